@@ -1,0 +1,42 @@
+#include "console/clicommands.h"
+
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace pelmar {
+namespace {
+
+void PrintUsage(QTextStream &out) {
+  out << "usage: pelmar6-cli --version\n"
+         "       pelmar6-cli new FILE [--batch]\n"
+         "       pelmar6-cli show FILE\n"
+         "       pelmar6-cli dump FILE [--reveal]\n"
+         "       pelmar6-cli set FILE NAME=VALUE ...\n"
+         "       pelmar6-cli add|remove FILE LIST ENTRY\n"
+         "       pelmar6-cli run FILE [/sync|/backup|/restore] [--yes]\n";
+}
+
+}  // namespace
+
+int RunCli(const QStringList &arguments) {
+  QTextStream out(stdout);
+  QTextStream err(stderr);
+  if (arguments.isEmpty()) {
+    PrintUsage(err);
+    return kExitUsage;
+  }
+  const QString command = arguments.first();
+  if (command == QLatin1String("--version")) {
+    out << "Pelmar 6 " << PELMAR_VERSION << "\n";
+    return 0;
+  }
+  if (command == QLatin1String("--help") || command == QLatin1String("help")) {
+    PrintUsage(out);
+    return 0;
+  }
+  err << "pelmar6-cli: unknown command \"" << command << "\" (see pelmar6-cli --help)\n";
+  return kExitUsage;
+}
+
+}  // namespace pelmar

@@ -1,0 +1,143 @@
+// cRunUi: the one way the engine reaches a person. The desktop program draws these requests
+// as windows; the console front end prints them and answers as a suppressed report would; the
+// scripted fake of the tests answers from a table and records every call.
+//
+// The engine never includes a widget header. Everything a run shows or asks goes through here,
+// and the run acts only on the returned answers.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace pelmar {
+
+class cRun;
+
+enum class eDialogKind { Warning, Error, Information, Confirmation };
+
+// Buttons of a message dialog, laid out left to right in this order.
+enum eButton : unsigned {
+  kBtnYes = 0x001,
+  kBtnNo = 0x002,
+  kBtnOk = 0x004,
+  kBtnCancel = 0x008,
+  kBtnAbort = 0x010,
+  kBtnRetry = 0x020,
+  kBtnIgnore = 0x040,
+  kBtnAll = 0x080,
+  kBtnNoToAll = 0x100,
+  kBtnYesToAll = 0x200,
+  kBtnHelp = 0x400,
+};
+
+// Answers of reports and dialogs, and the decisions of the interruption dialog.
+enum eAnswer : int {
+  kAnswerNone = 0,
+  kAnswerOk = 1,
+  kAnswerCancel = 2,
+  kAnswerRetry = 4,
+  kAnswerYes = 6,
+  kAnswerNo = 7,
+  kDecisionRetry = 11,
+  kDecisionNextFile = 12,
+  kDecisionNextFolder = 13,
+  kDecisionEndOfCopying = 14,
+  kDecisionDelete = 15,
+  kDecisionQuit = 16,
+};
+
+// One modal message dialog. `key` names the report it belongs to (empty for a generic
+// message), so scripted answers and logs can refer to it without parsing the text.
+struct cDialogRequest {
+  QString key;
+  QString caption;
+  QString text;  // lines are separated by '\r'
+  eDialogKind kind = eDialogKind::Information;
+  unsigned buttons = kBtnOk;
+  int defaultAnswer = kAnswerNone;  // answer of the default button; kAnswerNone: none
+  QString helpKeyword;
+};
+
+// A failure that is reported without a question and closes itself after a countdown.
+struct cTimedErrorRequest {
+  QString caption;
+  QString what;     // "Error reading", "Error writing", ...
+  QString file;
+  QString failure;  // the failure's text
+};
+
+// The phases of the progress window.
+enum class eProgressMode { Copying, Comparing };
+
+// What the progress window and the interruption dialog show about one file pair.
+struct cFilePairView {
+  QString givingDirectory, givingName, givingSize, givingDate, givingTime;
+  QString takingDirectory, takingName, takingSize, takingDate, takingTime;
+};
+
+struct cInterruptionRequest {
+  eProgressMode mode = eProgressMode::Copying;
+  cFilePairView pair;
+  std::uint32_t code = 0;
+};
+
+// The three conflict lists shown before the preview.
+enum class eConflictList { PathTooLong, DoubleModifications, SizeDifferences, UnstorableNames };
+
+class cRunUi {
+ public:
+  virtual ~cRunUi() = default;
+
+  // A modal message dialog; returns the answer of the button pressed (never kAnswerNone when
+  // a dialog was shown).
+  virtual int MessageDialog(const cDialogRequest &request) = 0;
+  // A timed error dialog (30-second countdown, only Cancel).
+  virtual void TimedError(const cTimedErrorRequest &request) = 0;
+
+  // The preview of a run; returns kAnswerOk to process, kAnswerCancel to stop the run.
+  // It may change the candidates' actions and the run's preview copies.
+  virtual int ShowPreview(cRun &run) = 0;
+  // A conflict list; returns kAnswerOk to go on, kAnswerCancel to stop the run.
+  virtual int ShowConflictList(eConflictList list, cRun &run) = 0;
+  // The interruption dialog after a failed copy or comparison; returns kDecisionRetry ..
+  // kDecisionQuit.
+  virtual int ShowInterruption(const cInterruptionRequest &request) = 0;
+  // Asks for an encryption key; false when the user cancelled. `key` receives the text.
+  virtual bool AskKey(const QString &mnemonic, QString &key) = 0;
+  // Asks for a user name and password for `target`; false when the user cancelled.
+  virtual bool AskLogin(const QString &target, QString &userName, QString &password) = 0;
+
+  // The information window of the phases that do not copy.
+  virtual void InfoOpen(const QString &caption, bool progressBar) = 0;
+  virtual void InfoProgress(std::int64_t position, std::int64_t maximum) = 0;
+  virtual void InfoExtra(const QString &text) = 0;
+  virtual void InfoClose() = 0;
+
+  // The progress window of the copying and comparing phases.
+  virtual void ProgressOpen(eProgressMode mode) = 0;
+  virtual void ProgressFiles(const cFilePairView &pair) = 0;
+  virtual void ProgressBytes(std::int64_t processed, std::int64_t toProcess) = 0;
+  virtual void ProgressQuestionMark(bool on) = 0;
+  virtual void ProgressRedLabel(const QString &text) = 0;
+  // Closes the window; returns the text of its rate label ("" when it shows none).
+  virtual QString ProgressClose() = 0;
+
+  // A run-event message window (run started / finished) showing a message file.
+  virtual void EventMessage(const QString &file, bool centered) = 0;
+  // The summary of a run; returns true when the user counts the run as a success.
+  virtual bool ShowSummary(const QStringList &rows, bool countAsSuccessOffered) = 0;
+
+  // Sounds: a wave file (synchronously when `wait`), or the system's simple beep.
+  virtual void PlaySound(const QString &file, bool wait) = 0;
+  virtual void Beep() = 0;
+
+  // Lets pending window messages run; the point where Cancel and Interrupt can be pressed.
+  virtual void ProcessMessages() = 0;
+  virtual void SetTrayCancelEnabled(bool enabled) = 0;
+  // True while the Shift key is held down (it skips the diagnostic pause).
+  virtual bool ShiftHeld() = 0;
+  virtual void Sleep(int milliseconds) = 0;
+};
+
+}  // namespace pelmar
