@@ -1,0 +1,65 @@
+// cRun: the state of one run of a profile, from its first log entry to its last. It carries the
+// run-wide flags and counters, the working lists, and the services the run talks to. Functions
+// of the run take it explicitly instead of reaching for process globals.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/candidate.h"
+#include "engine/runui.h"
+
+namespace pelmar {
+
+class cParameters;
+class cLog;
+class cClock;
+class cEnvironment;
+
+// Counters that feed the SUMMARY log entry and the NOFILESFOUND report.
+struct cRunCounters {
+  std::int32_t DirPairsSearched = 0;
+  std::int32_t FilePairsExamined = 0;
+  std::int32_t FilesCopiedForward = 0;
+  std::int32_t FilesCopiedBackward = 0;
+  std::int32_t FilesSkipped = 0;
+  std::int32_t FilesDeleted = 0;
+  std::int32_t DirsCreated = 0;
+  std::int32_t DirsDeleted = 0;
+  std::int32_t FilesVerified = 0;
+  std::int32_t PropertiesCopiedForward = 0;
+  std::int32_t PropertiesCopiedBackward = 0;
+  std::int32_t ErrorsNotConfirmed = 0;
+  std::int32_t AutoRetries = 0;
+};
+
+// The results of a run.
+enum eRunResult : std::uint8_t { kRunSuccess = 0, kRunCanceled = 1, kRunErrors = 2 };
+
+class cRun {
+ public:
+  cRun(cParameters &parameters, cRunUi &ui, const cClock &clock, const cEnvironment &environment)
+      : P(parameters), Ui(ui), Clock(clock), Env(environment) {}
+
+  cParameters &P;
+  cRunUi &Ui;
+  const cClock &Clock;
+  const cEnvironment &Env;
+  cLog *Log = nullptr;  // open while the run writes its log; may be null in tests
+
+  bool CancelRun = false;
+  std::int32_t ErrorCount = 0;
+  bool InterruptRequested = false;
+  std::uint8_t RunResult = kRunSuccess;
+  bool NothingToProcess = false;
+  bool SnapshotMissing = true;
+  cRunCounters Counters;
+
+  cCandidateList Candidates;
+  cFolderList Groups;
+
+  // Counts one reported problem.
+  void CountError() { ++ErrorCount; }
+};
+
+}  // namespace pelmar
