@@ -1,0 +1,67 @@
+// A cRunUi for tests: answers from a table and records every call in order, so a test can
+// check what a run showed and asked, and steer it through its questions.
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+
+#include "engine/runui.h"
+
+namespace pelmar::test {
+
+class cScriptedRunUi : public cRunUi {
+ public:
+  // Every call, in order, as one line: "MessageDialog KEY", "InfoOpen Reading snapshot ...",
+  // "ShowPreview", "ShowInterruption 5", ...
+  QStringList Calls;
+  // Every dialog request, in order.
+  std::vector<cDialogRequest> Dialogs;
+
+  // Answers per report key; a queue per key is consumed first, then the fixed answer, then
+  // the dialog's default answer (or OK when it has none).
+  QMap<QString, int> AnswerFor;
+  QMap<QString, std::deque<int>> AnswersFor;
+  int PreviewAnswer = kAnswerOk;
+  int ConflictAnswer = kAnswerOk;
+  std::deque<int> InterruptionAnswers;  // empty: kDecisionNextFile
+  QString KeyAnswer;                    // empty: the key dialog is cancelled
+  QString LoginUser, LoginPassword;
+  bool LoginAnswer = false;
+  bool SummaryCountsAsSuccess = false;
+  // Called from ProcessMessages; lets a test press Cancel or Interrupt in the middle of a run.
+  std::function<void()> OnProcessMessages;
+
+  bool Called(const QString &prefix) const;
+  int CountCalls(const QString &prefix) const;
+
+  int MessageDialog(const cDialogRequest &request) override;
+  void TimedError(const cTimedErrorRequest &request) override;
+  int ShowPreview(cRun &run) override;
+  int ShowConflictList(eConflictList list, cRun &run) override;
+  int ShowInterruption(const cInterruptionRequest &request) override;
+  bool AskKey(const QString &mnemonic, QString &key) override;
+  bool AskLogin(const QString &target, QString &userName, QString &password) override;
+  void InfoOpen(const QString &caption, bool progressBar) override;
+  void InfoProgress(std::int64_t, std::int64_t) override {}
+  void InfoExtra(const QString &) override {}
+  void InfoClose() override;
+  void ProgressOpen(eProgressMode mode) override;
+  void ProgressFiles(const cFilePairView &pair) override;
+  void ProgressBytes(std::int64_t, std::int64_t) override {}
+  void ProgressQuestionMark(bool on) override;
+  void ProgressRedLabel(const QString &) override {}
+  QString ProgressClose() override;
+  void EventMessage(const QString &file, bool centered) override;
+  bool ShowSummary(const QStringList &rows, bool countAsSuccessOffered) override;
+  void PlaySound(const QString &file, bool wait) override;
+  void Beep() override;
+  void ProcessMessages() override;
+  void SetTrayCancelEnabled(bool enabled) override;
+  bool ShiftHeld() override { return false; }
+  void Sleep(int) override {}
+};
+
+}  // namespace pelmar::test
