@@ -1,0 +1,100 @@
+#include "platform/dirlister.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/errorcodes.h"
+#include "platform/filetime.h"
+
+namespace pelmar {
+
+void cDirListing::Add(std::string_view name, bool isDirectory, const cListedInfo &info) {
+  cEntry e;
+  e.Offset = std::uint32_t(m_arena.size());
+  e.Length = std::uint32_t(name.size());
+  e.IsDirectory = isDirectory;
+  e.Info = info;
+  m_arena.append(name);
+  m_entries.push_back(e);
+}
+
+void cDirListing::Add(QStringView name, bool isDirectory, const cListedInfo &info) {
+  const QByteArray utf8 = name.toUtf8();
+  Add(std::string_view(utf8.constData(), std::size_t(utf8.size())), isDirectory, info);
+}
+
+QString cDirListing::NameString(const cEntry &e) const {
+  return QString::fromUtf8(m_arena.data() + e.Offset, qsizetype(e.Length));
+}
+
+namespace {
+
+cListedInfo InfoFromStat(const struct stat &st, std::string_view name, eTimeBase timeBase) {
+  cListedInfo info;
+  if (!(st.st_mode & S_IWUSR)) info.FileAttributes |= 0x01;
+  if (!name.empty() && name.front() == '.') info.FileAttributes |= 0x02;
+  const std::uint64_t utc = FileTimeFromUnix(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+  info.WriteTime = timeBase == eTimeBase::Utc ? utc : FileTimeUtcToLocal(utc);
+  info.Size = std::int64_t(st.st_size);
+  return info;
+}
+
+// Classifies one entry; stats it only when the entry type does not already say "directory".
+void AddEntry(int dirFd, const struct dirent *d, eTimeBase timeBase, cDirListing &out) {
+  const std::string_view name(d->d_name);
+  if (d->d_type == DT_DIR) {
+    out.Add(name, true);
+    return;
+  }
+  if (d->d_type != DT_REG && d->d_type != DT_LNK && d->d_type != DT_UNKNOWN) return;
+  struct stat st {};
+  // A plain file is stated without following; a link (or an unknown type) is followed so that
+  // a link to a file reads as that file and a link to a directory can be recognised.
+  const int flags = d->d_type == DT_REG ? AT_SYMLINK_NOFOLLOW : 0;
+  if (fstatat(dirFd, d->d_name, &st, flags) != 0) return;  // dangling link, vanished entry
+  if (S_ISDIR(st.st_mode)) {
+    if (d->d_type == DT_UNKNOWN) {
+      struct stat lst {};
+      if (fstatat(dirFd, d->d_name, &lst, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(lst.st_mode))
+        out.Add(name, true);
+    }
+    return;  // a link to a directory is not followed
+  }
+  if (!S_ISREG(st.st_mode)) return;
+  out.Add(name, false, InfoFromStat(st, name, timeBase));
+}
+
+}  // namespace
+
+std::uint32_t ListDirectory(const QString &directory, eTimeBase timeBase, cDirListing &out) {
+  out.Clear();
+  const QByteArray path = directory.toUtf8();
+  const int fd = open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errorFromErrno(errno);
+  DIR *dir = fdopendir(fd);
+  if (!dir) {
+    const int err = errno;
+    close(fd);
+    return errorFromErrno(err);
+  }
+  errno = 0;
+  while (const struct dirent *d = readdir(dir)) {
+    if (std::strcmp(d->d_name, ".") != 0 && std::strcmp(d->d_name, "..") != 0)
+      AddEntry(fd, d, timeBase, out);
+    errno = 0;
+  }
+  const int err = errno;
+  closedir(dir);
+  if (err != 0) {
+    out.Clear();
+    return errorFromErrno(err);
+  }
+  return 0;
+}
+
+}  // namespace pelmar

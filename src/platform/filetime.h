@@ -1,0 +1,48 @@
+// File times as the program keeps them: the 64-bit count of 100-nanosecond intervals since
+// 1601-01-01, in UTC or in local time as the run decides. 0 stands for "no file".
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <cstdint>
+
+namespace pelmar {
+
+constexpr std::int64_t kFileTimeUnixOffsetSeconds = 11644473600LL;  // 1601-01-01 .. 1970-01-01
+constexpr std::int64_t kFileTimeTicksPerSecond = 10000000LL;
+constexpr std::int64_t kFileTimeTicksPerDay = 86400LL * kFileTimeTicksPerSecond;
+
+// Seconds and nanoseconds since 1970 UTC to a file time. Times before 1601 give 0.
+inline std::uint64_t FileTimeFromUnix(std::int64_t seconds, std::int64_t nanoseconds) {
+  const std::int64_t s = seconds + kFileTimeUnixOffsetSeconds;
+  if (s < 0) return 0;
+  return std::uint64_t(s) * kFileTimeTicksPerSecond + std::uint64_t(nanoseconds / 100);
+}
+
+// The calendar fields of a file time, taken as they are (no zone conversion).
+inline QDateTime FileTimeToFields(std::uint64_t fileTime) {
+  const QDate epoch(1601, 1, 1);
+  const std::int64_t days = std::int64_t(fileTime / std::uint64_t(kFileTimeTicksPerDay));
+  const std::int64_t rest = std::int64_t(fileTime % std::uint64_t(kFileTimeTicksPerDay));
+  return QDateTime(epoch.addDays(days), QTime::fromMSecsSinceStartOfDay(int(rest / 10000)),
+                   Qt::UTC);
+}
+
+// A file time from calendar fields, taken as they are (no zone conversion).
+inline std::uint64_t FileTimeFromFields(const QDate &date, const QTime &time = QTime(0, 0)) {
+  const std::int64_t days = QDate(1601, 1, 1).daysTo(date);
+  if (days < 0) return 0;
+  return std::uint64_t(days) * kFileTimeTicksPerDay + std::uint64_t(time.msecsSinceStartOfDay()) * 10000;
+}
+
+// A file time as a calendar date-time value: whole days since 1899-12-30, time as fraction.
+inline double FileTimeToDateTime(std::uint64_t fileTime) {
+  // 1601-01-01 lies 109205 days before 1899-12-30.
+  return double(fileTime) / double(kFileTimeTicksPerDay) - 109205.0;
+}
+
+// Converts a UTC file time to the local time of the process's time zone at that moment.
+std::uint64_t FileTimeUtcToLocal(std::uint64_t utcFileTime);
+
+}  // namespace pelmar

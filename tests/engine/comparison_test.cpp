@@ -1,0 +1,304 @@
+#include "engine/comparison.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/filetime.h"
+
+namespace pelmar {
+namespace {
+
+constexpr std::int64_t kSecond = kFileTimeTicksPerSecond;
+const std::uint64_t kBase = FileTimeFromFields(QDate(2024, 6, 1), QTime(12, 0));
+
+std::uint64_t At(double seconds) { return std::uint64_t(std::int64_t(kBase) + std::int64_t(seconds * kSecond)); }
+
+cFileInfo File(std::uint64_t writeTime, std::int64_t size = 100, std::uint32_t attributes = 0) {
+  cFileInfo info;
+  info.WriteTime = writeTime;
+  info.Size = size;
+  info.FileAttributes = attributes;
+  return info;
+}
+
+class cFakeContext : public cDecisionContext {
+ public:
+  bool HasDest = false, HasSrc = false, SecurityDiff = false;
+  int SecurityCalls = 0;
+  bool SnapshotHasDestFile(const QString &, const QString &) override { return HasDest; }
+  bool SnapshotHasSrcFile(const QString &, const QString &) override { return HasSrc; }
+  bool SecurityDiffers(const cPairPlace &) override {
+    ++SecurityCalls;
+    return SecurityDiff;
+  }
+};
+
+const cPairPlace kPlace{QStringLiteral("/A/"), QStringLiteral("/B/A/"), QStringLiteral("x.txt")};
+
+TEST(CompareStamps, ToleranceHoursAndTruncation) {
+  struct Case {
+    int t, h;
+    double diff;  // source minus destination, seconds
+    int expected;
+  } cases[] = {
+      {2, 1, 2.9, 0},     {2, 1, -2.9, 0},     {2, 1, 3.0, 1},     {2, 1, -3.0, -1},
+      {2, 1, 3600, 0},    {2, 1, 3602.5, 0},   {2, 1, -3602.5, 0}, {2, 1, 3603, 1},
+      {2, 1, 3598, 0},    {2, 1, 3597, 1},     {2, 1, 7200, 1},    {2, 2, 7200, 0},
+      {0, 1, 0.5, 0},     {0, 1, -0.5, 0},     {0, 1, 1, 1},       {0, 1, -1, -1},
+      {0, 0, 3600, 1},    {2, 0, 0, 0},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(CompareStamps(At(c.diff), kBase, c.t, c.h), c.expected) << c.t << " " << c.h << " " << c.diff;
+  EXPECT_EQ(CompareStamps(0, 0, 2, 1), 1);
+  EXPECT_EQ(CompareStamps(kBase, 0, 2, 1), 1);
+}
+
+enum eTouch { kBackup, kSync, kRestore };
+enum eSide { kSrcOnly, kDestOnly, kSrcNewer, kDestNewer };
+
+cCompareOptions Options(eTouch touch) {
+  cCompareOptions o;
+  o.RunTouchSrc = touch != kBackup;
+  o.RunTouchDest = touch != kRestore;
+  return o;
+}
+
+struct cOrphanCase {
+  eTouch touch;
+  eSide side;
+  std::uint8_t mode;  // written into the orphan setting the touch mode and side use
+  bool snapshotKnows;
+  bool listSkip;
+  bool candidate;
+  std::uint16_t action;
+};
+
+cDecision DecideCase(const cOrphanCase &c) {
+  cCompareOptions o = Options(c.touch);
+  o.ListSkip = c.listSkip;
+  const bool srcSideOrphan = c.side == kSrcOnly || c.side == kSrcNewer;
+  if (c.touch == kBackup) (srcSideOrphan ? o.OrphanModeD1 : o.OrphanModeD2) = c.mode;
+  if (c.touch == kSync) o.OrphanModeB = c.mode;
+  if (c.touch == kRestore) (srcSideOrphan ? o.OrphanModeS2 : o.OrphanModeS1) = c.mode;
+  cFakeContext ctx;
+  ctx.HasDest = ctx.HasSrc = c.snapshotKnows;
+  const cFileInfo src = c.side == kDestOnly ? cFileInfo{} : File(c.side == kDestNewer ? At(-100) : At(0));
+  const cFileInfo dest = c.side == kSrcOnly ? cFileInfo{} : File(c.side == kSrcNewer ? At(-100) : At(0));
+  const int cmp = CompareStamps(src.WriteTime, dest.WriteTime, o);
+  return cmp >= 0 ? DecideNewer(o, ctx, kPlace, false, cmp, src, dest) : DecideOlder(o, ctx, kPlace, cmp, src, dest);
+}
+
+TEST(Decide, EveryOrphanModeInEveryTouchMode) {
+  const cOrphanCase cases[] = {
+      // Backup: orphans in the source (OrphanModeD1), in the destination (OrphanModeD2).
+      {kBackup, kSrcOnly, 0, false, true, true, kForward},
+      {kBackup, kSrcOnly, 1, false, true, true, kSkip},
+      {kBackup, kSrcOnly, 1, false, false, false, 0},
+      {kBackup, kSrcOnly, 6, false, true, true, kForward},
+      {kBackup, kDestOnly, 1, false, true, true, kSkip},
+      {kBackup, kDestOnly, 1, false, false, false, 0},
+      {kBackup, kDestOnly, 2, false, true, true, kDelete},
+      {kBackup, kSrcNewer, 0, false, true, true, kForward},
+      {kBackup, kSrcNewer, 6, false, true, true, kSkip},
+      {kBackup, kSrcNewer, 6, false, false, false, 0},
+      {kBackup, kDestNewer, 0, false, true, false, 0},
+      // Synchronisation (OrphanModeB for both sides).
+      {kSync, kSrcOnly, 0, false, true, true, kForward},
+      {kSync, kSrcOnly, 1, false, true, true, kSkip},
+      {kSync, kSrcOnly, 2, false, true, true, kDelete},
+      {kSync, kSrcOnly, 3, false, true, true, kForward},
+      {kSync, kSrcOnly, 4, false, true, true, kForward},
+      {kSync, kSrcOnly, 5, false, true, true, kForward},
+      {kSync, kSrcOnly, 5, true, true, true, kDelete},
+      {kSync, kSrcOnly, 6, false, true, true, kForward},
+      {kSync, kDestOnly, 0, false, true, true, kBackward},
+      {kSync, kDestOnly, 1, false, true, true, kSkip},
+      {kSync, kDestOnly, 1, false, false, false, 0},
+      {kSync, kDestOnly, 2, false, true, true, kDelete},
+      {kSync, kDestOnly, 3, false, true, true, kBackward},
+      {kSync, kDestOnly, 4, false, true, true, kBackward},
+      {kSync, kDestOnly, 5, false, true, true, kBackward},
+      {kSync, kDestOnly, 5, true, true, true, kDelete},
+      {kSync, kDestOnly, 6, false, true, true, kBackward},
+      {kSync, kSrcNewer, 4, false, true, true, kForward},
+      {kSync, kSrcNewer, 5, true, true, true, kForward},
+      {kSync, kSrcNewer, 6, false, true, true, kSkip},
+      {kSync, kDestNewer, 4, false, true, true, kBackward},
+      {kSync, kDestNewer, 6, false, true, true, kSkip},
+      {kSync, kDestNewer, 6, false, false, false, 0},
+      // Restore: orphans in the destination (OrphanModeS1), in the source (OrphanModeS2).
+      {kRestore, kDestOnly, 1, false, true, true, kSkip},
+      {kRestore, kDestOnly, 3, false, true, true, kBackward},
+      {kRestore, kDestOnly, 6, false, true, true, kBackward},
+      {kRestore, kSrcOnly, 1, false, true, true, kSkip},
+      {kRestore, kSrcOnly, 1, false, false, false, 0},
+      {kRestore, kSrcOnly, 2, false, true, true, kDelete},
+      {kRestore, kDestNewer, 3, false, true, true, kBackward},
+      {kRestore, kDestNewer, 6, false, true, true, kSkip},
+      {kRestore, kSrcNewer, 3, false, true, false, 0},
+  };
+  for (const cOrphanCase &c : cases) {
+    const cDecision d = DecideCase(c);
+    EXPECT_EQ(d.IsCandidate, c.candidate) << "touch " << c.touch << " side " << c.side << " mode " << int(c.mode);
+    if (c.candidate)
+      EXPECT_EQ(d.Flags & kActionMask, c.action) << "touch " << c.touch << " side " << c.side << " mode " << int(c.mode);
+  }
+}
+
+TEST(Decide, SizeDifferencesAndContent) {
+  cCompareOptions o = Options(kBackup);
+  o.SizeDifferencesFactor = 3;
+  cFakeContext ctx;
+  struct Case {
+    const char *what;
+    double srcAge;
+    std::int64_t srcSize, destSize;
+    bool factorOn;
+    cDecision expected;
+  } cases[] = {
+      {"equal stamps, equal sizes", 0, 100, 100, true, {false, kForward}},
+      {"equal stamps, destination bigger", 0, 100, 200, true, {true, kForward | kCopyContent | kSizeDifference}},
+      {"equal stamps, source bigger", 1.5, 300, 200, false, {true, kForward | kCopyContent | kSizeDifference}},
+      {"newer, beyond factor", 10, 1000, 10, true, {true, kForward | kCopyContent | kSizeDifference}},
+      {"newer, beyond factor the other way", 10, 10, 1000, true, {true, kForward | kCopyContent | kSizeDifference}},
+      {"newer, exactly the factor", 10, 300, 100, true, {true, kForward | kCopyContent}},
+      {"newer, factor rule off", 10, 1000, 10, false, {true, kForward | kCopyContent}},
+      {"newer, huge destination", 10, 10, INT64_MAX / 2, true, {true, kForward | kCopyContent | kSizeDifference}},
+  };
+  for (const Case &c : cases) {
+    o.SizeDifferencesCompare = c.factorOn;
+    const cFileInfo src = File(At(c.srcAge), c.srcSize), dest = File(At(0), c.destSize);
+    const int cmp = CompareStamps(src.WriteTime, dest.WriteTime, o);
+    EXPECT_EQ(DecideNewer(o, ctx, kPlace, false, cmp, src, dest), c.expected) << c.what;
+  }
+  // Equal stamps in snapshot mode: every pair is a candidate that copies content.
+  EXPECT_EQ(DecideNewer(o, ctx, kPlace, true, 0, File(At(0)), File(At(0))), (cDecision{true, kForward | kCopyContent}));
+  // The older source with a size beyond the factor.
+  o = Options(kSync);
+  EXPECT_EQ(DecideOlder(o, ctx, kPlace, -1, File(At(-10), 10), File(At(0), 1000)),
+            (cDecision{true, kBackward | kCopyContent | kSizeDifference}));
+}
+
+TEST(Decide, DoubleModification) {
+  cCompareOptions o = Options(kSync);
+  cFakeContext ctx;
+  const std::uint64_t lastRun = At(-50);
+  struct Case {
+    const char *what;
+    std::uint64_t lastRun;
+    double srcAge, destAge;
+    bool flagged;
+  } cases[] = {
+      {"both changed since the last run, source newer", lastRun, 0, -10, true},
+      {"destination changed exactly at the last run", lastRun, 0, -50, true},
+      {"destination unchanged since the last run", lastRun, 0, -60, false},
+      {"no last run", 0, 0, -10, false},
+      {"both changed, destination newer", lastRun, -10, 0, true},
+      {"source unchanged, destination newer", lastRun, -60, 0, false},
+  };
+  for (const Case &c : cases) {
+    o.LastSuccessfulRun = c.lastRun;
+    const cFileInfo src = File(At(c.srcAge)), dest = File(At(c.destAge));
+    const int cmp = CompareStamps(src.WriteTime, dest.WriteTime, o);
+    const cDecision d = cmp >= 0 ? DecideNewer(o, ctx, kPlace, false, cmp, src, dest)
+                                 : DecideOlder(o, ctx, kPlace, cmp, src, dest);
+    EXPECT_EQ((d.Flags & kDoubleModification) != 0, c.flagged) << c.what;
+  }
+}
+
+TEST(Decide, PropertiesOnlyForDirectoryDestinationsWithTheOptionOn) {
+  cCompareOptions o = Options(kBackup);
+  cFakeContext ctx;
+  const cFileInfo src = File(At(0), 100, kAttrReadOnly), dest = File(At(0), 100, 0);
+  EXPECT_EQ(DecideNewer(o, ctx, kPlace, false, 0, src, dest), (cDecision{false, kForward}));
+  o.CompareProperties = true;
+  EXPECT_EQ(DecideNewer(o, ctx, kPlace, false, 0, src, dest), (cDecision{true, kForward | kPropertiesDiffer}));
+  EXPECT_EQ(ctx.SecurityCalls, 1);
+  ctx.SecurityDiff = true;
+  EXPECT_EQ(DecideNewer(o, ctx, kPlace, false, 0, File(At(0)), File(At(0))),
+            (cDecision{true, kForward | kPropertiesDiffer}));
+  o.DestType = kDestZip;
+  EXPECT_EQ(DecideNewer(o, ctx, kPlace, false, 0, src, dest), (cDecision{false, kForward}));
+  EXPECT_EQ(ctx.SecurityCalls, 2);
+}
+
+TEST(Decide, EnforceAndDeletePairs) {
+  cCompareOptions o = Options(kSync);
+  cFakeContext ctx;
+  // An enforced file goes forward also when the destination copy is newer.
+  EXPECT_EQ(DecideEnforce(o, ctx, kPlace, -1, File(At(-100)), File(At(0))), (cDecision{true, kForward | kCopyContent}));
+  EXPECT_EQ(DecideEnforce(o, ctx, kPlace, 0, File(At(0)), File(At(0))), (cDecision{false, kForward}));
+  EXPECT_EQ(DecideEnforce(o, ctx, kPlace, 0, File(At(0), 5), File(At(0), 6)),
+            (cDecision{true, kForward | kCopyContent | kSizeDifference}));
+  EXPECT_EQ(DecideEnforce(o, ctx, kPlace, 1, File(At(0)), cFileInfo{}), (cDecision{true, kForward | kCopyContent}));
+  EXPECT_EQ(DecideEnforceMissing(o, cFileInfo{}), (cDecision{false, 0}));
+  o.EnforceBackward = true;
+  EXPECT_EQ(DecideEnforceMissing(o, cFileInfo{}), (cDecision{true, kDelete}));
+
+  o.LastSuccessfulRun = At(-50);
+  struct Case {
+    const char *what;
+    cFileInfo src, dest;
+    cDecision expected;
+  } cases[] = {
+      {"both sides, equal", File(At(0)), File(At(0)), {true, kDelete | kDoubleModification}},
+      {"both sides, sizes differ", File(At(-100), 5), File(At(-100), 6), {true, kDelete | kSizeDifference}},
+      {"source only", File(At(-100)), cFileInfo{}, {true, kDelete}},
+      {"destination only, changed since the last run", cFileInfo{}, File(At(0)), {true, kDelete}},
+      {"older source beyond the factor", File(At(-100), 1000), File(At(0), 10),
+       {true, kDelete | kSizeDifference}},
+      {"older destination changed since the last run", File(At(0)), File(At(-10)),
+       {true, kDelete | kDoubleModification}},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(DecideDelete(o, CompareStamps(c.src.WriteTime, c.dest.WriteTime, o), c.src, c.dest), c.expected)
+        << c.what;
+}
+
+cCandidate Candidate(std::uint16_t flags, double srcAge, double destAge) {
+  cCandidate c;
+  c.Flags = flags;
+  c.SrcInfo = File(At(srcAge));
+  c.DestInfo = File(At(destAge));
+  return c;
+}
+
+TEST(ResolveDefaults, ReplacesTheActionsOfConflicts) {
+  struct Case {
+    const char *what;
+    eTouch touch;
+    std::int32_t sizeDefault, doubleDefault;
+    std::uint16_t flags;
+    double srcAge, destAge;
+    std::uint16_t action;
+  } cases[] = {
+      {"keep newer, source newer", kSync, kKeepNewer, kNoDefault, kForward | kSizeDifference, 0, -10, kForward},
+      {"keep newer, destination newer", kSync, kKeepNewer, kNoDefault, kForward | kSizeDifference, -10, 0, kBackward},
+      {"skip", kBackup, kDefaultSkip, kNoDefault, kForward | kSizeDifference, 0, -10, kSkip},
+      {"none", kBackup, kNoDefault, kDefaultSkip, kForward | kSizeDifference, 0, -10, kForward},
+      {"double default wins", kSync, kDefaultForward, kDefaultBackward,
+       kForward | kSizeDifference | kDoubleModification, 0, -10, kBackward},
+      {"no conflict untouched", kSync, kDefaultSkip, kDefaultSkip, kForward, 0, -10, kForward},
+      {"too long", kSync, kNoDefault, kNoDefault, kBackward | kPathTooLong, -10, 0, kSkip},
+      {"backup never copies backward", kBackup, kDefaultBackward, kNoDefault, kForward | kSizeDifference, 0, -10,
+       kSkip},
+      {"restore never copies forward", kRestore, kNoDefault, kDefaultForward, kBackward | kDoubleModification, -10,
+       0, kSkip},
+  };
+  for (const Case &c : cases) {
+    cCompareOptions o = Options(c.touch);
+    o.RunSizeDifferencesDefault = c.sizeDefault;
+    o.RunDoubleModificationsDefault = c.doubleDefault;
+    cCandidateList list{Candidate(c.flags, c.srcAge, c.destAge)};
+    ResolveDefaults(list, o, false);
+    EXPECT_EQ(list[0].action(), c.action) << c.what;
+    EXPECT_EQ(list[0].Flags & ~kActionMask, c.flags & ~kActionMask) << c.what;
+  }
+  cCompareOptions o = Options(kSync);
+  o.RunSizeDifferencesDefault = kDefaultSkip;
+  cCandidateList list{Candidate(kForward | kSizeDifference, 0, -10)};
+  ResolveDefaults(list, o, true);
+  EXPECT_EQ(list[0].action(), kForward);
+}
+
+}  // namespace
+}  // namespace pelmar
