@@ -1,0 +1,68 @@
+// cConsoleRunUi: the console front end's cRunUi. It prints every report to a text stream
+// (standard error) and answers as a switched-off report would, so an unattended run needs no
+// answer; with `answerYes` (the "--yes" switch) it answers Yes where Yes is offered, else OK.
+// Progress is a bar on a terminal and plain lines otherwise. It plays no sounds.
+#pragma once
+
+#include <QIODevice>
+#include <memory>
+
+#include "engine/runui.h"
+
+namespace pelmar {
+
+// The console's answer to a dialog: with `answerYes` Yes when offered, else OK when offered;
+// otherwise (and when neither is offered) for a report key the row's answer when switched off,
+// for a key without one the Escape answer (Cancel, No, OK), and for a dialog without key the
+// default button's answer, else the Escape answer.
+int ConsoleAnswer(const cDialogRequest &request, bool answerYes);
+
+class cConsoleRunUi final : public cRunUi {
+ public:
+  // `out` must stay open while the object lives; `terminal` draws progress as a bar.
+  cConsoleRunUi(QIODevice &out, bool terminal, bool answerYes);
+  // Writes to standard error; a bar when standard error is a terminal.
+  static std::unique_ptr<cConsoleRunUi> ForStderr(bool answerYes);
+  ~cConsoleRunUi() override;
+
+  int MessageDialog(const cDialogRequest &request) override;
+  void TimedError(const cTimedErrorRequest &request) override;
+  int ShowPreview(cRun &run) override;
+  int ShowConflictList(eConflictList list, cRun &run) override;
+  int ShowInterruption(const cInterruptionRequest &request) override;
+  bool AskKey(const QString &mnemonic, QString &key) override;
+  bool AskLogin(const QString &target, QString &userName, QString &password) override;
+  void InfoOpen(const QString &caption, bool progressBar) override;
+  void InfoProgress(std::int64_t position, std::int64_t maximum) override;
+  void InfoExtra(const QString &text) override;
+  void InfoClose() override;
+  void ProgressOpen(eProgressMode mode) override;
+  void ProgressFiles(const cFilePairView &pair) override;
+  void ProgressBytes(std::int64_t processed, std::int64_t toProcess) override;
+  void ProgressQuestionMark(bool) override {}
+  void ProgressRedLabel(const QString &text) override;
+  QString ProgressClose() override;
+  void EventMessage(const QString &file, bool centered) override;
+  bool ShowSummary(const QStringList &rows, bool countAsSuccessOffered) override;
+  void PlaySound(const QString &, bool) override {}
+  void Beep() override {}
+  void ProcessMessages() override {}
+  void SetTrayCancelEnabled(bool) override {}
+  bool ShiftHeld() override { return false; }
+  void Sleep(int milliseconds) override;
+
+ private:
+  void Line(const QString &text);
+  void Bar(std::int64_t position, std::int64_t maximum);
+  void EndBar();
+
+  QIODevice &m_out;
+  std::unique_ptr<QIODevice> m_owned;  // standard error, when this object opened it
+  bool m_terminal;
+  bool m_answerYes;
+  bool m_barShown = false;
+  int m_lastPercent = -1;
+  QString m_current;  // the file or caption the bar belongs to
+};
+
+}  // namespace pelmar
