@@ -1,0 +1,73 @@
+// Open files for the copy and comparison routines: reading, creating, unique temporary files,
+// block reads and writes, flushing, the kernel's in-kernel copy, and the atomic rename that
+// puts a finished copy in place. Failures carry the system's code (errorcodes.h).
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "platform/result.h"
+
+namespace pelmar {
+
+class cFileHandle {
+ public:
+  cFileHandle() = default;
+  ~cFileHandle();
+  cFileHandle(cFileHandle &&other) noexcept;
+  cFileHandle &operator=(cFileHandle &&other) noexcept;
+  cFileHandle(const cFileHandle &) = delete;
+  cFileHandle &operator=(const cFileHandle &) = delete;
+
+  // Opens an existing file for reading.
+  static cResult<cFileHandle> OpenForReading(const QString &path);
+  // Creates the file for writing or truncates an existing one. `permissions` (the rwx bits)
+  // apply when the file is new, limited by the process umask.
+  static cResult<cFileHandle> CreateForWriting(const QString &path, unsigned permissions);
+  // Creates a new file with a unique name "<directory>/<prefix><random>.tmp" exclusively (it
+  // never opens an existing file). `createdPath` receives the name.
+  static cResult<cFileHandle> CreateUniqueTemp(const QString &directory, const QString &prefix,
+                                               unsigned permissions, QString &createdPath);
+
+  bool isOpen() const { return m_fd >= 0; }
+  // The permission bits (rwx of owner, group and others) of the open file; 0644 when unknown.
+  unsigned Permissions() const;
+
+  // Reads up to `length` bytes; 0 means end of file.
+  cResult<std::int64_t> Read(char *buffer, std::int64_t length);
+  // Reads until `length` bytes or the end of the file; returns the count.
+  cResult<std::int64_t> ReadFull(char *buffer, std::int64_t length);
+  // Writes all `length` bytes, or fails; returns the count written (a count below `length`
+  // without a system error means the device took no more).
+  cResult<std::int64_t> WriteAll(const char *buffer, std::int64_t length);
+  // Writes `length` bytes at `offset` without moving the file position.
+  cError WriteAt(std::int64_t offset, const char *buffer, std::int64_t length);
+  // Flushes the file's data to the device.
+  cError Flush();
+  // Closes the file; the error of the close itself (data that could not be written) is returned.
+  cError Close();
+
+  // Copies up to `length` bytes from `source` to `target` inside the kernel, at both files'
+  // positions. Returns the count (0 at the end of the source). `unsupported` is set, with no
+  // byte moved, when the kernel cannot copy between these two files; the caller then copies
+  // through a buffer from the same positions.
+  static cResult<std::int64_t> KernelCopy(cFileHandle &source, cFileHandle &target,
+                                          std::int64_t length, bool &unsupported);
+
+ private:
+  explicit cFileHandle(int fd, QString path) : m_fd(fd), m_path(std::move(path)) {}
+  cError Failure(int err) const;
+
+  int m_fd = -1;
+  QString m_path;
+};
+
+// Renames `from` to `to`, replacing a file `to` atomically (readers see the old or the new
+// file, never a missing or partial one).
+cError RenameReplacing(const QString &from, const QString &to);
+
+// The directory part of a path: everything up to its last separator, with the separator
+// (empty when the path holds none).
+QString DirectoryPartOf(const QString &path);
+
+}  // namespace pelmar

@@ -1,0 +1,164 @@
+#include "platform/filecopy.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/dirsep.h"
+#include "platform/errorcodes.h"
+
+namespace pelmar {
+
+cFileHandle::~cFileHandle() {
+  if (m_fd >= 0) ::close(m_fd);
+}
+
+cFileHandle::cFileHandle(cFileHandle &&other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_path(std::move(other.m_path)) {}
+
+cFileHandle &cFileHandle::operator=(cFileHandle &&other) noexcept {
+  if (this != &other) {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = std::exchange(other.m_fd, -1);
+    m_path = std::move(other.m_path);
+  }
+  return *this;
+}
+
+cError cFileHandle::Failure(int err) const { return cError::failed(errorFromErrno(err), m_path); }
+
+cResult<cFileHandle> cFileHandle::OpenForReading(const QString &path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return cError::failed(errorFromErrno(errno), path);
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return cError::failed(errorFromErrno(EISDIR), path);
+  }
+  return cFileHandle(fd, path);
+}
+
+cResult<cFileHandle> cFileHandle::CreateForWriting(const QString &path, unsigned permissions) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+                        mode_t(permissions & 0777));
+  if (fd < 0) return cError::failed(errorFromErrno(errno), path);
+  return cFileHandle(fd, path);
+}
+
+cResult<cFileHandle> cFileHandle::CreateUniqueTemp(const QString &directory, const QString &prefix,
+                                                   unsigned permissions, QString &createdPath) {
+  QString base = directory;
+  if (!base.endsWith(QChar(kDirSep))) base += QChar(kDirSep);
+  int err = EEXIST;
+  for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+    const QString candidate = base + prefix +
+                              QString::number(QRandomGenerator::global()->generate(), 16).toUpper() +
+                              QStringLiteral(".tmp");
+    const int fd = ::open(QFile::encodeName(candidate).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(permissions & 0777));
+    if (fd >= 0) {
+      createdPath = candidate;
+      return cFileHandle(fd, candidate);
+    }
+    err = errno;
+  }
+  return cError::failed(errorFromErrno(err), directory);
+}
+
+unsigned cFileHandle::Permissions() const {
+  struct stat st {};
+  if (m_fd < 0 || fstat(m_fd, &st) != 0) return 0644;
+  return st.st_mode & 0777;
+}
+
+cResult<std::int64_t> cFileHandle::Read(char *buffer, std::int64_t length) {
+  for (;;) {
+    const ssize_t n = ::read(m_fd, buffer, size_t(length));
+    if (n >= 0) return std::int64_t(n);
+    if (errno != EINTR) return Failure(errno);
+  }
+}
+
+cResult<std::int64_t> cFileHandle::ReadFull(char *buffer, std::int64_t length) {
+  std::int64_t total = 0;
+  while (total < length) {
+    auto n = Read(buffer + total, length - total);
+    if (!n) return n.error();
+    if (*n == 0) break;
+    total += *n;
+  }
+  return total;
+}
+
+cResult<std::int64_t> cFileHandle::WriteAll(const char *buffer, std::int64_t length) {
+  std::int64_t total = 0;
+  while (total < length) {
+    const ssize_t n = ::write(m_fd, buffer + total, size_t(length - total));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Failure(errno);
+    }
+    if (n == 0) break;
+    total += n;
+  }
+  return total;
+}
+
+cError cFileHandle::WriteAt(std::int64_t offset, const char *buffer, std::int64_t length) {
+  std::int64_t done = 0;
+  while (done < length) {
+    const ssize_t n = ::pwrite(m_fd, buffer + done, size_t(length - done), off_t(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Failure(errno);
+    }
+    if (n == 0) return Failure(ENOSPC);
+    done += n;
+  }
+  return cError::none();
+}
+
+cError cFileHandle::Flush() {
+  if (::fdatasync(m_fd) != 0 && errno != EINVAL && errno != EROFS) return Failure(errno);
+  return cError::none();
+}
+
+cError cFileHandle::Close() {
+  if (m_fd < 0) return cError::none();
+  const int fd = std::exchange(m_fd, -1);
+  // Linux releases the descriptor even when close reports an error; never close it twice.
+  if (::close(fd) != 0 && errno != EINTR) return Failure(errno);
+  return cError::none();
+}
+
+cResult<std::int64_t> cFileHandle::KernelCopy(cFileHandle &source, cFileHandle &target,
+                                              std::int64_t length, bool &unsupported) {
+  unsupported = false;
+  for (;;) {
+    const ssize_t n = ::copy_file_range(source.m_fd, nullptr, target.m_fd, nullptr, size_t(length), 0);
+    if (n >= 0) return std::int64_t(n);
+    if (errno == EINTR) continue;
+    if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
+        errno == EBADF) {
+      unsupported = true;
+      return std::int64_t(0);
+    }
+    return source.Failure(errno);
+  }
+}
+
+cError RenameReplacing(const QString &from, const QString &to) {
+  if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+    return cError::failed(errorFromErrno(errno), to);
+  return cError::none();
+}
+
+QString DirectoryPartOf(const QString &path) {
+  const qsizetype at = path.lastIndexOf(QChar(kDirSep));
+  return at < 0 ? QString() : path.left(at + 1);
+}
+
+}  // namespace pelmar

@@ -1,0 +1,32 @@
+// Date-time stamps of files and directories as file times (100 ns since 1601 UTC), with the full
+// precision of the file system (nanoseconds are kept to 100 ns). The creation time cannot be
+// set on this platform: it is read where the file system reports it (0 otherwise) and is never
+// written.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "platform/result.h"
+
+namespace pelmar {
+
+struct cFileStamps {
+  std::uint64_t Creation = 0;    // 0 when the file system does not report it
+  std::uint64_t LastAccess = 0;
+  std::uint64_t LastWrite = 0;
+};
+
+// The stamps of a file or directory (links are followed). Fails with the system's code, for
+// example 2 when the path does not exist.
+cResult<cFileStamps> ReadStamps(const QString &path);
+
+// Flushes the file or directory to disk and then sets its last-access and last-write times
+// (a 0 value leaves that time as it is; the creation time is ignored). Flushing first keeps
+// data still in flight from changing the write time afterwards.
+cError WriteStamps(const QString &path, const cFileStamps &stamps);
+
+// The last-write time of a file; 0 when the path is missing or is a directory.
+std::uint64_t ReadWriteTime(const QString &path);
+
+}  // namespace pelmar

@@ -1,0 +1,82 @@
+#include "platform/filestamps.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/errorcodes.h"
+
+namespace pelmar {
+
+namespace {
+// 100-ns intervals between 1601-01-01 and 1970-01-01.
+constexpr std::int64_t kUnixEpochTicks = 116444736000000000LL;
+constexpr std::int64_t kTicksPerSecond = 10000000LL;
+
+// Times before 1601 give 0 (no stamp).
+std::uint64_t FileTimeFromTimespec(std::int64_t seconds, std::int64_t nanoseconds) {
+  constexpr std::int64_t kEpochSeconds = kUnixEpochTicks / kTicksPerSecond;
+  constexpr std::int64_t kLastSecond = INT64_MAX / kTicksPerSecond - kEpochSeconds - 1;
+  if (seconds < -kEpochSeconds) return 0;
+  if (seconds > kLastSecond) seconds = kLastSecond;
+  return std::uint64_t((seconds + kEpochSeconds) * kTicksPerSecond + nanoseconds / 100);
+}
+
+timespec TimespecFromFileTime(std::uint64_t fileTime) {
+  const std::int64_t sinceEpoch = std::int64_t(fileTime) - kUnixEpochTicks;
+  std::int64_t seconds = sinceEpoch / kTicksPerSecond;
+  std::int64_t rest = sinceEpoch % kTicksPerSecond;
+  if (rest < 0) {
+    rest += kTicksPerSecond;
+    --seconds;
+  }
+  return timespec{time_t(seconds), long(rest * 100)};
+}
+}  // namespace
+
+cResult<cFileStamps> ReadStamps(const QString &path) {
+  struct statx sx {};
+  const QByteArray native = QFile::encodeName(path);
+  if (statx(AT_FDCWD, native.constData(), 0, STATX_ATIME | STATX_MTIME | STATX_BTIME, &sx) != 0)
+    return cError::failed(errorFromErrno(errno), path);
+  auto convert = [](const statx_timestamp &t) {
+    return FileTimeFromTimespec(t.tv_sec, t.tv_nsec);
+  };
+  cFileStamps stamps;
+  if (sx.stx_mask & STATX_BTIME) stamps.Creation = convert(sx.stx_btime);
+  stamps.LastAccess = convert(sx.stx_atime);
+  stamps.LastWrite = convert(sx.stx_mtime);
+  return stamps;
+}
+
+cError WriteStamps(const QString &path, const cFileStamps &stamps) {
+  const QByteArray native = QFile::encodeName(path);
+  timespec times[2];
+  times[0] = stamps.LastAccess ? TimespecFromFileTime(stamps.LastAccess) : timespec{0, UTIME_OMIT};
+  times[1] = stamps.LastWrite ? TimespecFromFileTime(stamps.LastWrite) : timespec{0, UTIME_OMIT};
+  const int fd = open(native.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    // An owner may set the stamps of a file it cannot read; it cannot flush it then.
+    if (errno == EACCES && utimensat(AT_FDCWD, native.constData(), times, 0) == 0)
+      return cError::none();
+    return cError::failed(errorFromErrno(errno), path);
+  }
+  int err = 0;
+  // Some file systems (and directories on a few) refuse fsync; that does not stop the stamps.
+  if (fsync(fd) != 0 && errno != EINVAL && errno != EROFS) err = errno;
+  if (err == 0 && futimens(fd, times) != 0) err = errno;
+  close(fd);
+  return err ? cError::failed(errorFromErrno(err), path) : cError::none();
+}
+
+std::uint64_t ReadWriteTime(const QString &path) {
+  struct stat st {};
+  const QByteArray native = QFile::encodeName(path);
+  if (stat(native.constData(), &st) != 0 || S_ISDIR(st.st_mode)) return 0;
+  return FileTimeFromTimespec(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+}
+
+}  // namespace pelmar
