@@ -91,6 +91,17 @@ QString WriteTrashInfo(const QString &trash, const QString &baseName, const QStr
   return {};
 }
 
+// The device of the path, or of its nearest existing ancestor (the trash may not exist yet).
+dev_t DeviceOfNearest(QString path) {
+  struct stat st {};
+  while (stat(Native(path).constData(), &st) != 0) {
+    const QString parent = QFileInfo(path).path();
+    if (parent == path) return dev_t(-1);
+    path = parent;
+  }
+  return st.st_dev;
+}
+
 }  // namespace
 
 QString HomeTrashDirectory(const cEnvironment &env) {
@@ -128,9 +139,10 @@ cResult<QString> MoveToTrash(const QString &path, const cEnvironment &env) {
   int err = 0;
   QString trash = HomeTrashDirectory(env);
   QString recorded = absolute;  // the home trash records absolute paths
-  struct stat trashSt {};
-  if (PrepareTrash(trash) != 0 || stat(Native(trash).constData(), &trashSt) != 0 ||
-      trashSt.st_dev != fileSt.st_dev) {
+  if (DeviceOfNearest(trash) == fileSt.st_dev) {
+    // Same file system as the home trash: it is used or the move fails; never another trash.
+    if ((err = PrepareTrash(trash)) != 0) return cError::failed(errorFromErrno(err), path);
+  } else {
     const QString top = MountTopOf(directory);
     if (top.isEmpty()) return cError::failed(win::kPathNotFound, path);
     trash = TopTrash(top, err);
