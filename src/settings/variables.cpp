@@ -11,6 +11,7 @@
 #include "platform/environment.h"
 #include "platform/mounts.h"
 #include "platform/userinfo.h"
+#include "settings/parameters.h"
 
 namespace pelmar {
 
@@ -88,7 +89,7 @@ const cVariableSources &SystemVariableSources() {
   static const cProcessEnvironment environment;
   static const cSystemMountTable mounts;
   static const cSystemUserInfo user(environment);
-  static const cVariableSources sources{&clock, &environment, &mounts, &user, QLocale::system()};
+  static const cVariableSources sources{&clock, &environment, &mounts, &user, QLocale::system(), QString()};
   return sources;
 }
 
@@ -188,7 +189,7 @@ bool cVariables::EvaluateDate(const QString &upper, QString *value) const {
       {"YEAR", [&] { return QStringLiteral("%1").arg(today.year(), 4, 10, QLatin1Char('0')); }},
       {"YEAR2", [&] { return TwoDigits(today.year() % 100); }},
       {"SHORTDATE", [&] { return locale.toString(today, QLocale::ShortFormat); }},
-      {"LONGDATE", [&] { return locale.toString(today, QLocale::LongFormat); }},
+      {"LONGDATE", [&] { return LongDate(today); }},
       {"HOUR", [&] { return TwoDigits(time.hour()); }},
       {"MINUTE", [&] { return TwoDigits(time.minute()); }},
       {"SECOND", [&] { return TwoDigits(time.second()); }},
@@ -279,7 +280,33 @@ QString cVariables::LogFile() const {
   const QString name = RemoveVariable(m_settings.LogFileName, QStringLiteral("%LOGFILE%"));
   if (!m_settings.LogDaily) return name;
   const auto [base, extension] = SplitExtension(name);
-  return base + QStringLiteral(" of ") + m_sources.locale.toString(Today(), QLocale::LongFormat) + extension;
+  return base + QStringLiteral(" of ") + LongDate(Today()) + extension;
+}
+
+QString cVariables::LongDate(const QDate &date) const {
+  if (m_sources.longDateFormat.isEmpty()) return m_sources.locale.toString(date, QLocale::LongFormat);
+  return m_sources.locale.toString(date, m_sources.longDateFormat);
+}
+
+cVariableSettings VariableSettingsOf(const cParameters &parameters) {
+  cVariableSettings settings;
+  settings.DateOffset = parameters.DateOffset;
+  settings.ProfileFileName = parameters.ProfileFileName;
+  settings.DiskLabel = parameters.DiskLabel;
+  settings.AlternativeLabel = parameters.AlternativeLabel;
+  settings.CurrentLogFile = parameters.LogParameters.CurrentLogFile;
+  settings.LogFileName = parameters.LogParameters.FileName;
+  settings.LogDaily = parameters.LogParameters.Daily;
+  return settings;
+}
+
+QString ExpandVariables(const QString &text, const cParameters &parameters) {
+  if (!text.contains(QLatin1Char('%'))) return text;
+  const cVariableSources &system = SystemVariableSources();
+  const cSystemUserInfo user(*parameters.Env);
+  const cVariableSources sources{parameters.Clock, parameters.Env, system.mounts, &user, parameters.Locale,
+                                 parameters.LongDateFormat};
+  return cVariables(sources, VariableSettingsOf(parameters)).ExpandVariables(text);
 }
 
 QString RemoveVariable(const QString &text, const QString &reference) {

@@ -41,6 +41,7 @@ class cClock;
 class cEnvironment;
 class cMountTable;
 class cUserInfo;
+class cParameters;
 
 // The names offered by the insert menus, in menu order; names ending in "()" are functions.
 extern const QStringList kVariableMenuNames;
@@ -52,6 +53,7 @@ struct cVariableSources {
   const cMountTable *mounts = nullptr;
   const cUserInfo *user = nullptr;
   QLocale locale = QLocale::system();  // month and day names, date and time formats
+  QString longDateFormat;              // the user's long date format; empty: the locale's
 };
 
 // The process's real services (system clock, process environment, mount table, user info).
@@ -100,11 +102,20 @@ class cVariables {
   bool EvaluateFolder(const QString &upper, QString *value) const;
   QString DriveWithLabel(const QString &label, cBudget &budget) const;
   QString LogFile() const;
+  QString LongDate(const QDate &date) const;
   QDate Today() const;
 
   cVariableSources m_sources;
   cVariableSettings m_settings;
 };
+
+// The variable settings of a settings object (its DateOffset, ProfileFileName, labels and log
+// name).
+cVariableSettings VariableSettingsOf(const cParameters &parameters);
+
+// Expands with the clock, environment, locale and long date format of `parameters`, the
+// system's mount table and user information, and the settings of `parameters`.
+QString ExpandVariables(const QString &text, const cParameters &parameters);
 
 // `text` without any occurrence of `reference` (such as "%LOGFILE%"), compared ignoring case
 // as names are.

@@ -4,6 +4,7 @@
 #include "platform/environment.h"
 #include "platform/mounts.h"
 #include "platform/userinfo.h"
+#include "settings/parameters.h"
 #include "settings/variables.h"
 
 namespace pelmar {
@@ -196,6 +197,23 @@ TEST_F(VariablesTest, UnknownFoldersGiveEmptyValues) {
   user.folders.clear();
   user.programDirectory.clear();
   EXPECT_EQ(Expand("[%MYDOCS_DRIVE%|%MYDOCS_DIRECTORY%|%PELMAR_DIRECTORY%|%COMMON_DOCUMENTS%]"), "[|||]");
+}
+
+TEST(VariablesOfParameters, UseTheObjectsClockEnvironmentAndSettings) {
+  cFixedClock clock(QDateTime(QDate(2026, 3, 9), QTime(0, 30, 5)));
+  cFixedEnvironment environment({{"JOBS", "/srv/jobs"}});
+  cParameters parameters;
+  parameters.Clock = &clock;
+  parameters.Env = &environment;
+  parameters.Locale = QLocale(QLocale::English, QLocale::UnitedStates);
+  parameters.LongDateFormat = "yyyy-MM-dd dddd";
+  parameters.ProfileFileName = "/srv/jobs/Weekly.pel";
+  parameters.DateOffset = 1;
+  parameters.LogParameters.FileName = "%JOBS%/log.txt";
+  EXPECT_EQ(ExpandVariables("%JOBS%/%DAYOFWEEK%/%EXTRACT_FILENAME(PROFILE)%", parameters), "/srv/jobs/Sunday/Weekly");
+  EXPECT_EQ(ExpandVariables("%LONGDATE% %HOUR%", parameters), "2026-03-08 Sunday 00");
+  EXPECT_EQ(ExpandVariables("%LOGFILE%", parameters), "/srv/jobs/log.txt");
+  EXPECT_EQ(ExpandVariables("no references", parameters), "no references");
 }
 
 TEST(VariableForms, DriveForm) {
