@@ -3,7 +3,9 @@
 // of the run take it explicitly instead of reaching for process globals.
 #pragma once
 
+#include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/candidate.h"
@@ -57,6 +59,13 @@ class cRun {
 
   cCandidateList Candidates;
   cFolderList Groups;
+
+  // The program's command line (the switches "/sync", "/backup", "/restore" override the
+  // touch settings of this run).
+  QStringList CommandLine;
+  // Called as each step of the run begins, with the step's number; used by diagnostics and
+  // tests. It may throw to stand for an unexpected failure inside that step.
+  std::function<void(int step)> OnStep;
 
   // Counts one reported problem.
   void CountError() { ++ErrorCount; }

@@ -13,6 +13,7 @@
 namespace pelmar {
 
 class cRun;
+class cParameters;
 
 enum class eDialogKind { Warning, Error, Information, Confirmation };
 
@@ -127,6 +128,11 @@ class cRunUi {
   virtual void EventMessage(const QString &file, bool centered) = 0;
   // The summary of a run; returns true when the user counts the run as a success.
   virtual bool ShowSummary(const QStringList &rows, bool countAsSuccessOffered) = 0;
+
+  // The main window's save question for the open profile, asked only when it is modified;
+  // returns kAnswerYes (saved), kAnswerNo or kAnswerCancel. Without a person to ask, the
+  // profile is left as it is on disk.
+  virtual int AskSaveChanges(cParameters &) { return kAnswerNo; }
 
   // Sounds: a wave file (synchronously when `wait`), or the system's simple beep.
   virtual void PlaySound(const QString &file, bool wait) = 0;

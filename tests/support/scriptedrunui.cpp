@@ -81,6 +81,10 @@ bool cScriptedRunUi::ShowSummary(const QStringList &, bool) {
   Calls << QStringLiteral("ShowSummary");
   return SummaryCountsAsSuccess;
 }
+int cScriptedRunUi::AskSaveChanges(cParameters &) {
+  Calls << QStringLiteral("AskSaveChanges");
+  return SaveAnswer;
+}
 void cScriptedRunUi::PlaySound(const QString &file, bool) { Calls << QStringLiteral("PlaySound ") + file; }
 void cScriptedRunUi::Beep() { Calls << QStringLiteral("Beep"); }
 void cScriptedRunUi::ProcessMessages() {

@@ -31,6 +31,7 @@ class cScriptedRunUi : public cRunUi {
   QString LoginUser, LoginPassword;
   bool LoginAnswer = false;
   bool SummaryCountsAsSuccess = false;
+  int SaveAnswer = kAnswerNo;
   // Called from ProcessMessages; lets a test press Cancel or Interrupt in the middle of a run.
   std::function<void()> OnProcessMessages;
 
@@ -56,6 +57,7 @@ class cScriptedRunUi : public cRunUi {
   QString ProgressClose() override;
   void EventMessage(const QString &file, bool centered) override;
   bool ShowSummary(const QStringList &rows, bool countAsSuccessOffered) override;
+  int AskSaveChanges(cParameters &) override;
   void PlaySound(const QString &file, bool wait) override;
   void Beep() override;
   void ProcessMessages() override;
