@@ -113,8 +113,8 @@ class cRunDriver {
     m_run.Groups.clear();
     Step(27);
     if (Go()) RunSteps::WriteSnapshotStep(m_run);
-    m_p.SrcFolders.clear();
-    m_p.DestFolders.clear();
+    m_p.SrcFolders.Clear();
+    m_p.DestFolders.Clear();
     Step(28);
     m_run.Candidates.shrink_to_fit();
     m_run.Groups.shrink_to_fit();
