@@ -27,7 +27,8 @@ class cUserInfo {
   virtual QString ProgramDirectory() const = 0;
 };
 
-// The real answers: passwd entry, gethostname, $XDG_CONFIG_HOME/user-dirs.dirs, /proc/self/exe.
+// The real answers: passwd entry, gethostname, the XDG user directories (userdirs.h),
+// /proc/self/exe.
 // Reads the environment through `environment`, which must outlive this object.
 class cSystemUserInfo final : public cUserInfo {
  public:
@@ -39,7 +40,6 @@ class cSystemUserInfo final : public cUserInfo {
   QString ProgramDirectory() const override;
 
  private:
-  QString Home() const;
   const cEnvironment &m_environment;
 };
 
@@ -55,15 +55,5 @@ class cFixedUserInfo final : public cUserInfo {
   QString userName, hostName, configHome, programDirectory;
   QMap<eUserFolder, QString> folders;
 };
-
-// Parses the user-dirs.dirs file: lines such as XDG_DOCUMENTS_DIR="$HOME/Documents". Returns
-// the value for each name (key "DOCUMENTS", "DESKTOP", ...) with "$HOME" replaced by `home`.
-// Only absolute values and values that begin with "$HOME/" count, as the file's own rules say;
-// a value equal to the home directory itself means the folder is switched off and is kept.
-QMap<QString, QString> ParseUserDirs(const QString &text, const QString &home);
-
-// The folder for `key` ("DOCUMENTS", "DESKTOP") from the parsed file, or the XDG default when
-// it is missing: $HOME/Desktop for the desktop, $HOME for every other folder.
-QString UserDirOrDefault(const QMap<QString, QString> &dirs, const QString &key, const QString &home);
 
 }  // namespace pelmar

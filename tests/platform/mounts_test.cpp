@@ -3,7 +3,6 @@
 #include <QFile>
 
 #include "platform/mounts.h"
-#include "platform/userinfo.h"
 
 namespace pelmar {
 namespace {
@@ -102,25 +101,6 @@ TEST(MountInfo, SystemTableHasRoot) {
   const QList<cMount> mounts = cSystemMountTable().Mounts();
   ASSERT_FALSE(mounts.isEmpty());
   EXPECT_EQ(mounts.first().mountPoint, "/");
-}
-
-TEST(UserDirs, ParsesHomeRelativeAndAbsoluteValues) {
-  const QString text = QStringLiteral(
-      "# written by xdg-user-dirs-update\n"
-      "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
-      "XDG_DOCUMENTS_DIR=\"/data/docs/\"\n"
-      "XDG_MUSIC_DIR=\"$HOME\"\n"
-      "XDG_VIDEOS_DIR=\"relative/ignored\"\n"
-      "broken line\n");
-  const QMap<QString, QString> dirs = ParseUserDirs(text, "/home/anna");
-  EXPECT_EQ(dirs.value("DESKTOP"), "/home/anna/Schreibtisch");
-  EXPECT_EQ(dirs.value("DOCUMENTS"), "/data/docs");
-  EXPECT_EQ(dirs.value("MUSIC"), "/home/anna");
-  EXPECT_FALSE(dirs.contains("VIDEOS"));
-  EXPECT_EQ(UserDirOrDefault(dirs, "DOCUMENTS", "/home/anna"), "/data/docs");
-  EXPECT_EQ(UserDirOrDefault({}, "DOCUMENTS", "/home/anna"), "/home/anna");
-  EXPECT_EQ(UserDirOrDefault({}, "DESKTOP", "/home/anna"), "/home/anna/Desktop");
-  EXPECT_EQ(UserDirOrDefault({}, "DESKTOP", ""), "");
 }
 
 }  // namespace
