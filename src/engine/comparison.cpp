@@ -185,6 +185,6 @@ void ResolveDefaults(cCandidateList &candidates, const cCompareOptions &o, bool 
     if (c.Flags & kPathTooLong) c.setAction(kSkip);
 }
 
-void ResolveDefaults(cRun &run, const cCompareOptions &o) { ResolveDefaults(run.Candidates, o, run.CancelRun); }
+void ResolveDefaults(cRun &run) { ResolveDefaults(run.Candidates, CompareOptionsFrom(run.P), run.CancelRun); }
 
 }  // namespace pelmar

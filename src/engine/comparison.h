@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "engine/candidate.h"
-#include "engine/searchoptions.h"
+#include "engine/compareoptions.h"
 
 namespace pelmar {
 
@@ -23,12 +23,13 @@ inline int CompareStamps(std::uint64_t a, std::uint64_t b, const cCompareOptions
   return CompareStamps(a, b, o.TimeDifference, o.IgnoreDST);
 }
 
-// Where the pair lies: the relative source and destination directories and the file name
-// (with "." appended when it has none).
+// Where the pair lies: the relative source and destination directories, the file name as
+// the lookups know it (Name + Extension: "." appended when it has none) and as it is on disk.
 struct cPairPlace {
   QString RelDir;
   QString DestRel;
   QString FileName;
+  QString DiskName;
 };
 
 // What a decision asks beyond the pair's infos.
@@ -67,6 +68,7 @@ cDecision DecideDelete(const cCompareOptions &o, int cmp, const cFileInfo &src, 
 // The default actions for size differences and double modifications, then Skip for every
 // candidate whose path is too long. Does nothing when `cancelRun` is set.
 void ResolveDefaults(cCandidateList &candidates, const cCompareOptions &o, bool cancelRun);
-void ResolveDefaults(cRun &run, const cCompareOptions &o);
+// The run's form: the candidates of the run, the options of its settings object.
+void ResolveDefaults(cRun &run);
 
 }  // namespace pelmar

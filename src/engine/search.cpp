@@ -1,0 +1,380 @@
+#include "engine/search.h"
+
+#include <QSet>
+#include <algorithm>
+
+#include "engine/dirmapping.h"
+#include "engine/run.h"
+#include "engine/searchreport.h"
+#include "engine/snapshot.h"
+#include "platform/dirsep.h"
+#include "platform/filetime.h"
+#include "platform/security.h"
+#include "settings/parameters.h"
+
+namespace pelmar {
+
+void SplitFileName(const QString &diskName, QString &name, QString &extension) {
+  const qsizetype dot = diskName.lastIndexOf(u'.');
+  if (dot < 0 || dot == diskName.size() - 1) {
+    name = diskName;
+    extension = QStringLiteral(".");
+  } else {
+    name = diskName.left(dot);
+    extension = diskName.mid(dot);
+  }
+}
+
+QString MaskName(const QString &diskName) {
+  return diskName.contains(u'.') ? diskName : diskName + u'.';
+}
+
+// The comparison's view of the run: the snapshot, trusted only while both sides of the
+// current pair were listed, and the security comparison with its error entries.
+class cSearch::cContext final : public cDecisionContext {
+ public:
+  cContext(cSearch &search) : m_search(search) {}
+
+  bool SnapshotHasDestFile(const QString &destRel, const QString &fileName) override {
+    const cSnapshot *s = m_search.m_services.Snapshot;
+    return s && m_search.m_pairTrusted && s->SnapshotHasDestFile(destRel, fileName);
+  }
+  bool SnapshotHasSrcFile(const QString &relDir, const QString &fileName) override {
+    const cSnapshot *s = m_search.m_services.Snapshot;
+    return s && m_search.m_pairTrusted && s->SnapshotHasSrcFile(relDir, fileName);
+  }
+  bool SecurityDiffers(const cPairPlace &place) override {
+    cParameters &p = m_search.m_p;
+    const QString src = joinDrive(p.RunSrcDrive, place.RelDir) + place.DiskName;
+    const QString dest = joinDrive(p.RunDestDrive, place.DestRel) + place.DiskName;
+    const cSecurityComparison result = CompareSecurity(src, dest);
+    if (result.Succeeded) return !result.Equal;
+    if (result.ErrorA) SearchLog(m_search.m_run, u"PROPERTIESNOTREAD", src, result.ErrorA);
+    if (result.ErrorB) SearchLog(m_search.m_run, u"PROPERTIESNOTREAD", dest, result.ErrorB);
+    m_search.m_run.CountError();
+    return false;
+  }
+
+ private:
+  cSearch &m_search;
+};
+
+cSearch::cSearch(cRun &run, const cSearchServices &services)
+    : m_run(run),
+      m_p(run.P),
+      m_services(services),
+      m_ownDestLister(run.P.RunDestDrive, run.P.UseUTC ? eTimeBase::Utc : eTimeBase::Local),
+      m_destLister(services.DestLister ? services.DestLister : &m_ownDestLister),
+      m_timeBase(run.P.UseUTC ? eTimeBase::Utc : eTimeBase::Local),
+      m_options(CompareOptionsFrom(run.P)),
+      m_filter(PairFilterFrom(run.P)),
+      m_compare(run.P.RunCompareFiles.ToStringList()),
+      m_enforce(run.P.RunEnforceFiles.ToStringList()),
+      m_delete(run.P.RunDeleteFiles.ToStringList()),
+      m_exclude(run.P.RunExcludeFiles.ToStringList()),
+      m_searchDirs(run.P.RunSearchDirectories.ToStringList()),
+      m_excludeDirs(run.P.RunExcludeDirectories.ToStringList()),
+      m_decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless),
+      m_context(new cContext(*this)) {}
+
+cSearch::~cSearch() { delete m_context; }
+
+void SearchAll(cRun &run, const cSearchServices &services) { cSearch(run, services).SearchAll(false); }
+
+void cSearch::SearchAll(bool snapshotMode) {
+  const QStringList dirs = m_p.RunSearchDirectories.ToStringList();
+  m_run.Ui.InfoOpen(QStringLiteral("Searching ..."), true);
+  m_run.Ui.InfoProgress(0, dirs.size());
+  m_p.SrcFolders.Clear();
+  m_p.DestFolders.Clear();
+  m_p.CommonRoot = ComputeCommonRoot(m_p.ShortenPaths, m_p.PathOffset, dirs);
+  m_destLister->Prepare(joinDrive(m_p.RunSrcDrive, m_p.CommonRoot) + QChar(kDirSep));
+  for (qsizetype i = 0; i < dirs.size() && !m_run.CancelRun; ++i) {
+    const QString &s = dirs[i];
+    if (s.contains(u'*') || s.contains(u'?')) {
+      const QString base = s.left(s.lastIndexOf(QChar(kDirSep)) + 1);
+      const QString star = QChar(kDirSep) + QStringLiteral("*");
+      const bool restricted = s.indexOf(star) != s.size() - star.size();
+      SearchDirectory(base, snapshotMode, restricted, true, kBothSides);
+    } else {
+      SearchDirectory(s, snapshotMode, false, false, kBothSides);
+    }
+    m_run.Ui.InfoProgress(i + 1, dirs.size());
+  }
+  m_run.Candidates.shrink_to_fit();
+  m_run.Ui.InfoExtra(QString());
+  if (m_p.SrcFolders.Count() != m_p.DestFolders.Count()) {
+    const QString a = QString::number(m_p.SrcFolders.Count()), b = QString::number(m_p.DestFolders.Count());
+    SearchLog(m_run, u"DIRECTORYCOUNTNOTMATCHED", a, 0, {b});
+    SearchReport(m_run, QStringLiteral("DIRECTORYCOUNTNOTMATCHED"), a, b);
+    m_run.CountError();
+    m_run.CancelRun = true;
+  }
+}
+
+bool cSearch::Included(const QString &relDir, bool restricted) const {
+  if (restricted && !m_searchDirs.Matches(relDir)) return false;
+  return !m_excludeDirs.Matches(relDir);
+}
+
+void cSearch::ReportShortenPathsWrong(const QString &relDir) {
+  const QString root = NormaliseRoot(m_p.CommonRoot);
+  SearchLog(m_run, u"SHORTENPATHSWRONG", relDir, 0, {root});
+  SearchReport(m_run, QStringLiteral("SHORTENPATHSWRONG"), relDir, root);
+  m_run.CountError();
+  m_run.CancelRun = true;
+}
+
+void cSearch::ShowPair(const QString &srcPath, const QString &destPath) {
+  if (m_p.LogParameters.Search) SearchLog(m_run, u"SEARCHING", srcPath, 0, {destPath});
+  if (!m_p.ShowExtra) return;
+  m_run.Ui.InfoExtra(QStringLiteral("in ") + srcPath + QStringLiteral(" and ") + destPath);
+  if (m_p.SlowDown > 0 && !m_run.Ui.ShiftHeld()) m_run.Ui.Sleep(m_p.SlowDown);
+}
+
+void cSearch::SearchDirectory(const QString &relDir, bool snapshotMode, bool restricted, bool recursive, int sides) {
+  if (m_run.CancelRun || sides == 0) return;
+  m_run.Ui.ProcessMessages();
+  const bool included = Included(relDir, restricted);
+  if (!included && !recursive) return;
+  if (included && m_p.TransferDirProperties && m_p.RunTouchDest) m_p.PropertyFolders.Add(relDir);
+  const QString destRel = MapToDestination(relDir, m_p.CommonRoot, m_p.EffectiveDestDir);
+  if (destRel.isEmpty()) return ReportShortenPathsWrong(relDir);
+  std::int32_t folderIndex = -1;
+  if (included) {
+    ++m_run.Counters.DirPairsSearched;
+    ShowPair(joinDrive(m_p.RunSrcDrive, relDir), joinDrive(m_p.RunDestDrive, destRel));
+    folderIndex = std::int32_t(m_p.SrcFolders.Count());
+    m_p.SrcFolders.Add(relDir);
+    m_p.DestFolders.Add(destRel);
+  }
+  QStringList srcSubs, destSubs;
+  for (auto &side : m_lists)
+    for (auto &list : side) list.clear();
+  m_listing[0].Clear();
+  m_listing[1].Clear();
+  const auto listedOk = [](std::uint32_t code) { return code == 0 || code == 2 || code == 3; };
+  const std::uint32_t srcCode =
+      (sides & kSideSource) ? ListSide(true, relDir, recursive, included, snapshotMode, srcSubs) : 0;
+  const std::uint32_t destCode =
+      (sides & kSideDest) ? ListSide(false, destRel, recursive, included, snapshotMode, destSubs) : 0;
+  // A side that could not be read may still hold the files the snapshot remembers; its word
+  // deletes nothing in this pair.
+  m_pairTrusted = listedOk(srcCode) && listedOk(destCode);
+  if (included && folderIndex >= 0) {
+    if (m_p.MonitorPulse && m_services.CheckDrives) m_services.CheckDrives();
+    for (eKind kind : {kCompareKind, kEnforceKind, kDeleteKind}) {
+      if (m_run.CancelRun) break;
+      JudgePairs(kind, relDir, destRel, folderIndex, snapshotMode);
+    }
+  }
+  if (!m_run.CancelRun && recursive) SearchSubdirectories(std::move(srcSubs), std::move(destSubs), snapshotMode, restricted);
+}
+
+const QString &cSearch::DecodeName(std::string_view utf8, bool &valid) {
+  m_scratch.resize(qsizetype(utf8.size()) + 1);
+  QChar *end = m_decoder.appendToBuffer(m_scratch.data(), QByteArrayView(utf8.data(), qsizetype(utf8.size())));
+  valid = !m_decoder.hasError();
+  m_decoder.resetState();
+  m_scratch.resize(end - m_scratch.constData());
+  return m_scratch;
+}
+
+int cSearch::Classify(const cDirListing &listing, const cDirListing::cEntry &entry) {
+  bool valid = true;
+  const QString &name = DecodeName(listing.Name(entry), valid);
+  // A name that is not valid UTF-8 cannot be written back from its decoded form, so no
+  // operation could reach the file; it is left out.
+  if (!valid) return -1;
+  if (!name.contains(u'.')) m_scratch.append(u'.');
+  if (m_exclude.Matches(m_scratch)) return -1;
+  if (m_delete.Matches(m_scratch)) return m_p.RunTouchSrc && m_p.RunTouchDest ? kDeleteKind : -1;
+  if (m_enforce.Matches(m_scratch)) return m_p.RunTouchDest ? kEnforceKind : -1;
+  if (m_compare.Matches(m_scratch)) return kCompareKind;
+  return -1;
+}
+
+std::uint32_t cSearch::ListSide(bool source, const QString &rel, bool recursive, bool included, bool snapshotMode,
+                                QStringList &subdirs) {
+  const int side = source ? 0 : 1;
+  cDirListing &listing = m_listing[side];
+  const std::uint32_t code = source ? ListDirectory(joinDrive(m_p.RunSrcDrive, rel), m_timeBase, listing)
+                                    : m_destLister->List(rel, listing);
+  if (code != 0) return code;
+  const auto &entries = listing.Entries();
+  for (std::uint32_t i = 0; i < entries.size(); ++i) {
+    const cDirListing::cEntry &e = entries[i];
+    if (e.IsDirectory) {
+      bool valid = true;
+      if (recursive) {
+        const QString &name = DecodeName(listing.Name(e), valid);
+        if (valid) subdirs.append(rel + name + QChar(kDirSep));
+      }
+      continue;
+    }
+    if (!included) continue;
+    const int kind = Classify(listing, e);
+    if (kind < 0 || (snapshotMode && kind != kCompareKind)) continue;
+    m_lists[side][kind].push_back({i});
+  }
+  return 0;
+}
+
+std::vector<cSearch::cPairRef> cSearch::PairLists(eKind kind) {
+  const auto byName = [](const cDirListing &listing) {
+    return [&listing](const cFileRef &a, const cFileRef &b) {
+      return listing.Name(listing.Entries()[a.Entry]) < listing.Name(listing.Entries()[b.Entry]);
+    };
+  };
+  auto &src = m_lists[0][kind];
+  auto &dest = m_lists[1][kind];
+  std::sort(src.begin(), src.end(), byName(m_listing[0]));
+  std::sort(dest.begin(), dest.end(), byName(m_listing[1]));
+  // Every source entry in order, paired with the destination entry of the same name; then the
+  // destination entries left over.
+  std::vector<cPairRef> pairs;
+  pairs.reserve(src.size() + dest.size());
+  std::vector<bool> taken(dest.size(), false);
+  std::size_t d = 0;
+  for (const cFileRef &s : src) {
+    const std::string_view name = m_listing[0].Name(m_listing[0].Entries()[s.Entry]);
+    while (d < dest.size() && m_listing[1].Name(m_listing[1].Entries()[dest[d].Entry]) < name) ++d;
+    cPairRef pair{std::int32_t(s.Entry), -1};
+    if (d < dest.size() && m_listing[1].Name(m_listing[1].Entries()[dest[d].Entry]) == name) {
+      pair.Dest = std::int32_t(dest[d].Entry);
+      taken[d] = true;
+    }
+    pairs.push_back(pair);
+  }
+  for (std::size_t i = 0; i < dest.size(); ++i)
+    if (!taken[i]) pairs.push_back({-1, std::int32_t(dest[i].Entry)});
+  return pairs;
+}
+
+namespace {
+
+cFileInfo InfoOf(const cDirListing &listing, std::int32_t entry) {
+  cFileInfo info;
+  if (entry < 0) return info;
+  const cListedInfo &l = listing.Entries()[std::size_t(entry)].Info;
+  info.FileAttributes = l.FileAttributes;
+  info.WriteTime = l.WriteTime;
+  info.Size = l.Size;
+  return info;
+}
+
+}  // namespace
+
+void cSearch::JudgePairs(eKind kind, const QString &relDir, const QString &destRel, std::int32_t folderIndex,
+                         bool snapshotMode) {
+  const std::vector<cPairRef> pairs = PairLists(kind);
+  cPairPlace place{relDir, destRel, {}, {}};
+  for (const cPairRef &pair : pairs) {
+    if (m_run.CancelRun) break;
+    cFileInfo src = InfoOf(m_listing[0], pair.Src);
+    cFileInfo dest = InfoOf(m_listing[1], pair.Dest);
+    if (!PassesFilters(m_filter, src, dest)) continue;
+    const cDirListing &owner = pair.Src >= 0 ? m_listing[0] : m_listing[1];
+    bool valid = true;
+    place.DiskName = DecodeName(owner.Name(owner.Entries()[std::size_t(pair.Src >= 0 ? pair.Src : pair.Dest)]), valid);
+    if (m_p.DirZlib && !snapshotMode && dest.exists() && m_services.StoredSize &&
+        m_options.DestType == kDestDirectory) {
+      dest.Size = m_services.StoredSize(joinDrive(m_p.RunDestDrive, destRel) + place.DiskName);
+      if (m_run.CancelRun) break;
+      if (dest.Size == -1) continue;
+    }
+    if (!CheckStamp(src, joinDrive(m_p.RunSrcDrive, relDir), place.DiskName) ||
+        !CheckStamp(dest, joinDrive(m_p.RunDestDrive, destRel), place.DiskName)) {
+      if (m_run.CancelRun) break;
+      continue;
+    }
+    QString name, extension;
+    SplitFileName(place.DiskName, name, extension);
+    place.FileName = name + extension;
+    Judge(kind, place, folderIndex, snapshotMode, src, dest);
+  }
+  m_run.Counters.FilePairsExamined += std::int32_t(pairs.size());
+}
+
+// INVALIDSTAMP1: a stamp outside the handled range is reported; the pair is passed over.
+bool cSearch::CheckStamp(const cFileInfo &info, const QString &directory, const QString &name) {
+  if (StampInRange(info.WriteTime)) return true;
+  const QString path = directory + name;
+  const QDateTime fields = (info.WriteTime >> 63) ? QDateTime(QDate(30000, 1, 1), QTime(0, 0), Qt::UTC)
+                                                  : FileTimeToFields(info.WriteTime);
+  const QString stamp = fields.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+  SearchLog(m_run, u"INVALIDSTAMP1", path, 0, {stamp});
+  const int answer = SearchReport(m_run, QStringLiteral("INVALIDSTAMP1"), path, stamp);
+  m_run.CountError();
+  if (answer == kAnswerYes) {
+    if (!m_p.ExcludeFiles.Contains(name)) {
+      m_p.ExcludeFiles.Add(name);
+      m_p.Modified = true;
+    }
+  } else if (answer == kAnswerCancel) {
+    m_run.CancelRun = true;
+  }
+  return false;
+}
+
+void cSearch::Judge(eKind kind, const cPairPlace &place, std::int32_t folderIndex, bool snapshotMode, cFileInfo src,
+                    cFileInfo dest) {
+  const int cmp = CompareStamps(src.WriteTime, dest.WriteTime, m_options);
+  cDecision d;
+  if (snapshotMode)
+    d = {true, std::uint16_t(kForward | kCopyContent)};
+  else if (kind == kCompareKind)
+    d = cmp >= 0 ? DecideNewer(m_options, *m_context, place, false, cmp, src, dest)
+                 : DecideOlder(m_options, *m_context, place, cmp, src, dest);
+  else if (kind == kEnforceKind)
+    d = src.exists() ? DecideEnforce(m_options, *m_context, place, cmp, src, dest) : DecideEnforceMissing(m_options, src);
+  else
+    d = DecideDelete(m_options, cmp, src, dest);
+  if (d.IsCandidate) AddCandidate(folderIndex, place.DiskName, src, dest, d.Flags);
+}
+
+void cSearch::AddCandidate(std::int32_t folderIndex, const QString &diskName, const cFileInfo &src,
+                           const cFileInfo &dest, std::uint16_t flags) {
+  cCandidate c;
+  c.FolderIndex = folderIndex;
+  SplitFileName(diskName, c.Name, c.Extension);
+  c.SrcInfo = src;
+  c.DestInfo = dest;
+  if (src.exists()) c.SrcInfo.DateTime = FileTimeToDateTime(src.WriteTime);
+  if (dest.exists()) c.DestInfo.DateTime = FileTimeToDateTime(dest.WriteTime);
+  c.Flags = flags;
+  const std::uint16_t action = flags & kActionMask;
+  const bool fromSource = action == kForward || (action != kBackward && src.exists());
+  const cFileInfo &sortSide = fromSource ? src : dest;
+  c.SortSize = sortSide.Size;
+  c.SortDate = sortSide.WriteTime;
+  m_run.Candidates.push_back(std::move(c));
+}
+
+void cSearch::SearchSubdirectories(QStringList srcSubs, QStringList destSubs, bool snapshotMode, bool restricted) {
+  srcSubs.sort();
+  destSubs.sort();
+  struct cNext {
+    QString RelDir;
+    int Sides;
+  };
+  std::vector<cNext> next;
+  next.reserve(std::size_t(srcSubs.size() + destSubs.size()));
+  QSet<QString> destLeft(destSubs.begin(), destSubs.end());
+  for (const QString &sub : srcSubs) {
+    const QString mapped = MapToDestination(sub, m_p.CommonRoot, m_p.EffectiveDestDir);
+    const bool both = !mapped.isEmpty() && destLeft.remove(mapped);
+    next.push_back({sub, both ? kBothSides : kSideSource});
+  }
+  for (const QString &sub : destSubs) {
+    if (!destLeft.contains(sub)) continue;
+    const QString back = MapToDestination(sub, m_p.EffectiveDestDir, m_p.CommonRoot);
+    if (!back.isEmpty()) next.push_back({back, kSideDest});
+  }
+  for (const cNext &n : next) {
+    if (m_run.CancelRun) break;
+    SearchDirectory(n.RelDir, snapshotMode, restricted, true, n.Sides);
+  }
+}
+
+}  // namespace pelmar

@@ -1,0 +1,122 @@
+// The directory search: walks the source and the destination tree one directory pair at a
+// time, selects the files of each pair by the profile's file specifications, pairs source and
+// destination files by name, filters the pairs by age, size and attributes, and asks the
+// comparison which pairs need an action. The result is the run's candidates and the folder
+// lists SrcFolders and DestFolders (a candidate's folder index is a position in them).
+//
+// Names pair exactly (two names that differ only in letter case are two files); masks and
+// directory patterns ignore letter case. Symbolic links to directories are not followed.
+#pragma once
+
+#include <QString>
+#include <QStringDecoder>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/compareoptions.h"
+#include "engine/comparison.h"
+#include "engine/destlister.h"
+#include "engine/filemask.h"
+#include "engine/searchfilter.h"
+#include "platform/dirlister.h"
+
+namespace pelmar {
+
+class cRun;
+class cSnapshot;
+
+// The services a search uses beyond the run.
+struct cSearchServices {
+  // The snapshot of the previous synchronisation (OrphanModeB 5); null when there is none.
+  const cSnapshot *Snapshot = nullptr;
+  // The destination lister; null: the destination directory on RunDestDrive.
+  cDestinationLister *DestLister = nullptr;
+  // For a directory destination whose files are stored compressed: the uncompressed size
+  // stored in the destination file at `path`, -1 when it cannot be read. May set the run's
+  // CancelRun. When empty, destination sizes are taken as listed.
+  std::function<std::int64_t(const QString &path)> StoredSize;
+  // With MonitorPulse: checks that both drives are still reachable, and reports and cancels
+  // the run when not. When empty, no check is made.
+  std::function<void()> CheckDrives;
+};
+
+// Sides of a directory pair to search.
+enum eSides : int { kSideSource = 1, kSideDest = 2, kBothSides = 3 };
+
+class cSearch {
+ public:
+  cSearch(cRun &run, const cSearchServices &services);
+  ~cSearch();
+
+  // SearchAll: empties SrcFolders and DestFolders, sets CommonRoot, and searches every
+  // expanded search directory in list order, appending to the run's candidates. A directory
+  // with "*" or "?" is searched from its fixed part down; others alone. Stops when CancelRun
+  // is set. In snapshot mode the enforce and delete lists stay empty and every compare pair
+  // that passes the filters becomes a candidate.
+  void SearchAll(bool snapshotMode);
+
+  // SearchDirectory: one directory pair (`relDir` the source directory, starting and ending
+  // with the separator) and, when `recursive`, the tree below it. `restricted`: the pair is
+  // included only when it matches a search directory. `sides`: eSides.
+  void SearchDirectory(const QString &relDir, bool snapshotMode, bool restricted, bool recursive, int sides);
+
+ private:
+  class cContext;
+  enum eKind { kCompareKind = 0, kEnforceKind = 1, kDeleteKind = 2 };
+  struct cFileRef {
+    std::uint32_t Entry;  // index into the side's listing
+  };
+  struct cPairRef {
+    std::int32_t Src = -1;  // entry index, -1 missing
+    std::int32_t Dest = -1;
+  };
+
+  bool Included(const QString &relDir, bool restricted) const;
+  void ReportShortenPathsWrong(const QString &relDir);
+  void ShowPair(const QString &srcPath, const QString &destPath);
+  std::uint32_t ListSide(bool source, const QString &rel, bool recursive, bool included, bool snapshotMode,
+                         QStringList &subdirs);
+  int Classify(const cDirListing &listing, const cDirListing::cEntry &entry);
+  void JudgePairs(eKind kind, const QString &relDir, const QString &destRel, std::int32_t folderIndex,
+                  bool snapshotMode);
+  std::vector<cPairRef> PairLists(eKind kind);
+  bool CheckStamp(const cFileInfo &info, const QString &directory, const QString &name);
+  void Judge(eKind kind, const cPairPlace &place, std::int32_t folderIndex, bool snapshotMode, cFileInfo src,
+             cFileInfo dest);
+  void AddCandidate(std::int32_t folderIndex, const QString &diskName, const cFileInfo &src, const cFileInfo &dest,
+                    std::uint16_t flags);
+  void SearchSubdirectories(QStringList srcSubs, QStringList destSubs, bool snapshotMode, bool restricted);
+  const QString &DecodeName(std::string_view utf8, bool &valid);
+
+  cRun &m_run;
+  cParameters &m_p;
+  cSearchServices m_services;
+  cDirectoryLister m_ownDestLister;
+  cDestinationLister *m_destLister;
+  eTimeBase m_timeBase;
+  cCompareOptions m_options;
+  cPairFilter m_filter;
+  cMaskList m_compare, m_enforce, m_delete, m_exclude;
+  cDirPatternList m_searchDirs, m_excludeDirs;
+  cDirListing m_listing[2];  // source, destination
+  std::vector<cFileRef> m_lists[2][3];
+  QStringDecoder m_decoder;
+  QString m_scratch;
+  bool m_pairTrusted = true;
+  cContext *m_context;
+};
+
+// The run's search (SearchAll outside snapshot mode).
+void SearchAll(cRun &run, const cSearchServices &services);
+
+// The name and extension of a file name as the candidates keep them: the extension runs from
+// the last "." (with the dot); a name without "." and a name ending with "." get the extension
+// "." and keep the whole name, so "README" gives ("README", "."), "a.txt" ("a", ".txt") and
+// "file." ("file.", "."). The key Name + Extension is distinct for every name on disk.
+void SplitFileName(const QString &diskName, QString &name, QString &extension);
+
+// The name the masks test: a name without "." with "." appended.
+QString MaskName(const QString &diskName);
+
+}  // namespace pelmar

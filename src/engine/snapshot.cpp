@@ -1,0 +1,223 @@
+#include "engine/snapshot.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include "engine/dirmapping.h"
+#include "engine/run.h"
+#include "engine/search.h"
+#include "platform/dirsep.h"
+#include "platform/errorcodes.h"
+#include "platform/fsidentity.h"
+#include "settings/parameters.h"
+
+namespace pelmar {
+
+namespace {
+
+const QString kIdentityMarker = QStringLiteral("Made against");
+
+// An invalid name is what the untitled profile's name gives.
+std::uint32_t SnapshotCode(std::uint32_t code) { return code == win::kInvalidName ? 2003 : code; }
+
+std::uint32_t CodeOf(QFileDevice::FileError error, const QString &path) {
+  switch (error) {
+    case QFileDevice::NoError: return 0;
+    case QFileDevice::PermissionsError: return win::kAccessDenied;
+    case QFileDevice::ResourceError: return win::kDiskFull;
+    default: return QFile::exists(path) ? win::kWriteFault : win::kPathNotFound;
+  }
+}
+
+// Loads the lines of a text file: UTF-16 in either byte order, UTF-8 with or without a mark,
+// else Windows-1252; lines end at CR LF, CR or LF.
+std::uint32_t LoadLines(const QString &path, QStringList &lines) {
+  QFile file(path);
+  if (!file.exists()) return win::kFileNotFound;
+  if (!file.open(QIODevice::ReadOnly)) return CodeOf(file.error(), path);
+  const QByteArray bytes = file.readAll();
+  QString text;
+  if (bytes.startsWith("\xFF\xFE")) {
+    text = QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
+  } else if (bytes.startsWith("\xFE\xFF")) {
+    text = QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
+  } else {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    text = utf8.decode(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+    if (utf8.hasError()) text = QStringDecoder(QStringDecoder::Latin1).decode(bytes);
+  }
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+  lines = text.split(u'\n');
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return 0;
+}
+
+// Writes UTF-16LE with a byte-order mark and CR LF after every line, through a temporary file
+// renamed over the old one.
+std::uint32_t SaveLines(const QString &path, const QStringList &lines) {
+  QString text;
+  for (const QString &line : lines) text += line + QStringLiteral("\r\n");
+  QByteArray bytes("\xFF\xFE", 2);
+  bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return CodeOf(file.error(), path);
+  file.write(bytes);
+  if (!file.commit()) return CodeOf(file.error(), path);
+  return 0;
+}
+
+}  // namespace
+
+cSnapIdentity CurrentSnapIdentity(const cParameters &p) {
+  cSnapIdentity id;
+  // The common root as the search will compute it (the snapshot is read before the search).
+  const QString root = ComputeCommonRoot(p.ShortenPaths, p.PathOffset, p.RunSearchDirectories.ToStringList());
+  id.SrcPath = joinDrive(p.RunSrcDrive, root);
+  id.SrcFileSystem = FileSystemIdentity(id.SrcPath);
+  switch (p.DestType) {
+    case kDestFtp:
+      id.DestPath = QStringLiteral("ftp://") + p.RunDestServer + p.EffectiveDestDir;
+      break;
+    case kDestZip:
+      id.DestPath = joinDrive(p.RunDestDrive, p.EffectiveDestDir) + p.EffectiveZipName;
+      id.DestFileSystem = FileSystemIdentity(id.DestPath);
+      break;
+    default:
+      id.DestPath = joinDrive(p.RunDestDrive, p.EffectiveDestDir);
+      id.DestFileSystem = FileSystemIdentity(id.DestPath);
+      break;
+  }
+  return id;
+}
+
+std::uint32_t cSnapshot::ReadSnapshot(const QString &path, cRun &run, const cSnapIdentity &current) {
+  run.Ui.InfoProgress(0, 0);
+  QStringList lines;
+  const std::uint32_t code = LoadLines(path, lines);
+  if (code != 0) {
+    ReleaseLookups();
+    return SnapshotCode(code);
+  }
+  ReadLines(lines, &run, current);
+  return 0;
+}
+
+namespace {
+
+// Reads one block (directory, count, names) from `at`; false when the lines end first.
+bool ReadBlock(const QStringList &lines, qsizetype &at, cSnapItem &item, cRun *run) {
+  if (at >= lines.size()) return false;
+  item.Directory = lines[at++];
+  const int count = at < lines.size() ? lines[at].trimmed().toInt() : 0;
+  ++at;
+  for (int i = 0; i < count && at < lines.size(); ++i, ++at) {
+    if (!lines[at].isEmpty()) item.Names.append(lines[at]);
+    if (run && (i & 1023) == 1023) run->Ui.ProcessMessages();
+  }
+  return true;
+}
+
+}  // namespace
+
+void cSnapshot::ReadLines(const QStringList &lines, cRun *run, const cSnapIdentity &current) {
+  ReleaseLookups();
+  const int n = lines.isEmpty() ? 0 : std::max(lines[0].trimmed().toInt(), 0);
+  if (run) run->Ui.InfoProgress(0, n);
+  qsizetype at = 1;
+  for (int i = 0; i < n; ++i) {
+    if (run && run->CancelRun) break;
+    cSnapItem src, dest;
+    if (!ReadBlock(lines, at, src, run)) break;
+    SrcItems.push_back(std::move(src));
+    if (!ReadBlock(lines, at, dest, run)) break;
+    DestItems.push_back(std::move(dest));
+    if (run) {
+      run->Ui.InfoProgress(i + 1, n);
+      run->Ui.ProcessMessages();
+    }
+  }
+  if (at + 4 < lines.size() && lines[at] == kIdentityMarker)
+    Identity = {lines[at + 1], lines[at + 2], lines[at + 3], lines[at + 4]};
+  m_trusted = !Identity.IsEmpty() && Identity == current;
+  BuildIndex(SrcItems, m_src);
+  BuildIndex(DestItems, m_dest);
+}
+
+void cSnapshot::BuildIndex(const std::vector<cSnapItem> &items, cIndex &index) {
+  index.FirstItem.clear();
+  index.Names.assign(items.size(), {});
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (!index.FirstItem.contains(items[i].Directory)) index.FirstItem.insert(items[i].Directory, int(i));
+    index.Names[i] = QSet<QString>(items[i].Names.begin(), items[i].Names.end());
+  }
+}
+
+bool cSnapshot::Has(const cIndex &index, const QString &dir, const QString &fileName) {
+  const auto it = index.FirstItem.constFind(dir);
+  return it != index.FirstItem.constEnd() && index.Names[std::size_t(*it)].contains(fileName);
+}
+
+bool cSnapshot::SnapshotHasSrcFile(const QString &relDir, const QString &fileName) const {
+  return m_trusted && Has(m_src, relDir, fileName);
+}
+
+bool cSnapshot::SnapshotHasDestFile(const QString &destRel, const QString &fileName) const {
+  return m_trusted && Has(m_dest, destRel, fileName);
+}
+
+void cSnapshot::ReleaseLookups() {
+  SrcItems.clear();
+  DestItems.clear();
+  m_src = {};
+  m_dest = {};
+  Identity = {};
+  m_trusted = false;
+}
+
+QStringList SnapshotLines(const cCandidateList &candidates, const QStringList &srcFolders,
+                          const QStringList &destFolders, const cSnapIdentity &identity) {
+  // One pass sorts the candidates' names into their folders, keeping candidate order.
+  std::vector<QStringList> srcNames(std::size_t(srcFolders.size())), destNames(std::size_t(srcFolders.size()));
+  for (const cCandidate &c : candidates) {
+    if (c.FolderIndex < 0 || c.FolderIndex >= srcFolders.size()) continue;
+    const QString key = c.Name + c.Extension;
+    if (c.SrcInfo.exists()) srcNames[std::size_t(c.FolderIndex)].append(key);
+    if (c.DestInfo.exists()) destNames[std::size_t(c.FolderIndex)].append(key);
+  }
+  QStringList lines;
+  int blocks = 0;
+  for (qsizetype i = 0; i < srcFolders.size(); ++i) {
+    const QStringList &s = srcNames[std::size_t(i)], &d = destNames[std::size_t(i)];
+    if (s.isEmpty() && d.isEmpty()) continue;
+    lines << srcFolders[i] << QString::number(s.size()) << s;
+    lines << (i < destFolders.size() ? destFolders[i] : QString()) << QString::number(d.size()) << d;
+    ++blocks;
+  }
+  lines.prepend(QString::number(blocks));
+  lines << kIdentityMarker << identity.SrcFileSystem << identity.SrcPath << identity.DestFileSystem
+        << identity.DestPath;
+  return lines;
+}
+
+std::uint32_t WriteSnapshot(const QString &path, cRun &run, const cSearchServices *services) {
+  const std::int32_t dirPairs = run.Counters.DirPairsSearched;
+  const std::int32_t filePairs = run.Counters.FilePairsExamined;
+  run.Candidates.clear();
+  run.P.SrcFolders.Clear();
+  run.P.DestFolders.Clear();
+  cSearchServices own;
+  if (services) {
+    own.DestLister = services->DestLister;
+    own.CheckDrives = services->CheckDrives;
+  }
+  cSearch(run, own).SearchAll(true);
+  run.Counters.DirPairsSearched = dirPairs;
+  run.Counters.FilePairsExamined = filePairs;
+  if (run.CancelRun) return win::kRequestAborted;
+  const QStringList lines = SnapshotLines(run.Candidates, run.P.SrcFolders.ToStringList(),
+                                          run.P.DestFolders.ToStringList(), CurrentSnapIdentity(run.P));
+  return SnapshotCode(SaveLines(path, lines));
+}
+
+}  // namespace pelmar

@@ -1,0 +1,237 @@
+#include "engine/search.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/snapshot.h"
+#include "searchtree.h"
+
+namespace pelmar {
+namespace {
+
+using test::cSearchTree;
+
+// The expected candidates in the form of cSearchTree::Found.
+std::string L(std::initializer_list<const char *> items) {
+  QStringList out;
+  for (const char *s : items) out << QString::fromUtf8(s);
+  out.sort();
+  return out.join(u'\n').toStdString();
+}
+
+std::string J(const TMyTntStringList &list) { return list.ToStringList().join(u',').toStdString(); }
+
+TEST(Search, RealTreeYieldsExactlyTheExpectedCandidates) {
+  cSearchTree t;
+  t.WriteSrc("/Data/a.txt");
+  t.WriteSrc("/Data/Makefile");
+  t.WriteSrc("/Data/Case.txt");
+  t.WriteSrc("/Data/case.txt", "new", 60);
+  t.WriteSrc("/Data/.hidden");
+  t.WriteSrc("/Data/x.tmp");
+  t.WriteSrc("/Data/Sub/b.txt");
+  t.WriteSrc("/Data/Sub/Deep/c.txt");
+  t.WriteSrc("/Data/Temp/t.txt");
+  t.WriteSrc("/Data/Temp/Keep/k.txt");
+  ASSERT_TRUE(QFile::link(t.Src() + "/Data", t.Src() + "/Data/loop"));           // a link loop
+  ASSERT_TRUE(QFile::link(t.Src() + "/Data/a.txt", t.Src() + "/Data/link.txt"));  // a link to a file
+  ASSERT_TRUE(QFile::link(t.Src() + "/nowhere", t.Src() + "/Data/dangling.txt"));
+  t.WriteDest("/Backup/case.txt", "old", 7200);
+  t.WriteDest("/Backup/a.txt");  // same stamp and size: nothing to do
+  t.WriteDest("/Backup/only.txt");
+  t.WriteDest("/Backup/DestOnly/d.txt");
+  t.P.RunSearchDirectories.Add("/Data/*");
+  t.P.RunExcludeDirectories.Add("/Data/Temp/");
+  t.P.RunExcludeFiles.Add("*.TMP");
+  t.P.OrphanModeD2 = 2;
+
+  SearchAll(t.Run, {});
+
+  EXPECT_FALSE(t.Run.CancelRun);
+  EXPECT_EQ(t.P.CommonRoot, "/Data");
+  EXPECT_EQ(t.Found(), L({"/Data/Case.txt: F", "/Data/case.txt: F", "/Data/link.txt: F", "/Data/Makefile: F",
+                          "/Data/only.txt: D", "/Data/DestOnly/d.txt: D", "/Data/Sub/b.txt: F",
+                          "/Data/Sub/Deep/c.txt: F", "/Data/Temp/Keep/k.txt: F"}));
+  // Every included directory pair is listed once, with its mapped destination.
+  // Source subdirectories first, then those found in the destination only.
+  EXPECT_EQ(J(t.P.SrcFolders), "/Data/,/Data/Sub/,/Data/Sub/Deep/,/Data/Temp/Keep/,/Data/DestOnly/");
+  EXPECT_EQ(J(t.P.DestFolders), "/Backup/,/Backup/Sub/,/Backup/Sub/Deep/,/Backup/Temp/Keep/,/Backup/DestOnly/");
+  EXPECT_EQ(t.Run.Counters.DirPairsSearched, 5);
+  // Data: a, Makefile, Case, case, link, .hidden (examined, then filtered), only; Sub, Deep,
+  // Keep, DestOnly: one each.
+  EXPECT_EQ(t.Run.Counters.FilePairsExamined, 11);
+  for (const cCandidate &c : t.Run.Candidates) {
+    if (c.fileName() == "case.txt") {
+      EXPECT_EQ(c.SrcInfo.Size, 3);
+      EXPECT_EQ(c.DestInfo.Size, 3);
+      EXPECT_GT(c.SrcInfo.DateTime, 45000.0);
+      EXPECT_EQ(c.SortDate, c.SrcInfo.WriteTime);
+    }
+    if (c.fileName() == "Makefile") EXPECT_EQ(c.Extension, ".");
+    if (c.fileName() == "only.txt") EXPECT_EQ(c.SortDate, c.DestInfo.WriteTime);
+  }
+}
+
+TEST(Search, HiddenFilesWhenAsked) {
+  cSearchTree t;
+  t.WriteSrc("/Data/.hidden");
+  t.P.RunSearchDirectories.Add("/Data/");
+  t.P.Attributes = 2;
+  SearchAll(t.Run, {});
+  EXPECT_EQ(t.Found(), L({"/Data/.hidden: F"}));
+}
+
+TEST(Search, WildcardSearchDirectoriesTakeFilesOnlyFromMatchingDirectories) {
+  cSearchTree t;
+  t.WriteSrc("/Data/top.txt");
+  t.WriteSrc("/Data/Projects/p.txt");
+  t.WriteSrc("/Data/Projects/Inner/i.txt");
+  t.WriteSrc("/Data/x/Program/q.txt");
+  t.WriteSrc("/Data/Other/o.txt");
+  t.WriteSrc("/Data/Other/Logs/l.txt");
+  t.WriteSrc("/Data/MyLogs/m.txt");
+  t.P.RunSearchDirectories.Add("/Data/Pro*");
+  t.P.RunSearchDirectories.Add("/Data/?Logs?");
+  SearchAll(t.Run, {});
+  // Both patterns search the tree below /Data/, each taking the files of every directory that
+  // matches some search directory: each file appears once per search directory.
+  EXPECT_EQ(t.Found(), L({"/Data/Other/Logs/l.txt: F", "/Data/Projects/Inner/i.txt: F", "/Data/Projects/p.txt: F",
+                          "/Data/x/Program/q.txt: F", "/Data/Other/Logs/l.txt: F", "/Data/Projects/Inner/i.txt: F",
+                          "/Data/Projects/p.txt: F", "/Data/x/Program/q.txt: F"}));
+  EXPECT_EQ(J(t.P.SrcFolders), "/Data/Other/Logs/,/Data/Projects/,/Data/Projects/Inner/,/Data/x/Program/,"
+                               "/Data/Other/Logs/,/Data/Projects/,/Data/Projects/Inner/,/Data/x/Program/");
+}
+
+TEST(Search, DirectoryCoveredByTwoSearchDirectoriesIsSearchedTwice) {
+  cSearchTree t;
+  t.WriteSrc("/Data/a.txt");
+  t.WriteSrc("/Data/Sub/b.txt");
+  t.P.RunSearchDirectories.Add("/Data/*");
+  t.P.RunSearchDirectories.Add("/Data/Sub/");
+  SearchAll(t.Run, {});
+  EXPECT_EQ(t.Found(), L({"/Data/a.txt: F", "/Data/Sub/b.txt: F", "/Data/Sub/b.txt: F"}));
+}
+
+TEST(Search, ExclusionOfATree) {
+  cSearchTree t;
+  t.WriteSrc("/Data/a.txt");
+  t.WriteSrc("/Data/Temp/t.txt");
+  t.WriteSrc("/Data/Temp/Keep/k.txt");
+  t.P.RunSearchDirectories.Add("/Data/*");
+  t.P.RunExcludeDirectories.Add("/Data/Temp/*");
+  SearchAll(t.Run, {});
+  EXPECT_EQ(t.Found(), L({"/Data/a.txt: F"}));
+}
+
+TEST(Search, SpecificationListsByTouchMode) {
+  struct Case {
+    bool touchSrc, touchDest;
+    std::string found;
+  } cases[] = {
+      {false, true, L({"/Data/e.doc: F", "/Data/c.txt: F"})},
+      {true, true, L({"/Data/d.bak: D", "/Data/e.doc: F", "/Data/c.txt: F"})},
+      {true, false, L({})},
+  };
+  for (const Case &c : cases) {
+    cSearchTree t;
+    t.WriteSrc("/Data/c.txt");
+    t.WriteSrc("/Data/d.bak");
+    t.WriteSrc("/Data/e.doc");
+    t.WriteDest("/Backup/e.doc", "x", 60);  // newer in the destination, enforced anyway
+    t.P.RunSearchDirectories.Add("/Data/");
+    t.P.RunCompareFiles.Clear();
+    t.P.RunCompareFiles.Add("*.txt");
+    t.P.RunEnforceFiles.Add("*.doc");
+    t.P.RunDeleteFiles.Add("*.bak");
+    t.P.RunTouchSrc = c.touchSrc;
+    t.P.RunTouchDest = c.touchDest;
+    t.P.OrphanModeS2 = 1;
+    SearchAll(t.Run, {});
+    EXPECT_EQ(t.Found(), c.found) << c.touchSrc << c.touchDest;
+  }
+}
+
+TEST(Search, InvalidStampIsReportedAndPassedOver) {
+  struct Case {
+    int answer;
+    bool excluded, canceled;
+  } cases[] = {{kAnswerYes, true, false}, {kAnswerNo, false, false}, {kAnswerCancel, false, true}};
+  for (const Case &c : cases) {
+    cSearchTree t;
+    t.WriteSrc("/Data/good.txt");
+    t.WriteSrc("/Data/old.txt");
+    QFile f(t.Src() + "/Data/old.txt");
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime(QDate(1975, 1, 1), QTime(0, 0), Qt::UTC), QFileDevice::FileModificationTime));
+    f.close();
+    t.P.RunSearchDirectories.Add("/Data/");
+    t.Ui.AnswerFor["INVALIDSTAMP1"] = c.answer;
+    SearchAll(t.Run, {});
+    EXPECT_EQ(t.Ui.CountCalls("MessageDialog INVALIDSTAMP1"), 1);
+    EXPECT_EQ(t.Run.ErrorCount, 1);
+    EXPECT_EQ(t.P.ExcludeFiles.Contains("old.txt"), c.excluded);
+    EXPECT_EQ(t.P.Modified, c.excluded);
+    EXPECT_EQ(t.Run.CancelRun, c.canceled);
+    EXPECT_EQ(t.Found().find("old.txt"), std::string::npos);
+  }
+}
+
+TEST(Search, ShortenPathsThatDoNotFitCancelTheRun) {
+  cSearchTree t;
+  t.WriteSrc("/Data/a.txt");
+  t.P.RunSearchDirectories.Add("/Data/");
+  t.P.ShortenPaths = 2;
+  t.P.PathOffset = "/Other";
+  SearchAll(t.Run, {});
+  EXPECT_TRUE(t.Run.CancelRun);
+  EXPECT_EQ(t.Run.ErrorCount, 1);
+  EXPECT_TRUE(t.Ui.Called("MessageDialog SHORTENPATHSWRONG"));
+  EXPECT_TRUE(t.Run.Candidates.empty());
+}
+
+TEST(Search, MissingSourceDirectoryMakesDestinationOrphans) {
+  cSearchTree t;
+  t.WriteDest("/Backup/gone.txt");
+  t.P.RunSearchDirectories.Add("/Data/");
+  t.P.OrphanModeD2 = 2;
+  SearchAll(t.Run, {});
+  EXPECT_EQ(t.Found(), L({"/Data/gone.txt: D"}));
+  EXPECT_EQ(t.Ui.CountCalls("MessageDialog"), 0);
+}
+
+TEST(Search, AgeAndSizeFilters) {
+  cSearchTree t;
+  t.WriteSrc("/Data/old.txt", "0123456789", 10 * 86400);
+  t.WriteSrc("/Data/new.txt", "01234", 3600);
+  t.WriteSrc("/Data/big.txt", QByteArray(3000, 'x'), 3600);
+  t.P.RunSearchDirectories.Add("/Data/");
+  t.P.AgeMode = 1;
+  t.P.RelativeAge = 2;
+  t.P.SizeMode = true;
+  t.P.Size1Value = 0;
+  t.P.Size1Unit = 0;
+  t.P.Size2Value = 2;
+  t.P.Size2Unit = 1;
+  ComputeLimits(t.P, t.Clock);
+  SearchAll(t.Run, {});
+  EXPECT_EQ(t.Found(), L({"/Data/new.txt: F"}));
+}
+
+TEST(SplitFileName, KeysAreDistinctForEveryName) {
+  struct Case {
+    const char *disk, *name, *ext;
+  } cases[] = {{"a.txt", "a", ".txt"}, {"README", "README", "."}, {"file.", "file.", "."},
+               {".bashrc", "", ".bashrc"}, {"a.b.c", "a.b", ".c"}};
+  for (const Case &c : cases) {
+    QString name, ext;
+    SplitFileName(c.disk, name, ext);
+    EXPECT_EQ(name, c.name);
+    EXPECT_EQ(ext, c.ext);
+    cCandidate cand;
+    cand.Name = name;
+    cand.Extension = ext;
+    EXPECT_EQ(cand.fileName(), c.disk);
+  }
+}
+
+}  // namespace
+}  // namespace pelmar
