@@ -106,7 +106,8 @@ void cSearch::SearchAll(bool snapshotMode) {
   if (m_p.SrcFolders.Count() != m_p.DestFolders.Count()) {
     const QString a = QString::number(m_p.SrcFolders.Count()), b = QString::number(m_p.DestFolders.Count());
     SearchLog(m_run, u"DIRECTORYCOUNTNOTMATCHED", a, 0, {b});
-    SearchReport(m_run, QStringLiteral("DIRECTORYCOUNTNOTMATCHED"), a, b);
+    SearchReport(m_run, eReportKey::DIRECTORYCOUNTNOTMATCHED, std::int32_t(m_p.SrcFolders.Count()),
+                 std::int32_t(m_p.DestFolders.Count()));
     m_run.CountError();
     m_run.CancelRun = true;
   }
@@ -120,7 +121,7 @@ bool cSearch::Included(const QString &relDir, bool restricted) const {
 void cSearch::ReportShortenPathsWrong(const QString &relDir) {
   const QString root = NormaliseRoot(m_p.CommonRoot);
   SearchLog(m_run, u"SHORTENPATHSWRONG", relDir, 0, {root});
-  SearchReport(m_run, QStringLiteral("SHORTENPATHSWRONG"), relDir, root);
+  SearchReport(m_run, eReportKey::SHORTENPATHSWRONG, relDir, root);
   m_run.CountError();
   m_run.CancelRun = true;
 }
@@ -300,11 +301,23 @@ void cSearch::JudgePairs(eKind kind, const QString &relDir, const QString &destR
 bool cSearch::CheckStamp(const cFileInfo &info, const QString &directory, const QString &name) {
   if (StampInRange(info.WriteTime)) return true;
   const QString path = directory + name;
-  const QDateTime fields = (info.WriteTime >> 63) ? QDateTime(QDate(30000, 1, 1), QTime(0, 0), Qt::UTC)
-                                                  : FileTimeToFields(info.WriteTime);
-  const QString stamp = fields.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+  cStampFields fields = kStampOutOfRange;
+  if (!(info.WriteTime >> 63)) {
+    const QDateTime t = FileTimeToFields(info.WriteTime);
+    fields = {std::uint16_t(t.date().year()), std::uint16_t(t.date().month()),
+              std::uint16_t(t.date().dayOfWeek() % 7), std::uint16_t(t.date().day()),
+              std::uint16_t(t.time().hour()), std::uint16_t(t.time().minute()),
+              std::uint16_t(t.time().second()), std::uint16_t(t.time().msec())};
+  }
+  const QString stamp = QStringLiteral("%1-%2-%3 %4:%5:%6")
+                            .arg(fields.Year)
+                            .arg(fields.Month, 2, 10, QChar(u'0'))
+                            .arg(fields.Day, 2, 10, QChar(u'0'))
+                            .arg(fields.Hour, 2, 10, QChar(u'0'))
+                            .arg(fields.Minute, 2, 10, QChar(u'0'))
+                            .arg(fields.Second, 2, 10, QChar(u'0'));
   SearchLog(m_run, u"INVALIDSTAMP1", path, 0, {stamp});
-  const int answer = SearchReport(m_run, QStringLiteral("INVALIDSTAMP1"), path, stamp);
+  const int answer = SearchReport(m_run, eReportKey::INVALIDSTAMP1, path, fields);
   m_run.CountError();
   if (answer == kAnswerYes) {
     if (!m_p.ExcludeFiles.Contains(name)) {

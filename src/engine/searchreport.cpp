@@ -1,7 +1,7 @@
 #include "engine/searchreport.h"
 
 #include "engine/run.h"
-#include "engine/runui.h"
+#include "settings/parameters.h"
 
 namespace pelmar {
 
@@ -14,17 +14,16 @@ void SearchLog(cRun &run, QStringView key, const QString &a1, std::uint32_t code
   (void)more;
 }
 
-int SearchReport(cRun &run, const QString &key, const QString &a1, const QString &a2, std::uint32_t code) {
-  cDialogRequest request;
-  request.key = key;
-  request.caption = QStringLiteral("Pelmar");
-  request.text = a1 + u'\r' + a2 + (code ? u'\r' + QString::number(code) : QString());
-  request.kind = eDialogKind::Error;
-  const bool question = key == u"INVALIDSTAMP1";
-  request.buttons = question ? (kBtnYes | kBtnNo | kBtnCancel | kBtnHelp) : (kBtnOk | kBtnHelp);
-  request.defaultAnswer = question ? kAnswerYes : kAnswerOk;
-  request.helpKeyword = key;
-  return run.Ui.MessageDialog(request);
+int SearchReport(cRun &run, eReportKey key, const cReportArg &a1, const cReportArg &a2, std::uint32_t code) {
+  const cParameters &p = run.P;
+  cReportContext context{run.Ui, {}, {}, nullptr, run.Log != nullptr};
+  context.Settings.Groups = {{{p.Problem1Message, p.Problem1Sound, p.Problem1Beep, p.Problem1File},
+                              {p.Problem2Message, p.Problem2Sound, p.Problem2Beep, p.Problem2File},
+                              {p.Problem3Message, p.Problem3Sound, p.Problem3Beep, p.Problem3File},
+                              {p.Problem4Message, p.Problem4Sound, p.Problem4Beep, p.Problem4File}}};
+  context.Settings.SyncSounds = p.SyncSounds;
+  context.Settings.ProfileFileName = p.ProfileFileName;
+  return ShowReport(context, key, a1, a2, {}, code);
 }
 
 }  // namespace pelmar

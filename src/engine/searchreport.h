@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "engine/showreport.h"
+
 namespace pelmar {
 
 class cRun;
@@ -14,9 +16,8 @@ class cRun;
 void SearchLog(cRun &run, QStringView key, const QString &a1 = {}, std::uint32_t code = 0,
                std::initializer_list<QString> more = {});
 
-// Reports `key` to the user with its arguments and returns the answer (kAnswerYes, kAnswerNo,
-// kAnswerCancel, kAnswerOk).
-int SearchReport(cRun &run, const QString &key, const QString &a1 = {}, const QString &a2 = {},
+// Reports `key` with the run's report settings and user interface and returns the answer.
+int SearchReport(cRun &run, eReportKey key, const cReportArg &a1 = {}, const cReportArg &a2 = {},
                  std::uint32_t code = 0);
 
 }  // namespace pelmar
