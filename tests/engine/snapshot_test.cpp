@@ -1,0 +1,267 @@
+#include "engine/snapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include "engine/search.h"
+#include "platform/errorcodes.h"
+#include "searchtree.h"
+
+namespace pelmar {
+namespace {
+
+using test::cSearchTree;
+
+const cSnapIdentity kHere{"fs 1", "/src", "fs 2", "/dst/Backup/"};
+
+QStringList WithIdentity(QStringList lines, const cSnapIdentity &id = kHere) {
+  return lines << "Made against" << id.SrcFileSystem << id.SrcPath << id.DestFileSystem << id.DestPath;
+}
+
+TEST(Snapshot, LookupsAreExactAndTrustedOnlyForTheTreesRecorded) {
+  cSnapshot s;
+  s.ReadLines(WithIdentity({"1", "/A/", "0", "/B/", "1", "x.txt"}), nullptr, kHere);
+  EXPECT_TRUE(s.Trusted());
+  EXPECT_TRUE(s.SnapshotHasDestFile("/B/", "x.txt"));
+  EXPECT_FALSE(s.SnapshotHasDestFile("/B/", "X.TXT"));  // two names that differ in case are two files
+  EXPECT_FALSE(s.SnapshotHasSrcFile("/A/", "x.txt"));
+  EXPECT_FALSE(s.SnapshotHasDestFile("/b/", "x.txt"));
+
+  const struct {
+    const char *what;
+    cSnapIdentity recorded;
+  } others[] = {
+      {"another destination file system", {"fs 1", "/src", "fs 9", "/dst/Backup/"}},
+      {"another destination path", {"fs 1", "/src", "fs 2", "/dst/Other/"}},
+      {"another source file system", {"fs 8", "/src", "fs 2", "/dst/Backup/"}},
+  };
+  for (const auto &o : others) {
+    s.ReadLines(WithIdentity({"1", "/A/", "0", "/B/", "1", "x.txt"}, o.recorded), nullptr, kHere);
+    EXPECT_FALSE(s.Trusted()) << o.what;
+    EXPECT_FALSE(s.SnapshotHasDestFile("/B/", "x.txt")) << o.what;
+  }
+  // A file that does not say what it was made against is not trusted either.
+  s.ReadLines({"1", "/A/", "0", "/B/", "1", "x.txt"}, nullptr, kHere);
+  EXPECT_FALSE(s.SnapshotHasDestFile("/B/", "x.txt"));
+}
+
+TEST(Snapshot, ReadingToleratesBadCountsAndShortFiles) {
+  cSnapshot s;
+  s.ReadLines(WithIdentity({"2", "/A/", "2", "a.txt", "", "/B/", "x", "/C/", "1", "c.txt", "/D/", "0"}), nullptr,
+              kHere);
+  ASSERT_EQ(s.SrcItems.size(), 2u);
+  EXPECT_EQ(s.SrcItems[0].Names, QStringList({"a.txt"}));  // the empty line is not a name
+  EXPECT_EQ(s.DestItems[0].Names, QStringList());           // "x" counts as 0
+  EXPECT_EQ(s.SrcItems[1].Names, QStringList({"c.txt"}));
+  EXPECT_TRUE(s.SnapshotHasSrcFile("/C/", "c.txt"));
+
+  s.ReadLines({"3", "/A/", "1", "a.txt"}, nullptr, kHere);
+  EXPECT_EQ(s.SrcItems.size(), 1u);
+  EXPECT_EQ(s.DestItems.size(), 0u);
+  s.ReadLines({"nonsense"}, nullptr, kHere);
+  EXPECT_TRUE(s.SrcItems.empty());
+  s.ReleaseLookups();
+  EXPECT_FALSE(s.Trusted());
+}
+
+TEST(Snapshot, LinesListEveryPairWithFilesInCandidateOrder) {
+  const auto make = [](int folder, const char *name, const char *ext, bool src, bool dest) {
+    cCandidate c;
+    c.FolderIndex = folder;
+    c.Name = name;
+    c.Extension = ext;
+    c.SrcInfo.WriteTime = src ? 1 : 0;
+    c.DestInfo.WriteTime = dest ? 1 : 0;
+    return c;
+  };
+  const cCandidateList candidates{make(2, "z", ".txt", true, false), make(0, "b", ".", true, true),
+                                  make(2, "a", ".txt", false, true), make(0, "a", ".txt", true, false)};
+  const QStringList lines = SnapshotLines(candidates, {"/A/", "/Empty/", "/C/"}, {"/X/A/", "/X/Empty/", "/X/C/"}, kHere);
+  EXPECT_EQ(lines, WithIdentity({"2", "/A/", "2", "b.", "a.txt", "/X/A/", "1", "b.", "/C/", "1", "z.txt", "/X/C/",
+                                 "1", "a.txt"}));
+}
+
+TEST(Snapshot, FileRoundTripAndMissingFile) {
+  cSearchTree t;
+  cSnapshot s;
+  const QString path = t.Dir.file("p.pel.lst");
+  EXPECT_EQ(s.ReadSnapshot(path, t.Run, kHere), win::kFileNotFound);
+  t.WriteSrc("/Data/a.txt");
+  t.P.RunSearchDirectories.Add("/Data/");
+  EXPECT_EQ(WriteSnapshot(path, t.Run), 0u);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll().startsWith(QByteArray("\xFF\xFE" "1\0\r\0\n\0", 8)));
+  EXPECT_EQ(s.ReadSnapshot(path, t.Run, CurrentSnapIdentity(t.P)), 0u);
+  EXPECT_TRUE(s.Trusted());
+  EXPECT_TRUE(s.SnapshotHasSrcFile("/Data/", "a.txt"));
+  EXPECT_FALSE(s.SnapshotHasDestFile("/Backup/", "a.txt"));
+  // A canceled write leaves the old file as it was.
+  t.Run.CancelRun = true;
+  EXPECT_EQ(WriteSnapshot(path, t.Run), win::kRequestAborted);
+  t.Run.CancelRun = false;
+  EXPECT_EQ(s.ReadSnapshot(path, t.Run, CurrentSnapIdentity(t.P)), 0u);
+  EXPECT_TRUE(s.SnapshotHasSrcFile("/Data/", "a.txt"));
+}
+
+// A synchronisation with "Look up in snapshot" over real trees. The test carries out the
+// actions itself between the runs, as the copy loop would.
+class cSyncSequence : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    t.P.RunTouchSrc = true;
+    t.P.RunTouchDest = true;
+    t.P.OrphanModeB = 5;
+    t.P.RunSearchDirectories.Add("/Data/");
+    t.P.RunSearchDirectories.Add("/Data/Sub/");
+  }
+
+  QString SnapPath() const { return t.Dir.file("sync.pel.lst"); }
+
+  // One run: read the snapshot, search, carry out the actions, write the snapshot. Returns
+  // the candidates found.
+  std::string RunOnce(cDestinationLister *lister = nullptr) {
+    cSnapshot snapshot;
+    snapshotCode = snapshot.ReadSnapshot(SnapPath(), t.Run, CurrentSnapIdentity(t.P));
+    t.Run.Candidates.clear();
+    cSearchServices services;
+    services.Snapshot = &snapshot;
+    services.DestLister = lister;
+    SearchAll(t.Run, services);
+    snapshot.ReleaseLookups();
+    const std::string found = t.Found();
+    for (const cCandidate &c : t.Run.Candidates) Carry(c);
+    t.Run.Candidates.clear();
+    EXPECT_EQ(WriteSnapshot(SnapPath(), t.Run), 0u);
+    return found;
+  }
+
+  void Carry(const cCandidate &c) {
+    const QString src = t.Src() + t.P.SrcFolders[c.FolderIndex] + c.fileName();
+    const QString dest = t.Dest() + t.P.DestFolders[c.FolderIndex] + c.fileName();
+    switch (c.action()) {
+      case kForward: Copy(src, dest); break;
+      case kBackward: Copy(dest, src); break;
+      case kDelete:
+        QFile::remove(src);
+        QFile::remove(dest);
+        break;
+      default: break;
+    }
+  }
+
+  static void Copy(const QString &from, const QString &to) {
+    QDir().mkpath(QFileInfo(to).path());
+    QFile::remove(to);
+    ASSERT_TRUE(QFile::copy(from, to));
+    QFile f(to);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QFileInfo(from).lastModified(), QFileDevice::FileModificationTime));
+  }
+
+  cSearchTree t;
+  std::uint32_t snapshotCode = 0;
+};
+
+std::string Lines(std::initializer_list<const char *> items) {
+  QStringList out;
+  for (const char *s : items) out << s;
+  out.sort();
+  return out.join(u'\n').toStdString();
+}
+
+TEST_F(cSyncSequence, DecidesForwardBackwardAndDeleteAsTheSnapshotSays) {
+  t.WriteSrc("/Data/a.txt");
+  t.WriteSrc("/Data/b.txt");
+  t.WriteSrc("/Data/Sub/s.txt");
+  t.WriteDest("/Backup/c.txt");
+  // First run: no snapshot yet, every orphan is new.
+  EXPECT_EQ(RunOnce(), Lines({"/Data/a.txt: F", "/Data/b.txt: F", "/Data/c.txt: B", "/Data/Sub/s.txt: F"}));
+  EXPECT_EQ(snapshotCode, win::kFileNotFound);
+
+  // Second run: deleted a and s in the source, c in the destination; new d in the source, new e
+  // and a changed b in the destination.
+  QFile::remove(t.Src() + "/Data/a.txt");
+  QFile::remove(t.Src() + "/Data/Sub/s.txt");
+  QFile::remove(t.Dest() + "/Backup/c.txt");
+  t.WriteSrc("/Data/d.txt");
+  t.WriteDest("/Backup/e.txt");
+  t.WriteDest("/Backup/b.txt", "changed", 60);
+  EXPECT_EQ(RunOnce(), Lines({"/Data/a.txt: D", "/Data/b.txt: B", "/Data/c.txt: D", "/Data/d.txt: F",
+                              "/Data/e.txt: B", "/Data/Sub/s.txt: D"}));
+  EXPECT_EQ(snapshotCode, 0u);
+  EXPECT_FALSE(QFile::exists(t.Dest() + "/Backup/a.txt"));
+  EXPECT_FALSE(QFile::exists(t.Src() + "/Data/c.txt"));
+
+  // Third run: b changed in the source, d deleted in the destination, f new in the source.
+  t.WriteSrc("/Data/b.txt", "again", 30);
+  QFile::remove(t.Dest() + "/Backup/d.txt");
+  t.WriteSrc("/Data/f.txt");
+  EXPECT_EQ(RunOnce(), Lines({"/Data/b.txt: F", "/Data/d.txt: D", "/Data/f.txt: F"}));
+  EXPECT_FALSE(QFile::exists(t.Src() + "/Data/d.txt"));
+
+  // Both sides agree now.
+  EXPECT_EQ(RunOnce(), "");
+}
+
+TEST_F(cSyncSequence, EmptiedDestinationOnAnotherFileSystemDeletesNothing) {
+  t.WriteSrc("/Data/a.txt");
+  t.WriteSrc("/Data/b.txt");
+  RunOnce();
+  // The destination is now another, empty file system: the snapshot records another identity.
+  QFile::remove(t.Dest() + "/Backup/a.txt");
+  QFile::remove(t.Dest() + "/Backup/b.txt");
+  cSnapshot recorded;
+  ASSERT_EQ(recorded.ReadSnapshot(SnapPath(), t.Run, CurrentSnapIdentity(t.P)), 0u);
+  ASSERT_TRUE(recorded.Trusted());
+  QFile f(SnapPath());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(f.readAll().constData() + 2));
+  f.close();
+  text.replace(recorded.Identity.DestFileSystem, "fsid 00000000:00000001 type 1");
+  QFile out(SnapPath());
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  out.write("\xFF\xFE", 2);
+  out.write(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+  out.close();
+
+  EXPECT_EQ(RunOnce(), Lines({"/Data/a.txt: F", "/Data/b.txt: F"}));
+  EXPECT_TRUE(QFile::exists(t.Src() + "/Data/a.txt"));
+  EXPECT_TRUE(QFile::exists(t.Dest() + "/Backup/a.txt"));
+}
+
+// A destination lister that cannot read one directory.
+class cFailingLister : public cDestinationLister {
+ public:
+  cFailingLister(const QString &drive, QString failing) : m_inner(drive, eTimeBase::Utc), m_failing(std::move(failing)) {}
+  std::uint32_t List(const QString &destRel, cDirListing &out) override {
+    if (destRel == m_failing) {
+      out.Clear();
+      return win::kAccessDenied;
+    }
+    return m_inner.List(destRel, out);
+  }
+
+ private:
+  cDirectoryLister m_inner;
+  QString m_failing;
+};
+
+TEST_F(cSyncSequence, PairWhoseOtherSideCannotBeListedDeletesNothing) {
+  t.P.RunSearchDirectories.Clear();
+  t.P.RunSearchDirectories.Add("/Data/*");
+  t.WriteSrc("/Data/a.txt");
+  t.WriteSrc("/Data/Sub/s.txt");
+  RunOnce();
+  // The destination's Sub cannot be read now: s.txt looks like a source orphan that the
+  // snapshot knows in the destination, yet it is not deleted. In the readable pair the
+  // snapshot still decides.
+  QFile::remove(t.Dest() + "/Backup/a.txt");
+  cFailingLister lister(t.Dest(), "/Backup/Sub/");
+  EXPECT_EQ(RunOnce(&lister), Lines({"/Data/a.txt: D", "/Data/Sub/s.txt: F"}));
+  EXPECT_TRUE(QFile::exists(t.Src() + "/Data/Sub/s.txt"));
+}
+
+}  // namespace
+}  // namespace pelmar
