@@ -76,7 +76,7 @@ void cParameters::WipeKeyCache() {
 namespace pelmar {
 
 void cParameters::SetProfileDefaults() {
-  ProfileFileName = kUntitledProfile;
+  ProfileFileName = kUntitledProfile.toString();
   if (!BatchRunning) {
     BatchFileName.clear();
     CurrentFileName = ProfileFileName;
@@ -110,7 +110,7 @@ void cParameters::SetProfileDefaults() {
 }
 
 void cParameters::SetBatchDefaults() {
-  BatchFileName = kUntitledBatch;
+  BatchFileName = kUntitledBatch.toString();
   ProfileFileName.clear();
   CurrentFileName = BatchFileName;
   FileKind = kFileBatch;

@@ -25,6 +25,7 @@
 #include <QList>
 #include <QLocale>
 #include <QString>
+#include <QStringView>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -37,12 +38,12 @@ class cClock;
 class cEnvironment;
 
 // Folders of the default sound and message files.
-inline const QString kDefaultSoundsFolder = QStringLiteral("%PELMAR_DRIVE%%PELMAR_DIRECTORY%Sounds/");
-inline const QString kDefaultMessagesFolder =
-    QStringLiteral("%PELMAR_DRIVE%%PELMAR_DIRECTORY%Messages/");
-inline const QString kUntitledProfile = QStringLiteral("<untitled>.pel");
-inline const QString kUntitledBatch = QStringLiteral("<untitled>.pbf");
-inline const QString kNoFile = QStringLiteral("<no file>");
+// (Constant views, so that they are ready before any dynamic initialisation.)
+inline constexpr QStringView kDefaultSoundsFolder = u"%PELMAR_DRIVE%%PELMAR_DIRECTORY%Sounds/";
+inline constexpr QStringView kDefaultMessagesFolder = u"%PELMAR_DRIVE%%PELMAR_DIRECTORY%Messages/";
+inline constexpr QStringView kUntitledProfile = u"<untitled>.pel";
+inline constexpr QStringView kUntitledBatch = u"<untitled>.pbf";
+inline constexpr QStringView kNoFile = u"<no file>";
 
 // File kinds of FileKind.
 enum eFileKind : std::uint8_t { kFileUnknown = 0, kFileProfile = 1, kFileBatch = 2 };
@@ -344,19 +345,23 @@ class cParameters {
   bool Problem1Message = true;
   bool Problem1Sound = true;
   bool Problem1Beep = false;
-  QString Problem1File = kDefaultSoundsFolder + QStringLiteral("No differences found.wav");
+  QString Problem1File =
+      QStringLiteral("%PELMAR_DRIVE%%PELMAR_DIRECTORY%Sounds/No differences found.wav");
   bool Problem2Message = true;
   bool Problem2Sound = true;
   bool Problem2Beep = false;
-  QString Problem2File = kDefaultSoundsFolder + QStringLiteral("Not enough storage space.wav");
+  QString Problem2File =
+      QStringLiteral("%PELMAR_DRIVE%%PELMAR_DIRECTORY%Sounds/Not enough storage space.wav");
   bool Problem3Message = true;
   bool Problem3Sound = true;
   bool Problem3Beep = false;
-  QString Problem3File = kDefaultSoundsFolder + QStringLiteral("There is a problem.wav");
+  QString Problem3File =
+      QStringLiteral("%PELMAR_DRIVE%%PELMAR_DIRECTORY%Sounds/There is a problem.wav");
   bool Problem4Message = true;
   bool Problem4Sound = true;
   bool Problem4Beep = false;
-  QString Problem4File = kDefaultSoundsFolder + QStringLiteral("Interruption.wav");
+  QString Problem4File =
+      QStringLiteral("%PELMAR_DRIVE%%PELMAR_DIRECTORY%Sounds/Interruption.wav");
   bool ShowExtra = true;
   std::int32_t SlowDown = 0;
   bool MonitorPulse = false;
@@ -365,25 +370,32 @@ class cParameters {
   std::int32_t Retry = 0;
   bool Event1Sound = true;
   bool Event1Beep = false;
-  QString Event1File1 = kDefaultSoundsFolder + QStringLiteral("Run started.wav");
+  QString Event1File1 =
+      QStringLiteral("%PELMAR_DRIVE%%PELMAR_DIRECTORY%Sounds/Run started.wav");
   bool Event1Message = false;
   bool Event1Centered = true;
-  QString Event1File2 = kDefaultMessagesFolder + QStringLiteral("Run started.rtf");
+  QString Event1File2 =
+      QStringLiteral("%PELMAR_DRIVE%%PELMAR_DIRECTORY%Messages/Run started.rtf");
   bool Event2Sound = true;
   bool Event2Beep = false;
-  QString Event2File1 = kDefaultSoundsFolder + QStringLiteral("Run finished.wav");
+  QString Event2File1 =
+      QStringLiteral("%PELMAR_DRIVE%%PELMAR_DIRECTORY%Sounds/Run finished.wav");
   bool Event2Message = false;
   bool Event2Centered = true;
-  QString Event2File2 = kDefaultMessagesFolder + QStringLiteral("Run finished.rtf");
+  QString Event2File2 =
+      QStringLiteral("%PELMAR_DRIVE%%PELMAR_DIRECTORY%Messages/Run finished.rtf");
   bool Event3Sound = true;
   bool Event3Beep = false;
-  QString Event3File = kDefaultSoundsFolder + QStringLiteral("Double modifications.wav");
+  QString Event3File =
+      QStringLiteral("%PELMAR_DRIVE%%PELMAR_DIRECTORY%Sounds/Double modifications.wav");
   bool Event4Sound = true;
   bool Event4Beep = false;
-  QString Event4File = kDefaultSoundsFolder + QStringLiteral("Size differences.wav");
+  QString Event4File =
+      QStringLiteral("%PELMAR_DRIVE%%PELMAR_DIRECTORY%Sounds/Size differences.wav");
   bool Event5Sound = true;
   bool Event5Beep = false;
-  QString Event5File = kDefaultSoundsFolder + QStringLiteral("Preview.wav");
+  QString Event5File =
+      QStringLiteral("%PELMAR_DRIVE%%PELMAR_DIRECTORY%Sounds/Preview.wav");
 
   // ----- profile: automation -----
   bool AutoRun = false;
@@ -560,7 +572,8 @@ class cParameters {
   // generations it first rotates the generation directories (or archives) on disk; a rename that
   // fails, or whose target exists, is skipped. FTP destinations are not rotated on the local disk.
   void ComputeEffectiveDestination();
-  // Overwrites every byte of KeyCache with 0xAA, then empties it.
+  // Overwrites every byte of KeyCache with 0xAA, then empties it. Only bytes that KeyCache does
+  // not share with another QByteArray are reached, so the key should not be copied elsewhere.
   void WipeKeyCache();
   // Sets the eleven window positions to their defaults for a screen of the given size.
   void ResetWindowPositions(int screenWidth, int screenHeight);

@@ -7,7 +7,7 @@
 #include "platform/clock.h"
 #include "platform/dirsep.h"
 #include "platform/environment.h"
-#include "qtprinters.h"
+#include "support/qtprinters.h"
 #include "settings/effectivedestination.h"
 #include "settings/parameters.h"
 #include "support/tempdir.h"

@@ -2,7 +2,7 @@
 // registry that reaches settings by name.
 #include <gtest/gtest.h>
 
-#include "qtprinters.h"
+#include "support/qtprinters.h"
 
 #include "platform/clock.h"
 #include "settings/parameters.h"

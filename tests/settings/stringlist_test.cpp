@@ -3,7 +3,7 @@
 
 #include <QCollator>
 
-#include "qtprinters.h"
+#include "support/qtprinters.h"
 #include "settings/stringlist.h"
 
 namespace pelmar {
