@@ -1,0 +1,32 @@
+// Whole-file reading and safe replacing of files that the program rewrites (profiles, batch
+// files, the options file, snapshots, stamps lists, cut logs).
+//
+// A safe write never leaves a half-written file under the target's name: the data goes to a
+// unique temporary file in the target's directory, is flushed to the disk, and only then is
+// renamed over the target. When any step fails, the old file stays byte for byte as it was and
+// the temporary file is removed.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "platform/result.h"
+
+namespace pelmar {
+
+enum class eFileMode {
+  Normal,   // new files get 0666 less the umask; a replaced file keeps its permission bits
+  Private,  // always 0600 (files that can hold scrambled passwords or commands)
+};
+
+// Writes `data` as the whole content of `path`, replacing an existing file atomically. When
+// `path` is a symbolic link, the file it points to is replaced and the link stays. Returns the
+// error of the first step that failed (code from errorFromErrno, `path` set, `detail` the
+// system's text); on failure the old file is untouched and no temporary file is left behind.
+cError WriteFileSafely(const QString &path, const QByteArray &data, eFileMode mode);
+
+// Reads the whole content of a regular file. A missing file gives win::kFileNotFound, a
+// directory win::kDirectory; other failures the mapped errno (`path` and `detail` set).
+cResult<QByteArray> ReadWholeFile(const QString &path);
+
+}  // namespace pelmar
