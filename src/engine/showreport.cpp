@@ -8,6 +8,7 @@
 #include "platform/errorcodes.h"
 #include "platform/manualshell.h"
 #include "platform/result.h"
+#include "settings/parameters.h"
 
 namespace pelmar {
 
@@ -246,6 +247,19 @@ void PlayReportSound(cRunUi &ui, bool soundOn, bool beep, const QString &file, b
 }
 
 // ---- ShowReport ----
+
+cReportSettings ReportSettingsFrom(const cParameters &p) {
+  cReportSettings settings;
+  settings.Groups[0] = {p.Problem1Message, p.Problem1Sound, p.Problem1Beep, p.Problem1File};
+  settings.Groups[1] = {p.Problem2Message, p.Problem2Sound, p.Problem2Beep, p.Problem2File};
+  settings.Groups[2] = {p.Problem3Message, p.Problem3Sound, p.Problem3Beep, p.Problem3File};
+  settings.Groups[3] = {p.Problem4Message, p.Problem4Sound, p.Problem4Beep, p.Problem4File};
+  settings.SyncSounds = p.SyncSounds;
+  settings.BatchOthersMessage = p.BatchParameters.Problem3Message;
+  settings.BatchOthersSound = p.BatchParameters.Problem3Sound;
+  settings.ProfileFileName = p.ProfileFileName;
+  return settings;
+}
 
 namespace {
 

@@ -24,6 +24,7 @@
 namespace pelmar {
 
 class cManualShell;
+class cParameters;
 struct cError;
 
 inline const QString kApplicationCaption = QStringLiteral("Quindrel Pelmar 6");
@@ -81,6 +82,11 @@ struct cReportSettings {
   bool BatchOthersSound = true;
   QString ProfileFileName;  // for the profile caption
 };
+
+// The report settings of the open file: the profile's switches (which a batch run has already
+// overridden with the batch file's where it asks for that), the batch file's own Others
+// switches, SyncSounds and the profile's file name.
+cReportSettings ReportSettingsFrom(const cParameters &parameters);
 
 // Expands the variables of a text (sound file names); an empty function leaves texts as they are.
 using cVariableExpander = std::function<QString(const QString &)>;

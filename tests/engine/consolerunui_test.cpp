@@ -1,0 +1,126 @@
+#include "engine/consolerunui.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+
+#include "engine/showreport.h"
+
+namespace pelmar {
+namespace {
+
+cDialogRequest Request(const char *key, unsigned buttons, int defaultAnswer) {
+  cDialogRequest request;
+  request.key = QLatin1String(key);
+  request.buttons = buttons;
+  request.defaultAnswer = defaultAnswer;
+  return request;
+}
+
+TEST(ConsoleRunUi, AnswersAsSwitchedOffReportsOrWithYes) {
+  struct cCase {
+    const char *name;
+    cDialogRequest request;
+    int plain;
+    int withYes;
+  };
+  const unsigned ynh = kBtnYes | kBtnNo | kBtnHelp;
+  const cCase cases[] = {
+      // keyed reports: the row's answer when switched off
+      {"drive not ready", Request("DRIVENOTREADY", ynh, kAnswerYes), kAnswerNo, kAnswerYes},
+      {"percentage", Request("PERCENTAGE", ynh, kAnswerNo), kAnswerNo, kAnswerYes},
+      {"no log", Request("NOLOGSPECIFIED", ynh, kAnswerYes), kAnswerYes, kAnswerYes},
+      {"invalid stamp", Request("INVALIDSTAMP1", kBtnYes | kBtnNo | kBtnCancel | kBtnHelp, kAnswerYes), kAnswerNo,
+       kAnswerYes},
+      {"merge overwrite", Request("MERGEOVERWRITE", kBtnOk | kBtnCancel | kBtnRetry, kAnswerOk), kAnswerCancel,
+       kAnswerOk},
+      {"first ask erase", Request("SPLITERASE", kBtnYes | kBtnNo | kBtnCancel | kBtnRetry, kAnswerNo), kAnswerNo,
+       kAnswerYes},
+      {"general error", Request("GENERALERROR", kBtnCancel | kBtnHelp, kAnswerNone), kAnswerOk, kAnswerOk},
+      // keyed reports that are never switched off: the Escape answer, never the risky default
+      {"rename", Request("DORENAME", kBtnYes | kBtnNo, kAnswerYes), kAnswerNo, kAnswerYes},
+      {"overwrite profile", Request("FILEEXISTS", kBtnYes | kBtnNo, kAnswerYes), kAnswerNo, kAnswerYes},
+      {"not renamed", Request("NOTRENAMED", kBtnOk, kAnswerOk), kAnswerOk, kAnswerOk},
+      // generic dialogs: the default button, else the Escape answer
+      {"generic default", Request("", kBtnYes | kBtnNo, kAnswerYes), kAnswerYes, kAnswerYes},
+      {"generic no default", Request("", kBtnOk | kBtnCancel, kAnswerNone), kAnswerCancel, kAnswerOk},
+      {"generic cancel only", Request("", kBtnCancel, kAnswerNone), kAnswerCancel, kAnswerCancel},
+      {"unknown key", Request("NOSUCHKEY", kBtnYes | kBtnNo, kAnswerNone), kAnswerNo, kAnswerYes},
+  };
+  for (const cCase &c : cases) {
+    EXPECT_EQ(ConsoleAnswer(c.request, false), c.plain) << c.name;
+    EXPECT_EQ(ConsoleAnswer(c.request, true), c.withYes) << c.name;
+  }
+}
+
+TEST(ConsoleRunUi, PrintsReportsLineByLineThroughShowReport) {
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  cConsoleRunUi ui(out, false, false);
+  cReportContext context{ui, {}, {}, nullptr, false};
+  context.Settings.ProfileFileName = QStringLiteral("/p/Photos.pel");
+  EXPECT_EQ(ShowReport(context, eReportKey::DRIVENOTREADY, QStringLiteral("/media/usb"), {}, {}, 21), kAnswerNo);
+  EXPECT_EQ(QString::fromUtf8(out.data()),
+            "[Error] Photos.pel - Quindrel Pelmar 6\n"
+            "Drive /media/usb not ready:\n\nError 21 - Device not ready.\n\nRetry?\n"
+            "-> No\n");
+
+  QBuffer yesOut;
+  yesOut.open(QIODevice::WriteOnly);
+  cConsoleRunUi yesUi(yesOut, false, true);
+  cReportContext yesContext{yesUi, {}, {}, nullptr, false};
+  EXPECT_EQ(ShowReport(yesContext, eReportKey::DRIVENOTREADY, QStringLiteral("/media/usb"), {}, {}, 21), kAnswerYes);
+  EXPECT_TRUE(yesOut.data().endsWith("-> Yes\n"));
+}
+
+TEST(ConsoleRunUi, OtherDialogsGoOnWithoutAsking) {
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  cConsoleRunUi ui(out, false, true);
+  cInterruptionRequest interruption;
+  interruption.pair.givingDirectory = QStringLiteral("/src/");
+  interruption.pair.givingName = QStringLiteral("a.txt");
+  interruption.code = 5;
+  EXPECT_EQ(ui.ShowInterruption(interruption), kDecisionNextFile);
+  QString key, user, password;
+  EXPECT_FALSE(ui.AskKey(QStringLiteral("Photos"), key));
+  EXPECT_FALSE(ui.AskLogin(QStringLiteral("ftp.example.org"), user, password));
+  EXPECT_FALSE(ui.ShowSummary({QStringLiteral("row")}, true));
+  const QString text = QString::fromUtf8(out.data());
+  EXPECT_TRUE(text.startsWith("/src/a.txt: Error 5 - File/directory read-only/hidden/system or insufficient "
+                              "permissions. - going on with the next file\n"));
+  EXPECT_FALSE(text.contains(QLatin1String("row")));  // no summary
+}
+
+TEST(ConsoleRunUi, ProgressAsLinesOrBar) {
+  cFilePairView pair;
+  pair.givingDirectory = QStringLiteral("/src/");
+  pair.givingName = QStringLiteral("a.txt");
+  {
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    cConsoleRunUi ui(out, false, false);
+    ui.ProgressOpen(eProgressMode::Copying);
+    ui.ProgressFiles(pair);
+    ui.ProgressBytes(50, 100);
+    ui.ProgressClose();
+    EXPECT_EQ(QString::fromUtf8(out.data()), "Copying ...\n/src/a.txt\n");
+  }
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  cConsoleRunUi ui(out, true, false);
+  ui.ProgressOpen(eProgressMode::Copying);
+  ui.ProgressFiles(pair);
+  ui.ProgressBytes(50, 100);
+  ui.ProgressBytes(50, 100);  // unchanged: not drawn again
+  ui.ProgressBytes(100, 100);
+  ui.ProgressClose();
+  const QString text = QString::fromUtf8(out.data());
+  EXPECT_TRUE(text.startsWith("Copying ...\n\r[###############               ]  50% /src/a.txt"));
+  EXPECT_EQ(text.count(QLatin1String("50%")), 1);
+  EXPECT_TRUE(text.contains(QLatin1String("[##############################] 100% /src/a.txt")));
+  EXPECT_TRUE(text.endsWith("\n"));
+}
+
+}  // namespace
+}  // namespace pelmar
