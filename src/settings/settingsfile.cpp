@@ -28,10 +28,10 @@ void Report(cRunUi *ui, const QString &what, const QString &path, const QString 
 void SetReadFailure(cParameters &p) {
   p.FileKind = kFileUnknown;
   p.Converted = false;
-  p.ProfileFileName = kNoFile;
+  p.ProfileFileName = kNoFile.toString();
   if (!p.BatchRunning) {
     p.BatchFileName.clear();
-    p.CurrentFileName = kNoFile;
+    p.CurrentFileName = kNoFile.toString();
   }
   p.Untitled = true;
   p.Modified = false;
