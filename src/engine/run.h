@@ -10,6 +10,7 @@
 
 #include "engine/candidate.h"
 #include "engine/runui.h"
+#include "log/errordescription.h"
 
 namespace pelmar {
 
@@ -56,6 +57,8 @@ class cRun {
   bool NothingToProcess = false;
   bool SnapshotMissing = true;
   cRunCounters Counters;
+  // The texts of the codes 12201-12203 and 12402, recorded just before such a code is reported.
+  cErrorContext ErrorTexts;
 
   cCandidateList Candidates;
   cFolderList Groups;

@@ -8,7 +8,9 @@
 #include "platform/errorcodes.h"
 #include "platform/manualshell.h"
 #include "platform/result.h"
+#include "engine/run.h"
 #include "settings/parameters.h"
+#include "settings/variables.h"
 
 namespace pelmar {
 
@@ -259,6 +261,19 @@ cReportSettings ReportSettingsFrom(const cParameters &p) {
   settings.BatchOthersSound = p.BatchParameters.Problem3Sound;
   settings.ProfileFileName = p.ProfileFileName;
   return settings;
+}
+
+cReportContext ReportContextFor(cRunUi &ui, const cParameters &parameters) {
+  cReportContext context{ui, ReportSettingsFrom(parameters), {}, nullptr, false};
+  context.Expand = [&parameters](const QString &text) { return ExpandVariables(text, parameters); };
+  return context;
+}
+
+cReportContext RunReportContext(cRun &run) {
+  cReportContext context = ReportContextFor(run.Ui, run.P);
+  context.Errors = &run.ErrorTexts;
+  context.LogWriting = run.Log != nullptr;
+  return context;
 }
 
 namespace {

@@ -25,6 +25,7 @@ namespace pelmar {
 
 class cManualShell;
 class cParameters;
+class cRun;
 struct cError;
 
 inline const QString kApplicationCaption = QStringLiteral("Quindrel Pelmar 6");
@@ -100,6 +101,13 @@ struct cReportContext {
   const cErrorContext *Errors = nullptr;  // for the texts of 12201-12203 and 12402
   bool LogWriting = false;                // a run's log is being written (SPLITBUFFERERROR)
 };
+
+// The context for reports of the configuration dialogs: the report settings of `parameters` and
+// its variables for the sound files. `parameters` must outlive the context.
+cReportContext ReportContextFor(cRunUi &ui, const cParameters &parameters);
+// The context for the reports of a run: as above with the run's settings object and ui, the
+// run's recorded error texts, and whether its log is being written. `run` must outlive it.
+cReportContext RunReportContext(cRun &run);
 
 // Shows the report `key` and returns its answer (kAnswerOk, kAnswerCancel, kAnswerRetry,
 // kAnswerYes, kAnswerNo). What each caller relies on is given with the table. While it runs the

@@ -4,6 +4,9 @@
 
 #include <QFile>
 
+#include "engine/run.h"
+#include "platform/clock.h"
+#include "platform/environment.h"
 #include "platform/manualshell.h"
 #include "platform/result.h"
 #include "settings/parameters.h"
@@ -254,6 +257,30 @@ TEST_F(ShowReportTest, SettingsFromTheSettingsObject) {
   EXPECT_TRUE(s.BatchOthersMessage);
   EXPECT_EQ(ProfileCaption(s.ProfileFileName), "Mail.pel - Quindrel Pelmar 6");
   EXPECT_EQ(ProfileCaption(QStringLiteral("<untitled>.pel")), "<untitled>.pel - Quindrel Pelmar 6");
+}
+
+TEST(RunReportContext, UsesTheRunsSettingsVariablesAndErrorTexts) {
+  cTestDir dir;
+  cParameters p;
+  p.ProfileFileName = dir.file(QStringLiteral("Mail.pel"));
+  p.Problem3File = QStringLiteral("%PROFILE%.wav");  // a variable of the settings object
+  QFile sound(p.ProfileFileName + QStringLiteral(".wav"));
+  ASSERT_TRUE(sound.open(QIODevice::WriteOnly));
+  sound.close();
+  cScriptedRunUi ui;
+  cFixedClock clock(QDateTime(QDate(2026, 12, 13), QTime(1, 0)));
+  cFixedEnvironment environment;
+  cRun run(p, ui, clock, environment);
+  run.ErrorTexts.LastFailure = QStringLiteral("421 Too many connections");
+  EXPECT_EQ(ShowReport(RunReportContext(run), eReportKey::LOGINFAILED, {}, {}, {}, 12402), kAnswerOk);
+  ASSERT_EQ(ui.Dialogs.size(), 1u);
+  EXPECT_EQ(ui.Dialogs[0].text, "Error logging in:\r\r421 Too many connections");
+  EXPECT_EQ(ui.Dialogs[0].caption, "Mail.pel - Quindrel Pelmar 6");
+  EXPECT_TRUE(ui.Calls.contains("PlaySound " + p.ProfileFileName + ".wav")) << ui.Calls.join('|').toStdString();
+  // The same settings object with the Others switch off answers without a dialog.
+  p.Problem3Message = false;
+  EXPECT_EQ(ShowReport(ReportContextFor(ui, p), eReportKey::DRIVENOTREADY, QStringLiteral("/m")), kAnswerNo);
+  EXPECT_EQ(ui.Dialogs.size(), 1u);
 }
 
 TEST(MessageDialog, DefaultAndEscapeRules) {
