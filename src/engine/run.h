@@ -18,6 +18,7 @@ class cParameters;
 class cLog;
 class cClock;
 class cEnvironment;
+class cSnapshot;
 
 // Counters that feed the SUMMARY log entry and the NOFILESFOUND report.
 struct cRunCounters {
@@ -62,6 +63,9 @@ class cRun {
 
   cCandidateList Candidates;
   cFolderList Groups;
+  // The snapshot of the previous synchronisation, from just before the search to the end of
+  // the processing (shared, so this header needs only its name).
+  std::shared_ptr<cSnapshot> Snapshot;
 
   // The program's command line (the switches "/sync", "/backup", "/restore" override the
   // touch settings of this run).

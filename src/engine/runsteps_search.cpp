@@ -1,18 +1,72 @@
 // Steps of a run done by the search, the comparison and the snapshot.
-// A step whose capability is not built yet does nothing.
 #include "engine/runsteps.h"
 
+#include "engine/comparison.h"
 #include "engine/run.h"
+#include "engine/search.h"
+#include "engine/searchfilter.h"
+#include "engine/searchreport.h"
+#include "engine/showreport.h"
+#include "engine/snapshot.h"
+#include "engine/sortgroup.h"
 #include "settings/parameters.h"
 
 namespace pelmar::RunSteps {
 
-void ComputeLimits(cRun &) {}
-void ReadSnapshotStep(cRun &) {}
-void Search(cRun &) {}
-void ResolveDefaultActions(cRun &) {}
-void BuildGroupsStep(cRun &) {}
-void BeforePreview(cRun &) {}
-void WriteSnapshotStep(cRun &) {}
+namespace {
+
+// The snapshot is kept for synchronisations that look orphans up in it, beside a saved profile.
+bool SnapshotInUse(const cParameters &p) {
+  return p.RunTouchSrc && p.RunTouchDest && p.OrphanModeB == kOrphanSnapshot && !p.Untitled;
+}
+
+QString SnapshotPath(const cParameters &p) { return p.ProfileFileName + QStringLiteral(".lst"); }
+
+}  // namespace
+
+void ComputeLimits(cRun &run) { pelmar::ComputeLimits(run.P, run.Clock); }
+
+void ReadSnapshotStep(cRun &run) {
+  run.Snapshot = std::make_shared<cSnapshot>();
+  if (!SnapshotInUse(run.P)) return;
+  run.Ui.InfoOpen(QStringLiteral("Reading snapshot ..."), true);
+  const QString path = SnapshotPath(run.P);
+  const std::uint32_t code = run.Snapshot->ReadSnapshot(path, run, CurrentSnapIdentity(run.P));
+  SearchLog(run, u"SNAPSHOTREAD", path, code);
+  run.SnapshotMissing = code != 0;
+}
+
+// The run starts with empty candidate and group lists; the search appends to them.
+void Search(cRun &run) {
+  cSearchServices services;
+  services.Snapshot = run.Snapshot.get();
+  SearchAll(run, services);
+  if (run.Snapshot) run.Snapshot->ReleaseLookups();
+  if (!run.Candidates.empty())
+    SortCandidates(run.Candidates, run.P.SrcFolders.ToStringList(), run.P.RunSortMode, run.P.RunReverseOrder);
+}
+
+void ResolveDefaultActions(cRun &run) { ResolveDefaults(run); }
+
+void BuildGroupsStep(cRun &run) {
+  run.Groups = BuildGroups(run.Candidates, run.P.SrcFolders.ToStringList(), run.P.CommonRoot, run.P.RunSortMode,
+                           run.P.PreviewParameters.OpenFolders);
+}
+
+void BeforePreview(cRun &run) {
+  CountGroups(run.Groups, run.Candidates);
+  PlayReportSound(run.Ui, run.P.Event5Sound, run.P.Event5Beep, run.P.Event5File, run.P.SyncSounds);
+}
+
+void WriteSnapshotStep(cRun &run) {
+  if (!SnapshotInUse(run.P) || (run.NothingToProcess && !run.SnapshotMissing)) return;
+  run.Ui.InfoOpen(QStringLiteral("Writing snapshot ..."), true);
+  const QString path = SnapshotPath(run.P);
+  const std::uint32_t code = WriteSnapshot(path, run);
+  SearchLog(run, u"SNAPSHOTWRITTEN", path, code);
+  run.P.SrcFolders.Clear();
+  run.P.DestFolders.Clear();
+  run.Snapshot.reset();
+}
 
 }  // namespace pelmar::RunSteps
