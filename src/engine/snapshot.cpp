@@ -1,9 +1,5 @@
 #include "engine/snapshot.h"
 
-#include <QFile>
-#include <QSaveFile>
-#include <QStringDecoder>
-
 #include "engine/dirmapping.h"
 #include "engine/run.h"
 #include "engine/search.h"
@@ -11,6 +7,7 @@
 #include "platform/errorcodes.h"
 #include "platform/fsidentity.h"
 #include "settings/parameters.h"
+#include "settings/textcodec.h"
 
 namespace pelmar {
 
@@ -20,52 +17,6 @@ const QString kIdentityMarker = QStringLiteral("Made against");
 
 // An invalid name is what the untitled profile's name gives.
 std::uint32_t SnapshotCode(std::uint32_t code) { return code == win::kInvalidName ? 2003 : code; }
-
-std::uint32_t CodeOf(QFileDevice::FileError error, const QString &path) {
-  switch (error) {
-    case QFileDevice::NoError: return 0;
-    case QFileDevice::PermissionsError: return win::kAccessDenied;
-    case QFileDevice::ResourceError: return win::kDiskFull;
-    default: return QFile::exists(path) ? win::kWriteFault : win::kPathNotFound;
-  }
-}
-
-// Loads the lines of a text file: UTF-16 in either byte order, UTF-8 with or without a mark,
-// else Windows-1252; lines end at CR LF, CR or LF.
-std::uint32_t LoadLines(const QString &path, QStringList &lines) {
-  QFile file(path);
-  if (!file.exists()) return win::kFileNotFound;
-  if (!file.open(QIODevice::ReadOnly)) return CodeOf(file.error(), path);
-  const QByteArray bytes = file.readAll();
-  QString text;
-  if (bytes.startsWith("\xFF\xFE")) {
-    text = QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
-  } else if (bytes.startsWith("\xFE\xFF")) {
-    text = QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
-  } else {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    text = utf8.decode(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
-    if (utf8.hasError()) text = QStringDecoder(QStringDecoder::Latin1).decode(bytes);
-  }
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-  lines = text.split(u'\n');
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  return 0;
-}
-
-// Writes UTF-16LE with a byte-order mark and CR LF after every line, through a temporary file
-// renamed over the old one.
-std::uint32_t SaveLines(const QString &path, const QStringList &lines) {
-  QString text;
-  for (const QString &line : lines) text += line + QStringLiteral("\r\n");
-  QByteArray bytes("\xFF\xFE", 2);
-  bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return CodeOf(file.error(), path);
-  file.write(bytes);
-  if (!file.commit()) return CodeOf(file.error(), path);
-  return 0;
-}
 
 }  // namespace
 
@@ -93,13 +44,12 @@ cSnapIdentity CurrentSnapIdentity(const cParameters &p) {
 
 std::uint32_t cSnapshot::ReadSnapshot(const QString &path, cRun &run, const cSnapIdentity &current) {
   run.Ui.InfoProgress(0, 0);
-  QStringList lines;
-  const std::uint32_t code = LoadLines(path, lines);
-  if (code != 0) {
+  const cResult<QStringList> lines = ReadTextFile(path);
+  if (!lines) {
     ReleaseLookups();
-    return SnapshotCode(code);
+    return SnapshotCode(lines.error().code);
   }
-  ReadLines(lines, &run, current);
+  ReadLines(*lines, &run, current);
   return 0;
 }
 
@@ -217,7 +167,9 @@ std::uint32_t WriteSnapshot(const QString &path, cRun &run, const cSearchService
   if (run.CancelRun) return win::kRequestAborted;
   const QStringList lines = SnapshotLines(run.Candidates, run.P.SrcFolders.ToStringList(),
                                           run.P.DestFolders.ToStringList(), CurrentSnapIdentity(run.P));
-  return SnapshotCode(SaveLines(path, lines));
+  // The file is replaced as a whole through a temporary file, so a failed write leaves the old
+  // snapshot as it was.
+  return SnapshotCode(WriteTextFile(path, lines, eFileMode::Normal).code);
 }
 
 }  // namespace pelmar
