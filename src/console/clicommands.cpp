@@ -1,5 +1,7 @@
 #include "console/clicommands.h"
 
+#include "console/editcommands.h"
+
 #include <QTextStream>
 
 #include <cstdio>
@@ -35,6 +37,12 @@ int RunCli(const QStringList &arguments) {
     PrintUsage(out);
     return 0;
   }
+  const QStringList rest = arguments.mid(1);
+  if (command == QLatin1String("new")) return NewCommand(rest, out, err);
+  if (command == QLatin1String("dump")) return DumpCommand(rest, out, err);
+  if (command == QLatin1String("set")) return SetCommand(rest, out, err);
+  if (command == QLatin1String("add")) return ListCommand(true, rest, out, err);
+  if (command == QLatin1String("remove")) return ListCommand(false, rest, out, err);
   err << "pelmar6-cli: unknown command \"" << command << "\" (see pelmar6-cli --help)\n";
   return kExitUsage;
 }
