@@ -9,8 +9,8 @@
 //   locale ranks equal but that differ after lower-casing (ignorable characters, for instance)
 //   are both kept; between them the order of their lower-cased code units decides, so the order
 //   is total and stable.
-// The sorted mode serves the six specification lists, the last used servers and the run's
-// expanded copies of the specification lists.
+// The sorted mode serves the six directory and mask lists of a profile, the last used servers
+// and the run's expanded copies of those six lists.
 #pragma once
 
 #include <QCollator>
