@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "platform/clock.h"
+#include "platform/environment.h"
+#include "platform/mounts.h"
+#include "platform/userinfo.h"
 #include "settings/commandline.h"
+#include "settings/variables.h"
 
 namespace pelmar {
 namespace {
@@ -81,6 +86,26 @@ TEST(CommandLine, FindFileArgumentTestsTheExpandedArgument) {
   EXPECT_EQ(FindFileArgument({QStringLiteral("%EMPTY%Daily.pel")},
                              [](const QString &) { return QStringLiteral("Daily.pel"); }),
             -1);
+}
+
+TEST(CommandLine, DocumentsVariablesMakeAnAbsoluteFileArgument) {
+  const cFixedClock clock(QDateTime(QDate(2026, 3, 1), QTime(12, 0)));
+  const cFixedEnvironment env;
+  const cFixedMountTable mounts({cMount{QStringLiteral("/"), QStringLiteral("/dev/sda1"), QStringLiteral("ext4")}});
+  cFixedUserInfo user;
+  user.folders[eUserFolder::Documents] = QStringLiteral("/home/anna/Documents");
+  cVariableSources sources;
+  sources.clock = &clock;
+  sources.environment = &env;
+  sources.mounts = &mounts;
+  sources.user = &user;
+  const cVariables variables(sources, {});
+  const auto expand = [&](const QString &text) { return variables.ExpandVariables(text); };
+
+  const QStringList arguments = {QStringLiteral("Daily.pel"), QStringLiteral("..%MYDOCS_DIRECTORY%Daily.pel"),
+                                 QStringLiteral("%mydocs_drive%%MYDOCS_DIRECTORY%Daily.pel")};
+  ASSERT_EQ(expand(arguments[2]), QStringLiteral("/home/anna/Documents/Daily.pel"));
+  EXPECT_EQ(FindFileArgument(arguments, expand), 3);
 }
 
 }  // namespace
