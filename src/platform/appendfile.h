@@ -1,0 +1,52 @@
+// A file that is written from front to back and kept open while it grows: the log of a run.
+// The file is held with an exclusive advisory lock, so a second program writing the same log
+// at the same time is refused with a sharing violation (win::kSharingViolation) instead of
+// mixing its lines into this one's.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+#include "platform/result.h"
+
+namespace pelmar {
+
+class cAppendFile {
+ public:
+  enum class eOpenMode {
+    Append,   // keep the content and write at its end; create the file when it is missing
+    Replace,  // empty an existing file or create a new one
+  };
+
+  cAppendFile() = default;
+  cAppendFile(const cAppendFile &) = delete;
+  cAppendFile &operator=(const cAppendFile &) = delete;
+  ~cAppendFile() { Close(); }
+
+  // Opens `path` (the folder must exist). Errors carry the mapped errno, `path` and the
+  // system's text; a lock held by another process gives win::kSharingViolation.
+  cError Open(const QString &path, eOpenMode mode);
+  bool IsOpen() const { return m_fd >= 0; }
+  // The size of the file when it was opened.
+  std::int64_t SizeAtOpen() const { return m_sizeAtOpen; }
+  // Up to `count` bytes from the start of the file (empty when it cannot be read).
+  QByteArray Head(int count) const;
+  // Cuts the file to `size` bytes and writes from there on.
+  cError Truncate(std::int64_t size);
+  // Writes all of `data` at the end of the file.
+  cError Write(const QByteArray &data);
+  // Closes the file (also when it is not open); the error of the close itself, if any.
+  cError Close();
+
+ private:
+  int m_fd = -1;
+  std::int64_t m_sizeAtOpen = 0;
+  QString m_path;
+};
+
+// Creates the directory `dir` with every missing level above it. An existing directory is no
+// error; an existing file in the way gives the mapped ENOTDIR/EEXIST.
+cError CreateDirectoryLevels(const QString &dir);
+
+}  // namespace pelmar
