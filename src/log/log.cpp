@@ -1,0 +1,379 @@
+#include "log/log.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <bit>
+
+#include "engine/run.h"
+#include "log/logcutter.h"
+#include "platform/clock.h"
+#include "platform/dirsep.h"
+#include "platform/errorcodes.h"
+#include "settings/parameters.h"
+
+namespace pelmar {
+
+namespace {
+
+const QByteArray kBom("\xFF\xFE", 2);
+
+// Until the shared error texts are available: the number of the code.
+QString DescribeError(std::uint32_t code, const cErrorContext *) {
+  return QStringLiteral("Error %1").arg(code);
+}
+
+QDateTime RoundedToSeconds(const QDateTime &moment) {
+  QDateTime rounded = moment.addMSecs(moment.time().msec() >= 500 ? 1000 - moment.time().msec()
+                                                                   : -moment.time().msec());
+  return rounded;
+}
+
+int ToInt(const QString &text, int fallback) {
+  bool ok = false;
+  const int value = text.trimmed().toInt(&ok);
+  return ok ? value : fallback;
+}
+
+void AppendUtf16(QByteArray &out, QStringView line) {
+  static_assert(std::endian::native == std::endian::little, "the log is written in the host's order");
+  out.append(reinterpret_cast<const char *>(line.utf16()), line.size() * 2);
+  out.append("\r\0\n\0", 4);
+}
+
+// The file name of a path, as the profile caption shows it.
+QString FileNameOf(const QString &path) { return path.mid(path.lastIndexOf(QChar(kDirSep)) + 1); }
+
+}  // namespace
+
+QString LogFileName(const cLogParameters &log, const QDate &today, const QLocale &locale,
+                    const QString &longDateFormat, const cLogExpander &expand) {
+  QString name = log.FileName;
+  name.remove(QStringLiteral("%LOGFILE%"), Qt::CaseInsensitive);
+  if (expand) name = expand(name);
+  if (!log.Daily) return name;
+  const qsizetype dot = name.lastIndexOf(u'.');
+  const qsizetype sep = name.lastIndexOf(QChar(kDirSep));
+  const qsizetype cut = dot > sep ? dot : name.size();
+  QString date = longDateFormat.isEmpty() ? LongDateForName(today, locale) : locale.toString(today, longDateFormat);
+  date.replace(QChar(kDirSep), u'-');
+  return name.left(cut) + QStringLiteral(" of ") + date + name.mid(cut);
+}
+
+cLog::cLog(cRun &run, cLogExpander expand, const cErrorContext *errors)
+    : m_run(run), m_expand(std::move(expand)), m_errors(errors) {}
+
+cLog::~cLog() { CloseLog(); }
+
+QDateTime cLog::Now() const { return m_run.Clock.Now(); }
+
+void cLog::ComputeLogFileName(bool expand) {
+  cParameters &p = m_run.P;
+  p.LogParameters.CurrentLogFile =
+      LogFileName(p.LogParameters, Now().date(), p.Locale, p.LongDateFormat, expand ? m_expand : cLogExpander{});
+}
+
+// ----- opening and closing -----
+
+void cLog::OpenLog() {
+  m_startTime = RoundedToSeconds(Now());
+  m_logOpen = false;
+  const cLogParameters &log = m_run.P.LogParameters;
+  if (!log.Active) return;
+  ComputeLogFileName(true);
+  const QString name = log.CurrentLogFile;
+  if (name.isEmpty()) {
+    if (Ask(QStringLiteral("NOLOGSPECIFIED"), {}, 0) == kAnswerNo) m_run.CancelRun = true;
+    return;
+  }
+  OpenFile(name);
+}
+
+void cLog::OpenFile(const QString &name) {
+  const cLogParameters &log = m_run.P.LogParameters;
+  const QString folder = QFileInfo(name).path();
+  cError error = CreateDirectoryLevels(folder);
+  const bool append = log.Append && QFileInfo::exists(name);
+  if (!error) error = m_file.Open(name, append ? cAppendFile::eOpenMode::Append : cAppendFile::eOpenMode::Replace);
+  if (!error && m_file.SizeAtOpen() > 0 && !m_file.Head(2).startsWith(kBom)) {
+    // A log written in another encoding is converted once, so the file never mixes two.
+    m_file.Close();
+    error = ConvertLogToUtf16(name);
+    if (!error) error = m_file.Open(name, cAppendFile::eOpenMode::Append);
+  }
+  if (!error && m_file.SizeAtOpen() % 2 != 0) {
+    // A log cut off in the middle of a character: drop the half character, so what is
+    // appended stays readable.
+    error = m_file.Truncate(m_file.SizeAtOpen() - 1);
+  }
+  if (!error && m_file.SizeAtOpen() == 0) error = m_file.Write(kBom);
+  if (error) {
+    m_file.Close();
+    if (Ask(QStringLiteral("LOGUNAVAILABLE"), name, error.code) == kAnswerNo) m_run.CancelRun = true;
+    return;
+  }
+  m_logOpen = true;
+}
+
+int cLog::Ask(const QString &key, const QString &a1, std::uint32_t code) {
+  cDialogRequest request;
+  request.key = key;
+  request.caption = FileNameOf(m_run.P.ProfileFileName) + QStringLiteral(" - Quindrel Pelmar 6");
+  request.kind = eDialogKind::Error;
+  request.helpKeyword = key;
+  if (key == u"LOGCUTFAILED") {
+    request.text = QStringLiteral("Cannot cut the log:\r\r  %1\r\rin run %2.").arg(DescribeError(code, m_errors), a1);
+    request.buttons = kBtnOk;
+    request.defaultAnswer = kAnswerOk;
+    request.helpKeyword.clear();
+    m_run.Ui.MessageDialog(request);
+    return kAnswerOk;
+  }
+  request.buttons = kBtnYes | kBtnNo | kBtnHelp;
+  request.defaultAnswer = kAnswerYes;
+  if (key == u"NOLOGSPECIFIED") {
+    request.text = QStringLiteral("No log file specified.\r\rContinue without log?");
+  } else {
+    request.text = QStringLiteral("Cannot write the log to %1:\r\r  %2\r\r").arg(a1, DescribeError(code, m_errors));
+    if (code == win::kSharingViolation)
+      request.text += QStringLiteral(
+          "The most probable cause is that another copy of Pelmar is currently running and using the same log "
+          "file.\r\rIf you need the log, please wait until that copy has finished its run, or go to Configuration "
+          "| Log and select another file name for the log.\r\r");
+    request.text += QStringLiteral("Continue without log?");
+  }
+  return m_run.Ui.MessageDialog(request);
+}
+
+void cLog::Flush() {
+  if (m_buffer.isEmpty()) return;
+  if (m_file.IsOpen()) (void)m_file.Write(m_buffer);  // a failed write loses these entries only
+  m_buffer.clear();
+}
+
+void cLog::CloseLog() {
+  Flush();
+  (void)m_file.Close();
+}
+
+bool cLog::CutLog() {
+  const cLogParameters &log = m_run.P.LogParameters;
+  if (!m_logOpen || !log.Limit) return true;
+  CloseLog();
+  const cCutOutcome outcome = CutLogFile(log.CurrentLogFile, log.LimitUnit, log.LimitValue, Now().date());
+  if (outcome.ok) return true;
+  Ask(QStringLiteral("LOGCUTFAILED"), QString::number(outcome.step), outcome.code);
+  return false;
+}
+
+// ----- entries -----
+
+bool cLog::Dropped(const cLogKeyRow &row) const {
+  const cLogParameters &log = m_run.P.LogParameters;
+  if ((row.flags & kEntryNormal) && log.NoNormal) return true;
+  if ((row.flags & kEntrySearch) && !log.Search) return true;
+  return false;
+}
+
+void cLog::WriteEntry(QStringView key, const QString &a1, std::uint32_t code, const QStringList &more) {
+  if (!m_logOpen || !m_file.IsOpen()) return;
+  const cLogKeyRow *row = FindLogKey(key);
+  if (row == nullptr || Dropped(*row)) return;
+  cValues v;
+  v.A[0] = EscapeLogText(a1);
+  std::size_t i = 1;
+  for (const QString &value : more) {
+    if (i >= v.A.size()) break;
+    v.A[i++] = EscapeLogText(value);
+  }
+  v.code = code;
+  if (code != 0 || (row->flags & kEntryErrorLine)) v.errorText = EscapeLogText(DescribeError(code, m_errors));
+  QStringList lines;
+  if (m_run.P.LogParameters.Stamp && row->kind != eEntryKind::Init && row->kind != eEntryKind::Exit)
+    lines << StampLine(Now(), m_run.P.Locale);
+  lines << EntryLines(*row, v);
+  AppendLines(lines);
+  if (row->kind == eEntryKind::Exit) Flush();
+}
+
+void cLog::WriteFileEntry(QStringView key, const cLogFileText &first, std::uint32_t code, const cLogFileText &second) {
+  WriteEntry(key, first.path, code,
+             {first.size, first.date, first.time, second.path, second.size, second.date, second.time});
+}
+
+void cLog::AppendLines(const QStringList &lines) {
+  for (const QString &line : lines) AppendUtf16(m_buffer, line);
+  if (m_buffer.size() >= kFlushThreshold) Flush();
+}
+
+QStringList cLog::EntryLines(const cLogKeyRow &row, const cValues &v) {
+  switch (row.kind) {
+    case eEntryKind::Init:
+      return InitLines(ToInt(v.A[0], 0));
+    case eEntryKind::Exit:
+      return ExitLines(ToInt(v.A[0], 255));
+    case eEntryKind::Summary:
+      return SummaryLines();
+    case eEntryKind::TimeZone:
+      return {QString::fromLatin1(m_run.P.UseUTC ? row.altText : row.text)};
+    case eEntryKind::Sort: {
+      static const char *const kSortNames[] = {"path", "name", "type", "size", "date/time", "category"};
+      const unsigned mode = m_run.P.RunSortMode;
+      QString line = QString::fromLatin1(row.text) +
+                     (mode < std::size(kSortNames) ? QString::fromLatin1(kSortNames[mode]) : QString::number(mode));
+      if (m_run.P.RunReverseOrder) line += QStringLiteral(", reverse order");
+      return {line};
+    }
+    case eEntryKind::NoFilesFound: {
+      cValues counters = v;
+      counters.A[0] = QString::number(m_run.Counters.DirPairsSearched);
+      counters.A[1] = QString::number(m_run.Counters.FilePairsExamined);
+      return TextLines(row, counters);
+    }
+    case eEntryKind::Text:
+      return TextLines(row, v);
+    default:
+      return FileLines(row, v);
+  }
+}
+
+QStringList cLog::TextLines(const cLogKeyRow &row, cValues v) const {
+  bool alternative = false;
+  switch (row.variant) {
+    case eVariant::None: break;
+    case eVariant::PluralA1: alternative = !IsSingular(v.A[0]); break;
+    case eVariant::EmptyA1: alternative = v.A[0].isEmpty(); break;
+    case eVariant::ErrorCode: alternative = v.code != 0; break;
+    case eVariant::KeyTooShort: alternative = v.code == kErrKeyTooShort; break;
+  }
+  cTemplateValues t;
+  t.A = std::move(v.A);
+  t.code = v.code;
+  t.errorText = std::move(v.errorText);
+  t.label = QString::fromLatin1(alternative ? row.altLabel : row.label);
+  t.abridge = m_run.P.LogParameters.Abridge;
+  t.locale = m_run.P.Locale;
+  return {ExpandLogTemplate(QString::fromLatin1(alternative ? row.altText : row.text), t)};
+}
+
+QStringList cLog::FileLines(const cLogKeyRow &row, const cValues &v) const {
+  const int abridge = m_run.P.LogParameters.Abridge;
+  const int detail = std::clamp(m_run.P.LogParameters.Processed, 0, 2);
+  const QString label = QString::fromLatin1(row.text);
+  const QString second = SecondLabel(label, QString::fromLatin1(row.label));
+  const cLogFileText a{v.A[0], v.A[1], v.A[2], v.A[3]};
+  const cLogFileText b{v.A[4], v.A[5], v.A[6], v.A[7]};
+  QStringList lines;
+  switch (row.kind) {
+    case eEntryKind::FileFull:
+      if (detail == 0) lines << ShortFileLine(label, a.path, abridge);
+      else lines << LongFileLine(label, a, abridge);
+      if (detail == 2) lines << LongFileLine(second, b, abridge);
+      break;
+    case eEntryKind::FileOneLine:
+      lines << (detail == 0 ? ShortFileLine(label, a.path, abridge) : LongFileLine(label, a, abridge));
+      break;
+    case eEntryKind::FileVerify:
+      lines << ShortFileLine(label, a.path, abridge);
+      if (detail == 2) lines << ShortFileLine(second, b.path, abridge);
+      break;
+    case eEntryKind::FileStamps:
+      if (detail == 0) {
+        lines << ShortFileLine(label, a.path, abridge);
+      } else if (detail == 1) {
+        lines << LongFileLine(label, a, abridge);
+      } else if (a.hasStamp() && b.hasStamp()) {
+        lines << LongFileLine(label, a, abridge) << LongFileLine(second, b, abridge);
+      } else {
+        lines << ShortFileLine(label, a.path, abridge) << ShortFileLine(second, b.path, abridge);
+      }
+      break;
+    case eEntryKind::Directory:
+      lines << LabelledLine(label, a.path);
+      break;
+    default:
+      lines << ShortFileLine(label, a.path, abridge);
+      break;
+  }
+  if (row.flags & kEntryErrorLine) lines << QStringLiteral("  ! ") + v.errorText;
+  return lines;
+}
+
+// ----- the run frame -----
+
+QString cLog::ProfileStampPart(const QString &path) const {
+  const QFileInfo info(path);
+  if (path.isEmpty() || !info.isFile()) return {};
+  const QLocale &locale = m_run.P.Locale;
+  return QStringLiteral(" (date-time stamp = %1, size = %2 bytes)")
+      .arg(ShortDateTime(info.lastModified(), locale), FormatWholeNumber(info.size(), locale));
+}
+
+QStringList cLog::InitLines(int startKind) {
+  const cParameters &p = m_run.P;
+  m_startTime = RoundedToSeconds(Now());
+  QStringList lines{QString(), BeginLine(Now().date())};
+  lines << QStringLiteral("Profile: ") + EscapeLogText(p.ProfileFileName) + ProfileStampPart(p.ProfileFileName);
+  if (p.BatchRunning)
+    lines << QStringLiteral("- started from batch file ") + EscapeLogText(p.BatchFileName) +
+                 ProfileStampPart(p.BatchFileName);
+  switch (startKind & 0x7F) {
+    case 0: lines << QStringLiteral("- started by hand"); break;
+    case 1: lines << QStringLiteral("- automatically started after opening"); break;
+    case 2:
+      lines << QStringLiteral("- automatically started when application \"%1\" had finished")
+                   .arg(EscapeLogText(m_expand ? m_expand(p.AppName) : p.AppName));
+      break;
+    case 3: lines << QStringLiteral("- automatically started when source and destination became available"); break;
+    case 4: lines << QStringLiteral("- automatically started after a change in the source"); break;
+    case 5: lines << QStringLiteral("- automatically started in Windows's shutdown"); break;
+    case 6: lines << QStringLiteral("- automatically started by scheduler"); break;
+    default: break;
+  }
+  lines << WeekdayDateTime(Now(), p.Locale);
+  return lines;
+}
+
+QStringList cLog::ExitLines(int continueCondition) const {
+  const cParameters &p = m_run.P;
+  const QDateTime now = Now();
+  QStringList lines{WeekdayDateTime(now, p.Locale)};
+  const qint64 ms = m_startTime.isValid() ? m_startTime.msecsTo(now) : 0;
+  const qint64 seconds = std::max<qint64>(0, (ms + 500) / 1000);
+  lines << QStringLiteral("Total running time: %1 min %2 sec").arg(seconds / 60).arg(seconds % 60);
+  static const char *const kConditions[] = {"Always continue", "Continue on success", "Continue on failure"};
+  if (p.BatchRunning && continueCondition >= 0 && continueCondition < 3)
+    lines << QStringLiteral("- Condition for continuing with batch file: ") +
+                 QString::fromLatin1(kConditions[continueCondition]);
+  lines << EndLine();
+  return lines;
+}
+
+QStringList cLog::SummaryLines() const {
+  const cParameters &p = m_run.P;
+  const cRunCounters &c = m_run.Counters;
+  QStringList lines{QStringLiteral("Summary:")};
+  auto row = [&](const char *label, std::int64_t count) {
+    lines << PadLeft(QString::fromLatin1(label), 40) + QStringLiteral(": ") +
+                 PadLeft(FormatWholeNumber(count, p.Locale), 10);
+  };
+  row("Directory pairs searched", c.DirPairsSearched);
+  row("File pairs examined", c.FilePairsExamined);
+  row("Files copied forward", c.FilesCopiedForward);
+  row("Files copied backward", c.FilesCopiedBackward);
+  row("File pairs skipped", c.FilesSkipped);
+  row("Single files deleted", c.FilesDeleted);
+  if (p.CreateSrcDirs || p.CreateDestDirs || p.CreateAllSrcDirs || p.CreateAllDestDirs)
+    row("Directories created", c.DirsCreated);
+  if (p.DeleteEmptySrcDirs || p.DeleteEmptyDestDirs) row("Empty directories deleted", c.DirsDeleted);
+  if (p.Verify) row("File pairs compared successfully", c.FilesVerified);
+  if (p.TransferPermissions || p.TransferOwner || p.TransferDirProperties) {
+    row("Properties transferred forward", c.PropertiesCopiedForward);
+    row("Properties transferred backward", c.PropertiesCopiedBackward);
+  }
+  if (p.VerifyErrors) row("Errors not confirmed", c.ErrorsNotConfirmed);
+  if (p.Retry > 0) row("Automatic retries", c.AutoRetries);
+  row("Errors", m_run.ErrorCount);
+  return lines;
+}
+
+}  // namespace pelmar

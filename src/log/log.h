@@ -1,0 +1,122 @@
+// cLog: the log writer of one run. The run driver opens the log at the start of a run, every
+// step writes its entries through WriteEntry under an upper-case message key, and the driver
+// writes the summary and the exit entry, closes the log and, when the log is limited, cuts old
+// runs off it.
+//
+// The log is a UTF-16LE text file with a byte-order mark and CR LF line ends. One run is one
+// block from an empty line and the BEGIN line to the END line. The file stays open during the
+// run and entries are collected in a buffer that is written out whenever it holds
+// kFlushThreshold bytes, at the EXIT entry and when the log is closed, so a crash loses at most
+// one buffer of entries.
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <cstdint>
+#include <functional>
+
+#include "log/logformat.h"
+#include "log/logkeys.h"
+#include "platform/appendfile.h"
+
+namespace pelmar {
+
+class cRun;
+struct cLogParameters;
+struct cErrorContext;
+
+// Expands the variables of a text; an empty function leaves texts as they are.
+using cLogExpander = std::function<QString(const QString &)>;
+
+// The log name of the settings: FileName without "%LOGFILE%", its variables expanded by
+// `expand` (when given), and with `Daily` " of " + the long date of `today` put before the
+// extension (the part from the last dot after the last directory separator).
+// `longDateFormat` empty: the locale's long date format.
+QString LogFileName(const cLogParameters &log, const QDate &today, const QLocale &locale,
+                    const QString &longDateFormat, const cLogExpander &expand);
+
+class cLog {
+ public:
+  // Bytes collected before they are written to the file.
+  static constexpr qsizetype kFlushThreshold = 32 * 1024;
+
+  // `run` (its settings, counters, clock and user interface) must outlive the log. `expand`
+  // expands the variables of the log name and of the application name of INIT; `errors`
+  // (may be null) gives the texts of the error codes that need the run's last messages.
+  explicit cLog(cRun &run, cLogExpander expand = {}, const cErrorContext *errors = nullptr);
+  cLog(const cLog &) = delete;
+  cLog &operator=(const cLog &) = delete;
+  ~cLog();  // writes what is buffered and closes the file
+
+  // Opens the log for the run: nothing when the setting Active is off; otherwise computes the
+  // name (CurrentLogFile), creates its folder, and appends to it or replaces it. A name that
+  // is empty or a file that cannot be opened asks NOLOGSPECIFIED / LOGUNAVAILABLE; the answer
+  // No sets the run's CancelRun, any other goes on without a log. An existing log that is not
+  // UTF-16LE is converted once to UTF-16LE before new entries are appended to it.
+  void OpenLog();
+
+  // True from a successful OpenLog on (also after CloseLog, so the driver can decide to cut).
+  bool LogOpen() const { return m_logOpen; }
+  // Start of the run, whole seconds (set by OpenLog and by the INIT entry).
+  QDateTime StartTime() const { return m_startTime; }
+
+  // Writes the entry of `key` with its values: A1, the error code, then A2 .. A8 (see the key
+  // table, logkeys.cpp, for what each key reads). Keys not in the table write nothing; errors
+  // while writing are ignored. Numbers are passed as decimal text.
+  //
+  // File-operation entries take the first file as A1 (path), A2 size, A3 date, A4 time, and
+  // the second file as A5 .. A8; WriteFileEntry below does that.
+  // INIT takes the start kind in A1, EXIT the batch continue condition in A1.
+  void WriteEntry(QStringView key, const QString &a1 = {}, std::uint32_t code = 0,
+                  const QStringList &more = {});
+  void WriteFileEntry(QStringView key, const cLogFileText &first, std::uint32_t code = 0,
+                      const cLogFileText &second = {});
+
+  // Writes the buffered entries to the file.
+  void Flush();
+  // Writes what is buffered and closes the file; LogOpen stays as it was.
+  void CloseLog();
+  // Cuts old runs off the log by LimitUnit and LimitValue when the log was open and Limit is
+  // on. Returns false (after reporting LOGCUTFAILED) when the log could not be read or the cut
+  // copy not written; the old log is then left as it was.
+  bool CutLog();
+
+  // Sets CurrentLogFile from the settings (see LogFileName), with the variables expanded when
+  // `expand` is set.
+  void ComputeLogFileName(bool expand);
+
+ private:
+  struct cValues {
+    std::array<QString, 8> A;  // escaped
+    std::uint32_t code = 0;
+    QString errorText;         // escaped
+  };
+
+  QStringList EntryLines(const cLogKeyRow &row, const cValues &v);
+  QStringList TextLines(const cLogKeyRow &row, cValues v) const;
+  QStringList FileLines(const cLogKeyRow &row, const cValues &v) const;
+  QStringList InitLines(int startKind);
+  QStringList ExitLines(int continueCondition) const;
+  QStringList SummaryLines() const;
+  QString ProfileStampPart(const QString &path) const;
+  bool Dropped(const cLogKeyRow &row) const;
+  void AppendLines(const QStringList &lines);
+  QDateTime Now() const;
+  int Ask(const QString &key, const QString &a1, std::uint32_t code);
+  void OpenFile(const QString &name);
+  cError ConvertToUtf16(const QString &name);
+
+  cRun &m_run;
+  cLogExpander m_expand;
+  const cErrorContext *m_errors;
+  bool m_logOpen = false;
+  QDateTime m_startTime;
+  cAppendFile m_file;
+  QByteArray m_buffer;
+};
+
+}  // namespace pelmar

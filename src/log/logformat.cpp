@@ -1,0 +1,193 @@
+#include "log/logformat.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+#include "platform/dirsep.h"
+#include "settings/parameters.h"
+
+namespace pelmar {
+
+namespace {
+
+bool NeedsEscape(char16_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
+void AppendEscaped(QString &out, char16_t c) {
+  out += QStringLiteral("\\u");
+  out += QString::number(c, 16).toUpper().rightJustified(4, u'0');
+}
+
+}  // namespace
+
+QString EscapeLogText(QStringView text) {
+  QString out;
+  out.reserve(text.size());
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = text[i].unicode();
+    if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
+      out += text[i];
+      out += text[i + 1];
+      ++i;
+    } else if (QChar::isSurrogate(c) || NeedsEscape(c)) {
+      AppendEscaped(out, c);
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+QString AbridgePath(QStringView path, int width) {
+  width = std::clamp(width, kMinAbridge, kMaxAbridge);
+  const qsizetype n = path.size();
+  if (n <= width) return path.toString();
+  qsizetype head = width / 2 - 2;
+  qsizetype tail = width - width / 2 - 1;
+  // Keep surrogate pairs whole: move the head cut left, then the tail cut right.
+  if (head > 0 && QChar::isHighSurrogate(path[head - 1].unicode())) {
+    --head;
+    ++tail;
+  }
+  if (tail > 0 && QChar::isLowSurrogate(path[n - tail].unicode())) {
+    --tail;
+    if (!QChar::isHighSurrogate(path[head].unicode())) ++head;
+  }
+  return path.first(head).toString() + QStringLiteral("...") + path.last(tail).toString();
+}
+
+QString PadRight(QStringView text, int width) {
+  QString out = text.toString();
+  if (out.size() < width) out += QString(width - out.size(), u' ');
+  return out;
+}
+
+QString PadLeft(QStringView text, int width) {
+  if (text.size() >= width) return text.toString();
+  return QString(width - text.size(), u' ') + text.toString();
+}
+
+QString FormatWholeNumber(qint64 value, const QLocale &locale) {
+  QLocale withGroups = locale;
+  withGroups.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+  return withGroups.toString(value);
+}
+
+QString BeginLine(const QDate &today) {
+  return QStringLiteral("--- BEGIN --- ") + QString::number(DayNumber(today)).rightJustified(5, u'0') +
+         u' ' + QString(129, u'-');
+}
+
+QString EndLine() { return QStringLiteral("--- END ") + QString(141, u'-'); }
+
+QString LongTimeFormat(const QLocale &locale) {
+  QString format = locale.timeFormat(QLocale::LongFormat);
+  static const QRegularExpression zone(QStringLiteral("\\s*t+\\s*"));
+  format.replace(zone, QStringLiteral(" "));
+  return format.trimmed();
+}
+
+QString StampLine(const QDateTime &now, const QLocale &locale) {
+  return locale.toString(now.time(), LongTimeFormat(locale)) + u':' +
+         QString::number(now.time().msec()).rightJustified(3, u'0') + u':';
+}
+
+QString WeekdayDateTime(const QDateTime &moment, const QLocale &locale) {
+  return locale.dayName(moment.date().dayOfWeek(), QLocale::LongFormat) + QStringLiteral(", ") +
+         ShortDateTime(moment, locale);
+}
+
+QString ShortDateTime(const QDateTime &moment, const QLocale &locale) {
+  return locale.toString(moment.date(), QLocale::ShortFormat) + u' ' +
+         locale.toString(moment.time(), LongTimeFormat(locale));
+}
+
+QString LongDateForName(const QDate &date, const QLocale &locale) {
+  QString text = locale.toString(date, QLocale::LongFormat);
+  text.replace(QChar(kDirSep), u'-');
+  return text;
+}
+
+QString ShortFileLine(QStringView label, QStringView path, int abridge) {
+  abridge = std::clamp(abridge, kMinAbridge, kMaxAbridge);
+  return QStringLiteral("  ") + PadRight(label, kLabelWidth) + u' ' + PadRight(AbridgePath(path, abridge), abridge);
+}
+
+QString LongFileLine(QStringView label, const cLogFileText &file, int abridge) {
+  return ShortFileLine(label, file.path, abridge) + QStringLiteral("  ") + PadLeft(file.size, 14) +
+         QStringLiteral("  ") + PadLeft(file.date, 15) + QStringLiteral("  ") + PadLeft(file.time, 12);
+}
+
+QString LabelledLine(QStringView label, QStringView text) {
+  return QStringLiteral("  ") + PadRight(label, kLabelWidth) + u' ' + text.toString();
+}
+
+QString SecondLabel(QStringView first, QStringView second) { return PadLeft(second, int(first.size())); }
+
+bool IsSingular(QStringView text) {
+  bool ok = false;
+  const qlonglong value = text.trimmed().toLongLong(&ok);
+  return ok && value == 1;
+}
+
+namespace {
+
+// The value of one placeholder name (the text between the braces); false when unknown.
+bool PlaceholderValue(QStringView name, const cTemplateValues &v, QString &out) {
+  auto slot = [&](QStringView digit) -> int {
+    if (digit.size() != 1 || digit[0] < u'1' || digit[0] > u'8') return -1;
+    return digit[0].unicode() - u'1';
+  };
+  if (name == u"E") return out = v.errorText, true;
+  if (name == u"C") return out = QString::number(v.code), true;
+  if (name == u"L") return out = PadRight(v.label, kLabelWidth), true;
+  if (int i = slot(name); i >= 0) return out = v.A[i], true;
+  if (name.size() != 2) return false;
+  const int i = slot(name.mid(1));
+  if (i < 0) return false;
+  const QString &value = v.A[i];
+  const int abridge = std::clamp(v.abridge, kMinAbridge, kMaxAbridge);
+  switch (name[0].unicode()) {
+    case u'P':
+      out = PadRight(AbridgePath(value, abridge), abridge);
+      return true;
+    case u'N': {
+      bool ok = false;
+      const qlonglong number = value.trimmed().toLongLong(&ok);
+      out = ok ? FormatWholeNumber(number, v.locale) : value;
+      return true;
+    }
+    case u's':
+      out = IsSingular(value) ? QString() : QStringLiteral("s");
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+QString ExpandLogTemplate(QStringView text, const cTemplateValues &values) {
+  QString out;
+  out.reserve(text.size() + 64);
+  qsizetype i = 0;
+  while (i < text.size()) {
+    const qsizetype open = text.indexOf(u'{', i);
+    if (open < 0) break;
+    const qsizetype close = text.indexOf(u'}', open + 1);
+    if (close < 0) break;
+    out += text.mid(i, open - i);
+    QString value;
+    if (PlaceholderValue(text.mid(open + 1, close - open - 1), values, value))
+      out += value;
+    else
+      out += text.mid(open, close - open + 1);
+    i = close + 1;
+  }
+  out += text.mid(i);
+  return out;
+}
+
+}  // namespace pelmar
