@@ -5,6 +5,8 @@
 #include <bit>
 
 #include "engine/run.h"
+#include "engine/showreport.h"
+#include "log/errordescription.h"
 #include "log/logcutter.h"
 #include "platform/clock.h"
 #include "platform/dirsep.h"
@@ -17,9 +19,23 @@ namespace {
 
 const QByteArray kBom("\xFF\xFE", 2);
 
-// Until the shared error texts are available: the number of the code.
-QString DescribeError(std::uint32_t code, const cErrorContext *) {
-  return QStringLiteral("Error %1").arg(code);
+QString DescribeError(std::uint32_t code, const cErrorContext *errors) {
+  return errors ? ErrorDescription(code, *errors) : ErrorDescription(code);
+}
+
+// The report switches and sounds of the run's profile.
+cReportContext ReportContextOf(cRun &run, const cLogExpander &expand, const cErrorContext *errors) {
+  const cParameters &p = run.P;
+  cReportSettings s;
+  s.Groups[0] = {p.Problem1Message, p.Problem1Sound, p.Problem1Beep, p.Problem1File};
+  s.Groups[1] = {p.Problem2Message, p.Problem2Sound, p.Problem2Beep, p.Problem2File};
+  s.Groups[2] = {p.Problem3Message, p.Problem3Sound, p.Problem3Beep, p.Problem3File};
+  s.Groups[3] = {p.Problem4Message, p.Problem4Sound, p.Problem4Beep, p.Problem4File};
+  s.SyncSounds = p.SyncSounds;
+  s.BatchOthersMessage = p.BatchParameters.Problem3Message;
+  s.BatchOthersSound = p.BatchParameters.Problem3Sound;
+  s.ProfileFileName = p.ProfileFileName;
+  return cReportContext{run.Ui, s, expand, errors, false};
 }
 
 QDateTime RoundedToSeconds(const QDateTime &moment) {
@@ -39,9 +55,6 @@ void AppendUtf16(QByteArray &out, QStringView line) {
   out.append(reinterpret_cast<const char *>(line.utf16()), line.size() * 2);
   out.append("\r\0\n\0", 4);
 }
-
-// The file name of a path, as the profile caption shows it.
-QString FileNameOf(const QString &path) { return path.mid(path.lastIndexOf(QChar(kDirSep)) + 1); }
 
 }  // namespace
 
@@ -82,7 +95,7 @@ void cLog::OpenLog() {
   ComputeLogFileName(true);
   const QString name = log.CurrentLogFile;
   if (name.isEmpty()) {
-    if (Ask(QStringLiteral("NOLOGSPECIFIED"), {}, 0) == kAnswerNo) m_run.CancelRun = true;
+    if (Report(QStringLiteral("NOLOGSPECIFIED"), {}, 0) == kAnswerNo) m_run.CancelRun = true;
     return;
   }
   OpenFile(name);
@@ -108,40 +121,14 @@ void cLog::OpenFile(const QString &name) {
   if (!error && m_file.SizeAtOpen() == 0) error = m_file.Write(kBom);
   if (error) {
     m_file.Close();
-    if (Ask(QStringLiteral("LOGUNAVAILABLE"), name, error.code) == kAnswerNo) m_run.CancelRun = true;
+    if (Report(QStringLiteral("LOGUNAVAILABLE"), name, error.code) == kAnswerNo) m_run.CancelRun = true;
     return;
   }
   m_logOpen = true;
 }
 
-int cLog::Ask(const QString &key, const QString &a1, std::uint32_t code) {
-  cDialogRequest request;
-  request.key = key;
-  request.caption = FileNameOf(m_run.P.ProfileFileName) + QStringLiteral(" - Quindrel Pelmar 6");
-  request.kind = eDialogKind::Error;
-  request.helpKeyword = key;
-  if (key == u"LOGCUTFAILED") {
-    request.text = QStringLiteral("Cannot cut the log:\r\r  %1\r\rin run %2.").arg(DescribeError(code, m_errors), a1);
-    request.buttons = kBtnOk;
-    request.defaultAnswer = kAnswerOk;
-    request.helpKeyword.clear();
-    m_run.Ui.MessageDialog(request);
-    return kAnswerOk;
-  }
-  request.buttons = kBtnYes | kBtnNo | kBtnHelp;
-  request.defaultAnswer = kAnswerYes;
-  if (key == u"NOLOGSPECIFIED") {
-    request.text = QStringLiteral("No log file specified.\r\rContinue without log?");
-  } else {
-    request.text = QStringLiteral("Cannot write the log to %1:\r\r  %2\r\r").arg(a1, DescribeError(code, m_errors));
-    if (code == win::kSharingViolation)
-      request.text += QStringLiteral(
-          "The most probable cause is that another copy of Pelmar is currently running and using the same log "
-          "file.\r\rIf you need the log, please wait until that copy has finished its run, or go to Configuration "
-          "| Log and select another file name for the log.\r\r");
-    request.text += QStringLiteral("Continue without log?");
-  }
-  return m_run.Ui.MessageDialog(request);
+int cLog::Report(const QString &key, const cReportArg &a1, std::uint32_t code) {
+  return ShowReport(ReportContextOf(m_run, m_expand, m_errors), key, a1, {}, {}, code);
 }
 
 void cLog::Flush() {
@@ -161,7 +148,7 @@ bool cLog::CutLog() {
   CloseLog();
   const cCutOutcome outcome = CutLogFile(log.CurrentLogFile, log.LimitUnit, log.LimitValue, Now().date());
   if (outcome.ok) return true;
-  Ask(QStringLiteral("LOGCUTFAILED"), QString::number(outcome.step), outcome.code);
+  Report(QStringLiteral("LOGCUTFAILED"), std::int32_t(outcome.step), outcome.code);
   return false;
 }
 

@@ -28,6 +28,7 @@ namespace pelmar {
 class cRun;
 struct cLogParameters;
 struct cErrorContext;
+class cReportArg;
 
 // Expands the variables of a text; an empty function leaves texts as they are.
 using cLogExpander = std::function<QString(const QString &)>;
@@ -106,7 +107,7 @@ class cLog {
   bool Dropped(const cLogKeyRow &row) const;
   void AppendLines(const QStringList &lines);
   QDateTime Now() const;
-  int Ask(const QString &key, const QString &a1, std::uint32_t code);
+  int Report(const QString &key, const cReportArg &a1, std::uint32_t code);
   void OpenFile(const QString &name);
   cError ConvertToUtf16(const QString &name);
 

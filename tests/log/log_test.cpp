@@ -211,10 +211,11 @@ TEST_F(LogTest, DetailLevelsGiveTheLinesOfEachLayout) {
         OneEntry(QString::fromLatin1(c.key), src, 2, c.secondHasStamp ? dest : noStamp);
     ASSERT_EQ(lines.size(), c.lengths.size()) << c.key << " " << c.detail;
     for (int i = 0; i < lines.size(); ++i) {
-      if (c.lengths[i] == 0)
-        EXPECT_TRUE(lines[i].startsWith(QStringLiteral("  ! Error 2"))) << c.key << " " << lines[i].toStdString();
-      else
+      if (c.lengths[i] == 0) {
+        EXPECT_TRUE(lines[i].startsWith(QStringLiteral("  ! Error 2 - File not found."))) << c.key;
+      } else {
         EXPECT_EQ(lines[i].size(), c.lengths[i]) << c.key << " " << c.detail << " line " << i;
+      }
     }
   }
 }
@@ -234,7 +235,9 @@ TEST_F(LogTest, LongPathsAreAbridgedWithoutSplittingSurrogatePairs) {
   ASSERT_EQ(lines.size(), 1);
   EXPECT_EQ(lines[0].size(), kShortLength);
   for (qsizetype i = 0; i < lines[0].size(); ++i)
-    if (lines[0][i].isHighSurrogate()) EXPECT_TRUE(lines[0][i + 1].isLowSurrogate());
+    if (lines[0][i].isHighSurrogate()) {
+      EXPECT_TRUE(lines[0][i + 1].isLowSurrogate());
+    }
   EXPECT_FALSE(lines[0].contains(QChar(0xFFFD)));
 }
 

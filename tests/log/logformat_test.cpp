@@ -65,8 +65,12 @@ TEST(LogAbridge, NeverSplitsASurrogatePair) {
     EXPECT_LE(abridged.size(), 100);
     for (qsizetype i = 0; i < abridged.size(); ++i) {
       const QChar c = abridged[i];
-      if (c.isHighSurrogate()) EXPECT_TRUE(i + 1 < abridged.size() && abridged[i + 1].isLowSurrogate()) << i;
-      if (c.isLowSurrogate()) EXPECT_TRUE(i > 0 && abridged[i - 1].isHighSurrogate()) << i;
+      if (c.isHighSurrogate()) {
+        EXPECT_TRUE(i + 1 < abridged.size() && abridged[i + 1].isLowSurrogate()) << i;
+      }
+      if (c.isLowSurrogate()) {
+        EXPECT_TRUE(i > 0 && abridged[i - 1].isHighSurrogate()) << i;
+      }
     }
     EXPECT_TRUE(abridged.contains(QStringLiteral("...")));
   }
@@ -137,8 +141,9 @@ TEST(LogKeyTable, EveryRowIsFoundAndUsesOnlyKnownPlaceholders) {
         EXPECT_TRUE(known.match(name).hasMatch()) << key.toStdString() << " {" << name.toStdString() << "}";
       }
     }
-    if (row.variant != eVariant::None && row.kind == eEntryKind::Text)
+    if (row.variant != eVariant::None && row.kind == eEntryKind::Text) {
       EXPECT_FALSE(row.altText.empty()) << key.toStdString();
+    }
     if (row.kind == eEntryKind::Text) {
       const bool usesLabel = QString::fromLatin1(row.text).contains(QStringLiteral("{L}"));
       EXPECT_EQ(usesLabel, !row.label.empty()) << key.toStdString();
