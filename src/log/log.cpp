@@ -23,21 +23,6 @@ QString DescribeError(std::uint32_t code, const cErrorContext *errors) {
   return errors ? ErrorDescription(code, *errors) : ErrorDescription(code);
 }
 
-// The report switches and sounds of the run's profile.
-cReportContext ReportContextOf(cRun &run, const cLogExpander &expand, const cErrorContext *errors) {
-  const cParameters &p = run.P;
-  cReportSettings s;
-  s.Groups[0] = {p.Problem1Message, p.Problem1Sound, p.Problem1Beep, p.Problem1File};
-  s.Groups[1] = {p.Problem2Message, p.Problem2Sound, p.Problem2Beep, p.Problem2File};
-  s.Groups[2] = {p.Problem3Message, p.Problem3Sound, p.Problem3Beep, p.Problem3File};
-  s.Groups[3] = {p.Problem4Message, p.Problem4Sound, p.Problem4Beep, p.Problem4File};
-  s.SyncSounds = p.SyncSounds;
-  s.BatchOthersMessage = p.BatchParameters.Problem3Message;
-  s.BatchOthersSound = p.BatchParameters.Problem3Sound;
-  s.ProfileFileName = p.ProfileFileName;
-  return cReportContext{run.Ui, s, expand, errors, false};
-}
-
 QDateTime RoundedToSeconds(const QDateTime &moment) {
   QDateTime rounded = moment.addMSecs(moment.time().msec() >= 500 ? 1000 - moment.time().msec()
                                                                    : -moment.time().msec());
@@ -128,7 +113,8 @@ void cLog::OpenFile(const QString &name) {
 }
 
 int cLog::Report(const QString &key, const cReportArg &a1, std::uint32_t code) {
-  return ShowReport(ReportContextOf(m_run, m_expand, m_errors), key, a1, {}, {}, code);
+  const cReportContext context{m_run.Ui, ReportSettingsFrom(m_run.P), m_expand, m_errors, false};
+  return ShowReport(context, key, a1, {}, {}, code);
 }
 
 void cLog::Flush() {

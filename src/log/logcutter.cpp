@@ -1,14 +1,13 @@
 #include "log/logcutter.h"
 
-#include <QFile>
-#include <QSaveFile>
-#include <QStringDecoder>
 #include <bit>
 
 #include "log/logformat.h"
 #include "platform/errorcodes.h"
 #include "platform/result.h"
+#include "platform/safefile.h"
 #include "settings/parameters.h"
+#include "settings/textcodec.h"
 
 namespace pelmar {
 
@@ -33,31 +32,6 @@ void ForEachLine(QStringView text, bool utf16, F &&line) {
     if (end >= n) break;
     pos = end + ((text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n') ? 2 : 1);
   }
-}
-
-// The whole file, or the error of reading it.
-cResult<QByteArray> ReadLogBytes(const QString &path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return cError::failed(win::kAccessDenied, path, file.errorString());
-  QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) return cError::failed(win::kReadFault, path, file.errorString());
-  return bytes;
-}
-
-// Replaces the file with `bytes` through a temporary file renamed over it.
-cError ReplaceLogFile(const QString &path, const QByteArray &bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    return cError::failed(win::kWriteFault, path, file.errorString());
-  return {};
-}
-
-// The text of a log in another encoding than UTF-16LE.
-QString DecodeForeignLog(const QByteArray &bytes) {
-  if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
-  QStringDecoder utf8(QStringDecoder::Utf8);
-  QString text = utf8(bytes);
-  return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
 
 void AppendUtf16Line(QByteArray &out, QStringView line) {
@@ -109,43 +83,45 @@ int ChooseFirstBlock(const std::vector<cCutInfo> &blocks, std::int32_t unit, std
 }
 
 cCutOutcome CutLogFile(const QString &path, std::int32_t unit, std::int32_t value, const QDate &today) {
-  cResult<QByteArray> read = ReadLogBytes(path);
+  cResult<QByteArray> read = ReadWholeFile(path);
   if (!read) return {false, 1, read.error().code, 0};
   const QByteArray &bytes = *read;
 
-  const bool utf16le = bytes.startsWith("\xFF\xFE");
-  if (utf16le && bytes.size() % 2 != 0) return {false, 1, win::kInvalidData, 0};
-  QString foreign;
+  // A log without a UTF-16LE mark (UTF-8, Windows-1252, UTF-16BE) is read in its own encoding.
+  const eTextEncoding encoding = DetectEncoding(bytes);
+  const bool utf16 = encoding == eTextEncoding::Utf16LE || encoding == eTextEncoding::Utf16BE;
+  if (utf16 && bytes.size() % 2 != 0) return {false, 1, win::kInvalidData, 0};
+  QString decoded;
   QStringView text;
-  if (utf16le) {
+  if (encoding == eTextEncoding::Utf16LE) {
     text = QStringView(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
   } else {
-    foreign = DecodeForeignLog(bytes);
-    text = foreign;
+    decoded = DecodeText(bytes);
+    text = decoded;
   }
 
-  const std::vector<cCutInfo> blocks = FindRunBlocks(text, utf16le);
+  const std::vector<cCutInfo> blocks = FindRunBlocks(text, utf16);
   const int first = ChooseFirstBlock(blocks, unit, value, bytes.size(), DayNumber(today));
   if (first <= 0) return {};
 
   QByteArray out("\xFF\xFE", 2);
   out.reserve(bytes.size() + 2);
   const std::int32_t fromLine = blocks[std::size_t(first)].LineIndex;
-  ForEachLine(text, utf16le, [&](QStringView line, std::int32_t index) {
+  ForEachLine(text, utf16, [&](QStringView line, std::int32_t index) {
     if (index >= fromLine) AppendUtf16Line(out, line);
   });
-  if (cError e = ReplaceLogFile(path, out)) return {false, 2, e.code, 0};
+  if (cError e = WriteFileSafely(path, out, eFileMode::Normal)) return {false, 2, e.code, 0};
   return {true, 0, 0, first};
 }
 
 cError ConvertLogToUtf16(const QString &path) {
-  cResult<QByteArray> read = ReadLogBytes(path);
+  cResult<QByteArray> read = ReadWholeFile(path);
   if (!read) return read.error();
-  const QString text = DecodeForeignLog(*read);
+  const QString text = DecodeText(*read);
   QByteArray out("\xFF\xFE", 2);
   out.reserve(text.size() * 2 + 64);
   ForEachLine(text, false, [&](QStringView line, std::int32_t) { AppendUtf16Line(out, line); });
-  return ReplaceLogFile(path, out);
+  return WriteFileSafely(path, out, eFileMode::Normal);
 }
 
 }  // namespace pelmar

@@ -115,6 +115,14 @@ TEST_F(LogCutterTest, AnAnsiLogIsCutIntoUtf16) {
   const QStringList latin = ReadLogLines(path());
   ASSERT_GE(latin.size(), 2);
   EXPECT_EQ(latin[1], QStringLiteral("Profil\u00E9: /home/anna/job.pel"));
+
+  // A UTF-16 log in big-endian order is read as such.
+  QByteArray bigEndian("\xFE\xFF", 2);
+  for (const QString &line : LogOfDays({2, 1, 0}))
+    for (QChar c : line + QStringLiteral("\r\n")) bigEndian += char(c.unicode() >> 8), bigEndian += char(c.unicode() & 0xFF);
+  WriteBytes(path(), bigEndian);
+  EXPECT_TRUE(CutLogFile(path(), kLimitRuns, 1, kToday).ok);
+  EXPECT_EQ(ReadLogLines(path()), RunBlock(kToday).mid(1));
 }
 
 TEST_F(LogCutterTest, AnUnreadableLogStaysByteForByte) {

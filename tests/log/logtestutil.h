@@ -8,12 +8,9 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
-#include <ostream>
 
 #include "log/logformat.h"
-
-// Readable failure messages for texts.
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+#include "support/qtprinters.h"
 
 namespace pelmar::test {
 
