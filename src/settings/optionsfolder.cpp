@@ -4,12 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStringDecoder>
 
 #include "platform/dirsep.h"
+#include "platform/safefile.h"
 #include "platform/userdirs.h"
 #include "settings/commandline.h"
+#include "settings/textcodec.h"
 
 namespace pelmar {
 namespace {
@@ -30,9 +30,9 @@ QString VendorFolderIn(const QString &folder) {
 // target is created exclusively (never through an existing name or link) with mode 0600.
 bool CopyWithoutOverwrite(const QString &source, const QString &target) {
   if (source.isEmpty() || !QFileInfo(source).isFile()) return false;
-  QFile in(source);
-  if (!in.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = in.readAll();
+  const auto content = ReadWholeFile(source);
+  if (!content) return false;
+  const QByteArray &bytes = *content;
   QFile out(target);
   if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly)) return false;
   if (out.write(bytes) != bytes.size() || !out.flush()) {
@@ -64,60 +64,6 @@ QString NewestOlderOptionsFile(const QString &parent) {
     }
   }
   return newest;
-}
-
-// Windows-1252 code points of the bytes 0x80 to 0x9F; the other bytes equal their code points.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString DecodeCp1252(const QByteArray &bytes) {
-  QString text(bytes.size(), Qt::Uninitialized);
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(bytes[i]);
-    text[i] = QChar(byte >= 0x80 && byte <= 0x9F ? kCp1252High[byte - 0x80] : char16_t(byte));
-  }
-  return text;
-}
-
-// Text of a file by its byte-order mark: UTF-16 of either order, UTF-8; without a mark UTF-8
-// when the bytes are valid UTF-8, else Windows-1252.
-QString DecodeText(const QByteArray &bytes) {
-  if (bytes.startsWith("\xFF\xFE"))
-    return QStringDecoder(QStringConverter::Utf16LE, QStringConverter::Flag::Stateless)(bytes.mid(2));
-  if (bytes.startsWith("\xFE\xFF"))
-    return QStringDecoder(QStringConverter::Utf16BE, QStringConverter::Flag::Stateless)(bytes.mid(2));
-  if (bytes.startsWith("\xEF\xBB\xBF"))
-    return QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless)(bytes.mid(3));
-  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-  const QString text = utf8(bytes);
-  return utf8.hasError() ? DecodeCp1252(bytes) : text;
-}
-
-// UTF-16 LE with a byte-order mark; every line (the last one included) ends with CR LF.
-QByteArray EncodeUtf16Lines(const QString &text) {
-  QString normalised = text;
-  normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-  QStringList lines = normalised.split(u'\n');
-  if (lines.last().isEmpty()) lines.removeLast();  // a final line end opens no further line
-  QString out;
-  for (const QString &line : lines) out += line + QStringLiteral("\r\n");
-  QByteArray bytes("\xFF\xFE", 2);
-  bytes.append(reinterpret_cast<const char *>(out.utf16()), out.size() * 2);
-  return bytes;
-}
-
-// Replaces `path` by `bytes` through a temporary file in the same folder, with mode 0600.
-bool WriteReplacing(const QString &path, const QByteArray &bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  file.setPermissions(kOwnerOnly);
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
 }
 
 }  // namespace
@@ -192,11 +138,10 @@ bool EnsureUtf16OptionsFile(const QString &optionsFile) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly)) return false;
     return file.write("\xFF\xFE", 2) == 2 && file.flush();
   }
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = file.readAll();
-  file.close();
-  if (bytes.startsWith("\xFF\xFE")) return true;
-  return WriteReplacing(optionsFile, EncodeUtf16Lines(DecodeText(bytes)));
+  const auto bytes = ReadWholeFile(optionsFile);
+  if (!bytes) return false;
+  if (bytes->startsWith("\xFF\xFE")) return true;
+  return WriteTextFile(optionsFile, DecodeLines(*bytes), eFileMode::Private).ok();
 }
 
 }  // namespace pelmar
