@@ -26,7 +26,8 @@ enum class eFileMode {
 cError WriteFileSafely(const QString &path, const QByteArray &data, eFileMode mode);
 
 // Reads the whole content of a regular file. A missing file gives win::kFileNotFound, a
-// directory win::kDirectory; other failures the mapped errno (`path` and `detail` set).
+// directory win::kDirectory, any other kind of file (FIFO, device) win::kInvalidParameter;
+// other failures the mapped errno (`path` and `detail` set).
 cResult<QByteArray> ReadWholeFile(const QString &path);
 
 }  // namespace pelmar

@@ -111,7 +111,8 @@ cError WriteFileSafely(const QString &path, const QByteArray &data, eFileMode mo
 
 cResult<QByteArray> ReadWholeFile(const QString &path) {
   const QByteArray name = QFile::encodeName(path);
-  const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below as not a file.
+  const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return ErrnoError(errno, path);
   struct stat st;
   int statErr = ::fstat(fd, &st) != 0 ? errno : 0;

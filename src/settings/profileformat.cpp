@@ -10,8 +10,9 @@ namespace pelmar {
 namespace {
 
 // The rows in file order, once for both directions: V is cLineReader (P is cParameters) or
-// cLineWriter (P is const cParameters). Directory rows and lists convert a foreign separator
-// on reading (cLineReader::Directory).
+// cLineWriter (P is const cParameters). Settings that share a row of the format share a line
+// here, so the code reads like the format's table. Directory rows and lists convert a foreign
+// separator on reading (cLineReader::Directory).
 template <typename V, typename P>
 void SourceAndDestinationRows(V &v, P &p) {
   v.String(p.SrcDrive);

@@ -126,6 +126,9 @@ TEST(SafeFile, ReadWholeFileReportsMissingAndDirectory) {
   EXPECT_EQ(*ok, QByteArray("a\0b", 3));
   EXPECT_EQ(ReadWholeFile(dir.file("none")).error().code, win::kFileNotFound);
   EXPECT_EQ(ReadWholeFile(dir.path()).error().code, win::kDirectory);
+  // A FIFO without a writer is refused at once instead of blocking the reader.
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file("fifo")).constData(), 0600), 0);
+  EXPECT_EQ(ReadWholeFile(dir.file("fifo")).error().code, win::kInvalidParameter);
 }
 
 }  // namespace
