@@ -159,7 +159,7 @@ int SetCommand(const QStringList &arguments, QTextStream &, QTextStream &err) {
 int ListCommand(bool add, const QStringList &arguments, QTextStream &, QTextStream &err) {
   const qsizetype most = add ? 4 : 3;
   if (arguments.size() < 3 || arguments.size() > most)
-    return Fail(err, add ? QStringLiteral("usage: pelmar6-cli add FILE LIST ENTRY")
+    return Fail(err, add ? QStringLiteral("usage: pelmar6-cli add FILE LIST ENTRY [CONDITION]")
                          : QStringLiteral("usage: pelmar6-cli remove FILE LIST ENTRY"));
   cParameters p;
   if (!Load(p, arguments[0], err)) return kExitUsage;
