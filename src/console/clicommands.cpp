@@ -1,6 +1,7 @@
 #include "console/clicommands.h"
 
 #include "console/editcommands.h"
+#include "console/showcommand.h"
 
 #include <QTextStream>
 
@@ -39,6 +40,7 @@ int RunCli(const QStringList &arguments) {
   }
   const QStringList rest = arguments.mid(1);
   if (command == QLatin1String("new")) return NewCommand(rest, out, err);
+  if (command == QLatin1String("show")) return ShowCommand(rest, out, err);
   if (command == QLatin1String("dump")) return DumpCommand(rest, out, err);
   if (command == QLatin1String("set")) return SetCommand(rest, out, err);
   if (command == QLatin1String("add")) return ListCommand(true, rest, out, err);

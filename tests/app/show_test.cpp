@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+
+#include "settings/parameters.h"
+#include "settings/settingsfile.h"
+#include "support/tempdir.h"
+
+namespace pelmar {
+namespace {
+
+struct cShowOutcome {
+  int exitCode = -1;
+  QStringList lines;
+  QString err;
+};
+
+cShowOutcome Show(const QStringList &arguments) {
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("LC_ALL", "C.UTF-8");
+  process.setProcessEnvironment(environment);
+  process.start(QStringLiteral(PELMAR_CLI_PATH), QStringList{"show"} + arguments);
+  cShowOutcome outcome;
+  if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) return outcome;
+  outcome.exitCode = process.exitCode();
+  outcome.lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n');
+  outcome.err = QString::fromUtf8(process.readAllStandardError());
+  return outcome;
+}
+
+TEST(ShowCommand, PrintsTheTreeOfAWrittenProfileIndentedAndWithoutSecrets) {
+  const test::cTestDir dir;
+  cParameters p;
+  p.SetProfileDefaults();
+  p.AddDefaultCompareMask();
+  p.SrcDrive = "/srv/data";
+  p.SearchDirectories.Add("/projects/");
+  p.SrcUserName = "anna";
+  p.SrcPassword = "s3cret-Pa55";
+  p.Retry = 1;
+  const QString path = dir.file("Daily.pel");
+  QString failure;
+  ASSERT_TRUE(WriteFile(p, path, nullptr, &failure)) << failure.toStdString();
+
+  const cShowOutcome outcome = Show({path});
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+  EXPECT_TRUE(outcome.err.isEmpty()) << outcome.err.toStdString();
+  ASSERT_GE(outcome.lines.size(), 4);
+  EXPECT_EQ(outcome.lines.mid(0, 4), QStringList({"Source", "  Drive: /srv/data", "  Search directories ...",
+                                                  "    /projects/"}));
+  EXPECT_TRUE(outcome.lines.contains("        On error retry 1 time"));  // Options > General > Problems > ...
+  EXPECT_TRUE(outcome.lines.contains("        User name: anna"));
+  EXPECT_TRUE(outcome.lines.contains("        Password: ********"));
+  EXPECT_FALSE(outcome.lines.join('\n').contains("s3cret")) << "the password leaked";
+  EXPECT_EQ(outcome.lines.last(), "");  // every line ends with a newline
+}
+
+TEST(ShowCommand, ABatchFileShowsItsProfiles) {
+  const test::cTestDir dir;
+  cParameters p;
+  p.SetBatchDefaults();
+  p.BatchParameters.Profiles.Drives.Add("/");
+  p.BatchParameters.Profiles.Directories.Add("/jobs/");
+  p.BatchParameters.Profiles.FileNames.Add("Weekly.pel", 2);
+  const QString path = dir.file("All.pbf");
+  ASSERT_TRUE(WriteFile(p, path, nullptr));
+  const cShowOutcome outcome = Show({path});
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+  EXPECT_EQ(outcome.lines.mid(0, 3), QStringList({"Profiles ...", "  /jobs/Weekly.pel", "     Continue on failure"}));
+}
+
+TEST(ShowCommand, UnreadableFilesAndWrongArgumentsExitThreeWithOneLine) {
+  const test::cTestDir dir;
+  QFile junk(dir.file("junk.pel"));
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write("this is not a profile\r\n");
+  junk.close();
+  const QStringList cases[] = {{dir.file("missing.pel")}, {dir.file("junk.pel")}, {}, {"a.pel", "b.pel"}};
+  for (const QStringList &arguments : cases) {
+    const cShowOutcome outcome = Show(arguments);
+    EXPECT_EQ(outcome.exitCode, 3) << arguments.join(' ').toStdString();
+    EXPECT_EQ(outcome.lines, QStringList({""})) << arguments.join(' ').toStdString();
+    EXPECT_EQ(outcome.err.count('\n'), 1) << outcome.err.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace pelmar
