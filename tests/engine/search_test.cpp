@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/snapshot.h"
 #include "searchtree.h"
 
@@ -231,6 +233,22 @@ TEST(SplitFileName, KeysAreDistinctForEveryName) {
     cand.Extension = ext;
     EXPECT_EQ(cand.fileName(), c.disk);
   }
+}
+
+}  // namespace
+}  // namespace pelmar
+
+namespace pelmar {
+namespace {
+
+TEST(Search, NamesThatAreNotUtf8AreLeftOut) {
+  cSearchTree t;
+  t.WriteSrc("/Data/good.txt");
+  const std::string bad = (t.Src() + "/Data/").toStdString() + "bad\xff.txt";
+  { std::ofstream(bad) << "x"; }
+  t.P.RunSearchDirectories.Add("/Data/");
+  SearchAll(t.Run, {});
+  EXPECT_EQ(t.Found(), "/Data/good.txt: F");
 }
 
 }  // namespace

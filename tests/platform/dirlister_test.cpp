@@ -1,0 +1,103 @@
+#include "platform/dirlister.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <map>
+
+#include "platform/errorcodes.h"
+#include "platform/filetime.h"
+#include "platform/fsidentity.h"
+#include "support/tempdir.h"
+
+namespace pelmar {
+namespace {
+
+void Touch(const QString &path, const QByteArray &content = "abc") {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(content);
+}
+
+std::map<std::string, cDirListing::cEntry> ByName(const cDirListing &listing) {
+  std::map<std::string, cDirListing::cEntry> out;
+  for (const auto &e : listing.Entries()) out[std::string(listing.Name(e))] = e;
+  return out;
+}
+
+TEST(ListDirectory, FilesDirectoriesAndLinks) {
+  test::cTestDir dir;
+  const QString root = dir.path();
+  QDir().mkpath(root + "/sub");
+  Touch(root + "/plain.txt", "12345");
+  Touch(root + "/.hidden");
+  Touch(root + "/readonly");
+  QFile::setPermissions(root + "/readonly", QFileDevice::ReadOwner);
+  Touch(root + "/Case");
+  Touch(root + "/case");
+  ASSERT_TRUE(QFile::link(root, root + "/loop"));                       // link to a directory
+  ASSERT_TRUE(QFile::link(root + "/plain.txt", root + "/link.txt"));     // link to a file
+  ASSERT_TRUE(QFile::link(root + "/missing", root + "/dangling"));
+  QFile f(root + "/plain.txt");
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2024, 6, 1), QTime(12, 0, 0), Qt::UTC), QFileDevice::FileModificationTime));
+  f.close();
+
+  cDirListing listing;
+  ASSERT_EQ(ListDirectory(root, eTimeBase::Utc, listing), 0u);
+  const auto entries = ByName(listing);
+  std::vector<std::string> names;
+  for (const auto &[name, e] : entries) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{".hidden", "Case", "case", "link.txt", "plain.txt", "readonly", "sub"}));
+  EXPECT_TRUE(entries.at("sub").IsDirectory);
+  EXPECT_FALSE(entries.at("link.txt").IsDirectory);
+  EXPECT_EQ(entries.at("link.txt").Info.Size, 5);
+  EXPECT_EQ(entries.at("plain.txt").Info.Size, 5);
+  EXPECT_EQ(entries.at("plain.txt").Info.WriteTime, FileTimeFromFields(QDate(2024, 6, 1), QTime(12, 0)));
+  EXPECT_EQ(entries.at("plain.txt").Info.FileAttributes, 0u);
+  EXPECT_EQ(entries.at(".hidden").Info.FileAttributes, 0x02u);
+  EXPECT_EQ(entries.at("readonly").Info.FileAttributes, 0x01u);
+  EXPECT_EQ(listing.NameString(entries.at("Case")), "Case");
+}
+
+TEST(ListDirectory, MissingDirectoryAndFileGiveTheirCodes) {
+  test::cTestDir dir;
+  Touch(dir.file("file"));
+  cDirListing listing;
+  listing.Add(std::string_view("stale"), false);
+  EXPECT_EQ(ListDirectory(dir.file("none"), eTimeBase::Utc, listing), win::kFileNotFound);
+  EXPECT_TRUE(listing.Entries().empty());
+  EXPECT_EQ(ListDirectory(dir.file("file"), eTimeBase::Utc, listing), win::kPathNotFound);
+}
+
+TEST(ListDirectory, LocalTimeBaseShiftsByTheZoneOffset) {
+  test::cTestDir dir;
+  Touch(dir.file("a"));
+  QFile f(dir.file("a"));
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2024, 6, 1), QTime(12, 0), Qt::UTC), QFileDevice::FileModificationTime));
+  f.close();
+  const QByteArray oldTz = qgetenv("TZ");
+  qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+  tzset();
+  cDirListing listing;
+  ASSERT_EQ(ListDirectory(dir.path(), eTimeBase::Local, listing), 0u);
+  if (oldTz.isNull()) qunsetenv("TZ"); else qputenv("TZ", oldTz);
+  tzset();
+  ASSERT_EQ(listing.Entries().size(), 1u);
+  EXPECT_EQ(listing.Entries()[0].Info.WriteTime, FileTimeFromFields(QDate(2024, 6, 1), QTime(14, 0)));
+}
+
+TEST(FileSystemIdentity, SameForOneFileSystemAndFollowsMissingPathsUp) {
+  test::cTestDir dir;
+  QDir().mkpath(dir.file("a/b"));
+  const QString id = FileSystemIdentity(dir.path());
+  EXPECT_FALSE(id.isEmpty());
+  EXPECT_EQ(FileSystemIdentity(dir.file("a/b")), id);
+  EXPECT_EQ(FileSystemIdentity(dir.file("a/missing/deeper")), id);
+  EXPECT_NE(FileSystemIdentity("/proc"), id);
+}
+
+}  // namespace
+}  // namespace pelmar
