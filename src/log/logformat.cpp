@@ -10,10 +10,6 @@ namespace pelmar {
 
 namespace {
 
-bool NeedsEscape(char16_t c) {
-  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
-}
-
 void AppendEscaped(QString &out, char16_t c) {
   out += QStringLiteral("\\u");
   out += QString::number(c, 16).toUpper().rightJustified(4, u'0');
@@ -21,21 +17,38 @@ void AppendEscaped(QString &out, char16_t c) {
 
 }  // namespace
 
-QString EscapeLogText(QStringView text) {
-  QString out;
-  out.reserve(text.size());
-  const qsizetype n = text.size();
+namespace {
+
+// The index of the first character that must be escaped, or the text's size.
+qsizetype FirstToEscape(const char16_t *text, qsizetype n) {
   for (qsizetype i = 0; i < n; ++i) {
-    const char16_t c = text[i].unicode();
-    if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
-      out += text[i];
-      out += text[i + 1];
+    const char16_t c = text[i];
+    if (c >= 0xA0 && !QChar::isSurrogate(c) && c != 0x2028 && c != 0x2029) continue;
+    if (c >= 0x20 && c < 0x7F) continue;
+    if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1])) {
       ++i;
-    } else if (QChar::isSurrogate(c) || NeedsEscape(c)) {
-      AppendEscaped(out, c);
-    } else {
-      out += text[i];
+      continue;
     }
+    return i;
+  }
+  return n;
+}
+
+}  // namespace
+
+QString EscapeLogText(const QString &text) {
+  const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
+  const qsizetype n = text.size();
+  qsizetype i = FirstToEscape(p, n);
+  if (i == n) return text;  // the usual case: nothing to escape, no copy
+  QString out;
+  out.reserve(n + 16);
+  out.append(QStringView(p, i));
+  while (i < n) {
+    AppendEscaped(out, p[i]);
+    const qsizetype from = i + 1;
+    i = from + FirstToEscape(p + from, n - from);
+    out.append(QStringView(p + from, i - from));
   }
   return out;
 }
@@ -110,14 +123,44 @@ QString LongDateForName(const QDate &date, const QLocale &locale) {
   return text;
 }
 
-QString ShortFileLine(QStringView label, QStringView path, int abridge) {
-  abridge = std::clamp(abridge, kMinAbridge, kMaxAbridge);
-  return QStringLiteral("  ") + PadRight(label, kLabelWidth) + u' ' + PadRight(AbridgePath(path, abridge), abridge);
+namespace {
+
+// Appends the text and blanks up to `width` (blanks first when `right`).
+void AppendPadded(QString &out, QStringView text, qsizetype width, bool right) {
+  const qsizetype blanks = width - text.size();
+  if (right && blanks > 0) out.resize(out.size() + blanks, u' ');
+  out += text;
+  if (!right && blanks > 0) out.resize(out.size() + blanks, u' ');
 }
 
+// The short line into `out`, which is reserved for `extra` more characters.
+QString ShortLine(QStringView label, QStringView path, int abridge, qsizetype extra) {
+  abridge = std::clamp(abridge, kMinAbridge, kMaxAbridge);
+  QString out;
+  out.reserve(3 + kLabelWidth + abridge + extra);
+  out += QStringLiteral("  ");
+  AppendPadded(out, label, kLabelWidth, false);
+  out += u' ';
+  if (path.size() > abridge)
+    AppendPadded(out, AbridgePath(path, abridge), abridge, false);
+  else
+    AppendPadded(out, path, abridge, false);
+  return out;
+}
+
+}  // namespace
+
+QString ShortFileLine(QStringView label, QStringView path, int abridge) { return ShortLine(label, path, abridge, 0); }
+
 QString LongFileLine(QStringView label, const cLogFileText &file, int abridge) {
-  return ShortFileLine(label, file.path, abridge) + QStringLiteral("  ") + PadLeft(file.size, 14) +
-         QStringLiteral("  ") + PadLeft(file.date, 15) + QStringLiteral("  ") + PadLeft(file.time, 12);
+  QString out = ShortLine(label, file.path, abridge, 2 + 14 + 2 + 15 + 2 + 12);
+  out += QStringLiteral("  ");
+  AppendPadded(out, file.size, 14, true);
+  out += QStringLiteral("  ");
+  AppendPadded(out, file.date, 15, true);
+  out += QStringLiteral("  ");
+  AppendPadded(out, file.time, 12, true);
+  return out;
 }
 
 QString LabelledLine(QStringView label, QStringView text) {

@@ -27,7 +27,7 @@ constexpr int kFrameLineLength = 149;
 // surrogate that is not part of a pair is written as "\u" followed by four upper-case hex
 // digits ("a\u000Ab" for a name holding a line feed). Other characters, the backslash
 // included, stay as they are; the escaped form is for reading, not for parsing back.
-QString EscapeLogText(QStringView text);
+QString EscapeLogText(const QString &text);
 
 // A path longer than `width` keeps its first (width div 2) - 2 and its last
 // width - (width div 2) - 1 characters with "..." between, so the result is `width` characters

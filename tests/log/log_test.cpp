@@ -161,6 +161,49 @@ TEST_F(LogTest, RunWritesFrameEntriesAndSummaryInTheirLayout) {
   EXPECT_EQ(lines[28].size(), 149);
 }
 
+TEST_F(LogTest, StartLinesAndTheBatchFrame) {
+  struct Case {
+    int startKind;
+    QString line;
+  };
+  const Case cases[] = {
+      {0, "- started by hand"},
+      {1, "- automatically started after opening"},
+      {2, "- automatically started when application \"/usr/bin/gimp\" had finished"},
+      {3, "- automatically started when source and destination became available"},
+      {4, "- automatically started after a change in the source"},
+      {5, "- automatically started in Windows's shutdown"},
+      {0x80 | 6, "- automatically started by scheduler"},  // only the low seven bits count
+  };
+  p.AppName = QStringLiteral("%BIN%/gimp");
+  p.LogParameters.Append = false;
+  for (const Case &c : cases) {
+    cLog log(run, [](const QString &text) { return QString(text).replace(QStringLiteral("%BIN%"), "/usr/bin"); });
+    log.OpenLog();
+    log.WriteEntry(u"INIT", QString::number(c.startKind));
+    log.CloseLog();
+    const QStringList lines = ReadLogLines(LogPath());
+    ASSERT_EQ(lines.size(), 5) << c.startKind;
+    EXPECT_EQ(lines[3], c.line);
+  }
+
+  p.BatchRunning = true;
+  p.BatchFileName = dir.file(QStringLiteral("nightly.pbf"));
+  const QString conditions[] = {"Always continue", "Continue on success", "Continue on failure"};
+  for (int condition = 0; condition < 3; ++condition) {
+    cLog log(run);
+    log.OpenLog();
+    log.WriteEntry(u"INIT", QStringLiteral("0"));
+    log.WriteEntry(u"EXIT", QString::number(condition));
+    log.CloseLog();
+    const QStringList lines = ReadLogLines(LogPath());
+    ASSERT_EQ(lines.size(), 10);
+    EXPECT_EQ(lines[3], QStringLiteral("- started from batch file ") + p.BatchFileName);  // no file, no stamp
+    EXPECT_EQ(lines[8], QStringLiteral("- Condition for continuing with batch file: ") + conditions[condition]);
+    EXPECT_TRUE(lines[9].startsWith(QStringLiteral("--- END ")));
+  }
+}
+
 TEST_F(LogTest, SummaryRowsFollowTheStoredSettings) {
   p.CreateSrcDirs = p.CreateDestDirs = false;
   p.DeleteEmptyDestDirs = true;
