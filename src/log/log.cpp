@@ -119,7 +119,12 @@ int cLog::Report(const QString &key, const cReportArg &a1, std::uint32_t code) {
 
 void cLog::Flush() {
   if (m_buffer.isEmpty()) return;
-  if (m_file.IsOpen()) (void)m_file.Write(m_buffer);  // a failed write loses these entries only
+  if (m_file.IsOpen()) {
+    // A failed write loses these entries only: what part of them reached the file is taken
+    // back, so the log never ends in half a line or half a character.
+    const std::int64_t before = m_file.Size();
+    if (m_file.Write(m_buffer)) (void)m_file.Truncate(before);
+  }
   m_buffer.clear();
 }
 

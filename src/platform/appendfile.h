@@ -30,11 +30,14 @@ class cAppendFile {
   bool IsOpen() const { return m_fd >= 0; }
   // The size of the file when it was opened.
   std::int64_t SizeAtOpen() const { return m_sizeAtOpen; }
+  // The size of the file as this object has written it.
+  std::int64_t Size() const { return m_size; }
   // Up to `count` bytes from the start of the file (empty when it cannot be read).
   QByteArray Head(int count) const;
   // Cuts the file to `size` bytes and writes from there on.
   cError Truncate(std::int64_t size);
-  // Writes all of `data` at the end of the file.
+  // Writes all of `data` at the end of the file. After a failure part of it may have been
+  // written (Truncate(Size before) takes it back).
   cError Write(const QByteArray &data);
   // Closes the file (also when it is not open); the error of the close itself, if any.
   cError Close();
@@ -42,6 +45,7 @@ class cAppendFile {
  private:
   int m_fd = -1;
   std::int64_t m_sizeAtOpen = 0;
+  std::int64_t m_size = 0;
   QString m_path;
 };
 

@@ -42,6 +42,7 @@ cError cAppendFile::Open(const QString &path, eOpenMode mode) {
   m_fd = fd;
   m_path = path;
   m_sizeAtOpen = st.st_size;
+  m_size = st.st_size;
   if (mode == eOpenMode::Replace) {
     if (cError e = Truncate(0)) {
       Close();
@@ -68,6 +69,7 @@ cError cAppendFile::Truncate(std::int64_t size) {
   if (m_fd < 0) return cError::failed(win::kInvalidHandle, m_path);
   if (::ftruncate(m_fd, off_t(size)) != 0 || ::lseek(m_fd, off_t(size), SEEK_SET) < 0)
     return ErrnoError(errno, m_path);
+  m_size = size;
   return {};
 }
 
@@ -83,6 +85,7 @@ cError cAppendFile::Write(const QByteArray &data) {
     }
     p += n;
     left -= n;
+    m_size += n;
   }
   return {};
 }

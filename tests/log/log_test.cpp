@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
+#include <sys/resource.h>
 
 #include "engine/run.h"
 #include "log/log.h"
@@ -563,6 +565,34 @@ TEST_F(LogTest, EntriesAreBufferedButAtMostOneBufferIsPending) {
   const QStringList lines = ReadLogLines(LogPath());
   ASSERT_EQ(lines.size(), entries);
   EXPECT_TRUE(lines.last().contains(QStringLiteral("/data/file4999")));
+}
+
+TEST_F(LogTest, AWriteThatFailsHalfWayIsTakenBack) {
+  p.LogParameters.Processed = 0;
+  cLog log(run);
+  log.OpenLog();
+  log.WriteFileEntry(u"FILEDELETED", {QStringLiteral("/a")});
+  log.Flush();
+  const qint64 before = QFileInfo(LogPath()).size();
+  // A file size limit in the middle of a character makes the next write stop half-way.
+  struct rlimit old {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = rlim_t(before + 1001);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  for (int i = 0; i < 10; ++i) log.WriteFileEntry(u"FILEDELETED", {QStringLiteral("/b")});
+  log.Flush();
+  const qint64 afterFailure = QFileInfo(LogPath()).size();
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(afterFailure, before);
+  log.WriteFileEntry(u"FILEDELETED", {QStringLiteral("/c")});
+  log.CloseLog();
+  const QStringList lines = ReadLogLines(LogPath());
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_TRUE(lines[0].contains(QStringLiteral(" /a ")));
+  EXPECT_TRUE(lines[1].contains(QStringLiteral(" /c ")));
 }
 
 TEST_F(LogTest, CutLogKeepsTheLastRunsAndReportsFailures) {
