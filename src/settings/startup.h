@@ -42,7 +42,8 @@ class cStartup {
   bool MuteMode() const { return m_muteMode; }
   bool Portable() const { return m_portable; }
   const QString &OptionsFolder() const { return m_optionsFolder; }  // trailing separator
-  const QString &OptionsFile() const { return m_optionsFile; }      // empty before Start()
+  // Empty before Start() and when no folder could be determined (no HOME).
+  const QString &OptionsFile() const { return m_optionsFile; }
   cTempDirs &TempDirs() { return m_tempDirs; }
 
  private:
