@@ -2,8 +2,8 @@
 // drive each one is and which volume label it carries.
 //
 // A "drive" here is an absolute directory, normally a mount point: "/" or a path without a
-// trailing separator ("/media/anna/USB"). Drives are counted "from A to Z" in the byte order
-// of their mount points, so "/" always comes first.
+// trailing separator ("/media/anna/USB"). Drives are counted "from A to Z" in the code-unit
+// order of their mount points, so "/" always comes first.
 #pragma once
 
 #include <QByteArray>
@@ -32,13 +32,20 @@ class cMountTable {
   // over several times appears once, with the mount that is visible. Read anew at each call,
   // so a disk that was plugged in meanwhile is found. Empty when the table cannot be read.
   virtual QList<cMount> Mounts() const = 0;
+  // The same without the labels (label left empty), for callers that need only mount points
+  // and types: reading labels may read every disk's superblock, and wake sleeping disks.
+  virtual QList<cMount> MountsWithoutLabels() const { return Mounts(); }
 };
 
 // The mounts of this machine: /proc/self/mountinfo, labels from /dev/disk/by-label or libblkid,
 // removable from the block device's sysfs "removable" flag.
 class cSystemMountTable final : public cMountTable {
  public:
-  QList<cMount> Mounts() const override;
+  QList<cMount> Mounts() const override { return Read(true); }
+  QList<cMount> MountsWithoutLabels() const override { return Read(false); }
+
+ private:
+  static QList<cMount> Read(bool withLabels);
 };
 
 // A mount table that answers with a fixed list (tests).

@@ -72,15 +72,15 @@ bool IsRemovable(const QString &majorMinor) {
 
 }  // namespace
 
-QList<cMount> cSystemMountTable::Mounts() const {
+QList<cMount> cSystemMountTable::Read(bool withLabels) {
   const QList<cMountInfoLine> lines = ParseMountInfo(ReadSmallFile(QStringLiteral("/proc/self/mountinfo")));
-  const QHash<QString, QString> labels = LabelsByDevice();
+  const QHash<QString, QString> labels = withLabels ? LabelsByDevice() : QHash<QString, QString>();
   QList<cMount> mounts;
   for (const cMountInfoLine &line : lines) {
     cMount mount{line.mountPoint, line.source, line.fsType, {}, eDriveType::None};
     const bool isDevice = line.source.startsWith(QLatin1String("/dev/"));
     mount.type = DriveTypeOf(line.fsType, line.source, isDevice && IsRemovable(line.majorMinor));
-    if (isDevice && mount.type != eDriveType::None) {
+    if (withLabels && isDevice && mount.type != eDriveType::None) {
       const QString device = QFileInfo(line.source).canonicalFilePath();
       mount.label = labels.value(device.isEmpty() ? line.source : device);
       if (mount.label.isEmpty()) mount.label = BlkidLabel(line.source);

@@ -152,7 +152,7 @@ bool cVariables::EvaluateFunction(const QString &name, cBudget &budget, QString 
     const QString path = Expand(QLatin1Char('%') + argument + QLatin1Char('%'), budget);
     if (prefix == QLatin1String("EXTRACT_DRIVE") || prefix == QLatin1String("EXTRACT_DIRECTORY")) {
       const QString full = WithTrailingSeparator(path);
-      const QString drive = MountPointOf(full, m_sources.mounts->Mounts());
+      const QString drive = MountPointOf(full, m_sources.mounts->MountsWithoutLabels());
       *value = prefix == QLatin1String("EXTRACT_DRIVE") ? DriveForm(drive) : DirectoryForm(full.mid(drive.size()));
     } else {
       const auto [base, extension] = SplitExtension(FileNameOf(path));
@@ -222,7 +222,7 @@ bool cVariables::EvaluateDrive(const QString &upper, cBudget &budget, QString *v
   if (!known) return false;
   int wanted = upper[digitAt].digitValue();
   value->clear();
-  for (const cMount &mount : m_sources.mounts->Mounts()) {
+  for (const cMount &mount : m_sources.mounts->MountsWithoutLabels()) {
     if (mount.type == type && --wanted == 0) {
       *value = DriveForm(mount.mountPoint);
       break;
@@ -270,7 +270,7 @@ bool cVariables::EvaluateFolder(const QString &upper, QString *value) const {
   value->clear();
   if (folder.isEmpty()) return true;
   const QString full = WithTrailingSeparator(folder);
-  const QString drive = MountPointOf(full, m_sources.mounts->Mounts());
+  const QString drive = MountPointOf(full, m_sources.mounts->MountsWithoutLabels());
   *value = kind == QLatin1String("DRIVE") ? DriveForm(drive) : DirectoryForm(full.mid(drive.size()));
   return true;
 }

@@ -97,10 +97,18 @@ TEST(MountInfo, MountPointOfPath) {
   EXPECT_EQ(MountPointOf("/any/where", {}), "/");
 }
 
-TEST(MountInfo, SystemTableHasRoot) {
+TEST(MountInfo, SystemTableHasRootAndTheSameMountsWithoutLabels) {
   const QList<cMount> mounts = cSystemMountTable().Mounts();
   ASSERT_FALSE(mounts.isEmpty());
   EXPECT_EQ(mounts.first().mountPoint, "/");
+  const QList<cMount> bare = cSystemMountTable().MountsWithoutLabels();
+  QStringList points, barePoints;
+  for (const cMount &mount : mounts) points << mount.mountPoint;
+  for (const cMount &mount : bare) {
+    barePoints << mount.mountPoint;
+    EXPECT_TRUE(mount.label.isEmpty()) << mount.mountPoint.toStdString();
+  }
+  EXPECT_EQ(barePoints, points);
 }
 
 }  // namespace

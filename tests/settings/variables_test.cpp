@@ -186,6 +186,30 @@ TEST_F(VariablesTest, LabelSearchIsRepeatedAtEveryExpansion) {
   EXPECT_EQ(Expand("[%DRIVE_WITH_LABEL%]"), "[]");
 }
 
+// A table whose label-free answer really has no labels, as the system's has not.
+class cLabelsOnRequest final : public cMountTable {
+ public:
+  QList<cMount> Mounts() const override {
+    return {{"/", "/dev/sda1", "ext4", "SYSTEM", eDriveType::Fixed}, {"/mnt/usb", "/dev/sdb1", "vfat", "BACKUP", eDriveType::Removable}};
+  }
+  QList<cMount> MountsWithoutLabels() const override {
+    QList<cMount> mounts = Mounts();
+    for (cMount &mount : mounts) mount.label.clear();
+    ++bareCalls;
+    return mounts;
+  }
+  mutable int bareCalls = 0;
+};
+
+TEST_F(VariablesTest, LabelsAreReadOnlyForTheLabelNames) {
+  const cLabelsOnRequest table;
+  const cVariableSources sources{&clock, &environment, &table, &user, QLocale(QLocale::English, QLocale::UnitedStates)};
+  const cVariables variables(sources, settings);
+  EXPECT_EQ(variables.ExpandVariables("%DRIVE_WITH_LABEL%|%REMOVABLE_DRIVE_1%"), "/mnt/usb|/mnt/usb");
+  EXPECT_EQ(variables.ExpandVariables("%MYDOCS_DRIVE%"), "/");
+  EXPECT_EQ(table.bareCalls, 2);
+}
+
 TEST_F(VariablesTest, LogFileIsComputedWithoutExpandingWhenNotYetSet) {
   settings.LogDaily = true;
   EXPECT_EQ(Expand("%LOGFILE%"), "/home/anna/Documents/Pelmar Log of Monday, March 9, 2026.txt");
