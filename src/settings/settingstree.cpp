@@ -179,9 +179,22 @@ void cTreeBuilder::BatchLayout() {
   } else {
     Add(checks, see);
   }
+  BatchProblems(options);
+  const int automation = Section(options, eTreeSection::Automation, QStringLiteral("Automation ..."), kMarkGroup);
+  AddIf(b.AutoRun, automation, QStringLiteral("Run after opening"));
+  AddIf(b.AutoHook, automation, QStringLiteral("Hook into Windows's shutdown"));
+  AddIf(b.AutoExit, automation, QStringLiteral("Exit Pelmar after run"));
+  ShutdownLine(automation, b.AutoShutdown);
+  const int misc = Section(options, eTreeSection::Miscellaneous, QStringLiteral("Miscellaneous ..."), kMarkGroup);
+  AddIf(b.TrayIcon, misc, QStringLiteral("Minimize to system tray"));
+  ScheduleNode(b.Schedule);
+}
+
+void cTreeBuilder::BatchProblems(int options) {
+  const cBatchParameters &b = p.BatchParameters;
   const int problems = Section(options, eTreeSection::Problems, QStringLiteral("Problems"), kMarkGroup);
   if (b.OverrideProblems) {
-    Add(problems, override);
+    Add(problems, QStringLiteral("Override individual settings in the profiles"));
     const std::pair<const char *, std::pair<bool, bool>> kProblems[] = {
         {"No differences found ...", {b.Problem1Message, b.Problem1Sound}},
         {"Not enough storage space ...", {b.Problem2Message, b.Problem2Sound}},
@@ -193,16 +206,8 @@ void cTreeBuilder::BatchLayout() {
       AddIf(flags.second, node, QStringLiteral("Sound"));
     }
   } else {
-    Add(problems, see);
+    Add(problems, QStringLiteral("See individual settings in the profiles"));
   }
-  const int automation = Section(options, eTreeSection::Automation, QStringLiteral("Automation ..."), kMarkGroup);
-  AddIf(b.AutoRun, automation, QStringLiteral("Run after opening"));
-  AddIf(b.AutoHook, automation, QStringLiteral("Hook into Windows's shutdown"));
-  AddIf(b.AutoExit, automation, QStringLiteral("Exit Pelmar after run"));
-  ShutdownLine(automation, b.AutoShutdown);
-  const int misc = Section(options, eTreeSection::Miscellaneous, QStringLiteral("Miscellaneous ..."), kMarkGroup);
-  AddIf(b.TrayIcon, misc, QStringLiteral("Minimize to system tray"));
-  ScheduleNode(b.Schedule);
 }
 
 // ----- profile layout: preview and log -----

@@ -36,6 +36,7 @@ class cTreeBuilder {
   void ScheduleNode(const QList<std::int32_t> &schedule);
   void ShutdownLine(int parent, std::int32_t shutdown);
   QString LongDate(const QDate &date) const;
+  void BatchProblems(int options);
 
   // Profile layout, one method per area (settingstreeprofile.cpp).
   void Source();
