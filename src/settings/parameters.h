@@ -231,6 +231,9 @@ class cParameters {
   QLocale Locale;             // long date format and weekday names of the variations
   QString LongDateFormat;     // the user's long date format; empty: the Locale's long format
   std::function<QString()> CurrentPrinter;  // the current printer, "" when none; may be empty
+  // The program options file (optionsfile.h) that the user's defaults and the option sections
+  // are read from and saved to; empty: none, everything reads as its built-in default.
+  QString OptionsFile;
 
   // ----- object state (not part of the file) -----
   std::uint8_t FileKind = kFileUnknown;

@@ -5,6 +5,7 @@
 #include "settings/batchformat.h"
 #include "settings/linereader.h"
 #include "settings/olderformats.h"
+#include "settings/optionsfile.h"
 #include "settings/parameters.h"
 #include "settings/profileformat.h"
 #include "settings/textcodec.h"
@@ -97,6 +98,7 @@ bool ReadFile(cParameters &p, const QString &path, cRunUi *ui, QString *failure)
     return false;
   }
   SetReadNames(p, path, kind, converted);
+  if (kind == kFileProfile) ReadLastSuccessfulRun(p, path);
   p.Untitled = false;
   p.Modified = false;
   return true;
