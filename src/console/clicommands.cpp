@@ -1,6 +1,7 @@
 #include "console/clicommands.h"
 
 #include "console/editcommands.h"
+#include "console/optionscommand.h"
 #include "console/showcommand.h"
 
 #include <QTextStream>
@@ -17,7 +18,8 @@ void PrintUsage(QTextStream &out) {
          "       pelmar6-cli dump FILE [--reveal]\n"
          "       pelmar6-cli set FILE NAME=VALUE ...\n"
          "       pelmar6-cli add|remove FILE LIST ENTRY\n"
-         "       pelmar6-cli run FILE [/sync|/backup|/restore] [--yes]\n";
+         "       pelmar6-cli run FILE [/sync|/backup|/restore] [--yes]\n"
+         "       pelmar6-cli options [--reveal | NAME=VALUE ...]\n";
 }
 
 }  // namespace
@@ -40,6 +42,7 @@ int RunCli(const QStringList &arguments) {
   }
   const QStringList rest = arguments.mid(1);
   if (command == QLatin1String("new")) return NewCommand(rest, out, err);
+  if (command == QLatin1String("options")) return OptionsCommand(rest, out, err);
   if (command == QLatin1String("show")) return ShowCommand(rest, out, err);
   if (command == QLatin1String("dump")) return DumpCommand(rest, out, err);
   if (command == QLatin1String("set")) return SetCommand(rest, out, err);

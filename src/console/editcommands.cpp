@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 
 #include "console/clicommands.h"
+#include "console/optionscommand.h"
 #include "console/settingforms.h"
 #include "platform/dirsep.h"
 #include "platform/mounts.h"
@@ -126,6 +127,7 @@ int NewCommand(const QStringList &arguments, QTextStream &, QTextStream &err) {
   if (QFileInfo::exists(files[0]) || QFileInfo(files[0]).isSymLink())
     return Fail(err, QStringLiteral("%1 already exists").arg(files[0]));
   cParameters p;
+  UseCliOptionsFile(p);
   if (batch) {
     p.SetBatchDefaults();
   } else {
@@ -141,6 +143,7 @@ int DumpCommand(const QStringList &arguments, QTextStream &out, QTextStream &err
   files.removeAll(QStringLiteral("--reveal"));
   if (files.size() != 1) return Fail(err, QStringLiteral("usage: pelmar6-cli dump FILE [--reveal]"));
   cParameters p;
+  UseCliOptionsFile(p);
   if (!Load(p, files[0], err)) return kExitUsage;
   out << QString::fromUtf8(QJsonDocument(DumpObject(p, reveal)).toJson(QJsonDocument::Indented));
   return 0;
@@ -149,6 +152,7 @@ int DumpCommand(const QStringList &arguments, QTextStream &out, QTextStream &err
 int SetCommand(const QStringList &arguments, QTextStream &, QTextStream &err) {
   if (arguments.size() < 2) return Fail(err, QStringLiteral("usage: pelmar6-cli set FILE NAME=VALUE ..."));
   cParameters p;
+  UseCliOptionsFile(p);
   if (!Load(p, arguments[0], err)) return kExitUsage;
   QString problem;
   for (const QString &assignment : arguments.mid(1))
@@ -162,6 +166,7 @@ int ListCommand(bool add, const QStringList &arguments, QTextStream &, QTextStre
     return Fail(err, add ? QStringLiteral("usage: pelmar6-cli add FILE LIST ENTRY [CONDITION]")
                          : QStringLiteral("usage: pelmar6-cli remove FILE LIST ENTRY"));
   cParameters p;
+  UseCliOptionsFile(p);
   if (!Load(p, arguments[0], err)) return kExitUsage;
   const QString &list = arguments[1];
   QString problem;

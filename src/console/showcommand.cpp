@@ -1,6 +1,7 @@
 #include "console/showcommand.h"
 
 #include "console/clicommands.h"
+#include "console/optionscommand.h"
 #include "settings/parameters.h"
 #include "settings/settingsfile.h"
 #include "settings/settingstree.h"
@@ -14,6 +15,7 @@ int ShowCommand(const QStringList &arguments, QTextStream &out, QTextStream &err
   }
   const QString &path = arguments.first();
   cParameters parameters;
+  UseCliOptionsFile(parameters);
   QString failure;
   if (!ReadFile(parameters, path, nullptr, &failure)) {
     // One line, whatever the failure text holds.

@@ -79,6 +79,10 @@ void WriteUserDefaults(const cParameters &parameters, cIniFile &ini) {
     if (info.FromOptions()) WriteOne(parameters, ini, info);
 }
 
+void WriteUserDefault(const cParameters &parameters, cIniFile &ini, const cSettingInfo &info) {
+  if (info.FromOptions()) WriteOne(parameters, ini, info);
+}
+
 void LoadUserDefaults(cParameters &parameters) {
   ReadUserDefaults(parameters, ReadOptionsFile(parameters.OptionsFile));
 }

@@ -8,6 +8,7 @@ namespace pelmar {
 
 class cParameters;
 class cIniFile;
+struct cSettingInfo;
 
 // Gives every setting marked kSettingFromOptions the user's default from the section "Options"
 // of p.OptionsFile. SetProfileDefaults reads them only through this function. A missing file,
@@ -20,5 +21,7 @@ void LoadUserDefaults(cParameters &parameters);
 void ReadUserDefaults(cParameters &parameters, const cIniFile &ini);
 // Writes every setting marked kSettingFromOptions of `parameters` into the section "Options".
 void WriteUserDefaults(const cParameters &parameters, cIniFile &ini);
+// Writes the one setting `info` (marked kSettingFromOptions) into the section "Options".
+void WriteUserDefault(const cParameters &parameters, cIniFile &ini, const cSettingInfo &info);
 
 }  // namespace pelmar
