@@ -332,6 +332,18 @@ TEST_F(LogTest, TextEntriesWithPluralsAndVariants) {
   EXPECT_TRUE(OneTextEntry(QStringLiteral("NOSUCHKEY"), QStringLiteral("x")).isEmpty());
 }
 
+TEST_F(LogTest, SortAndTimeZoneFollowTheRunState) {
+  p.RunSortMode = 4;
+  p.SortMode = 0;  // the stored order does not count, the run's does
+  EXPECT_EQ(OneTextEntry(QStringLiteral("SORT"), {}), QStringList{"Sorting by date/time"});
+  p.RunSortMode = 5;
+  p.RunReverseOrder = true;
+  EXPECT_EQ(OneTextEntry(QStringLiteral("SORT"), {}), QStringList{"Sorting by category, reverse order"});
+  EXPECT_EQ(OneTextEntry(QStringLiteral("TIMEZONE"), {}), QStringList{"Date-time stamps of files in local time"});
+  p.UseUTC = true;
+  EXPECT_EQ(OneTextEntry(QStringLiteral("TIMEZONE"), {}), QStringList{"Date-time stamps of files in UTC"});
+}
+
 TEST_F(LogTest, NoFilesFoundTakesTheRunCountersWithPlurals) {
   run.Counters.DirPairsSearched = 1;
   run.Counters.FilePairsExamined = 1;
