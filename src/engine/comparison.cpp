@@ -72,7 +72,7 @@ cDecision DecideNewer(const cCompareOptions &o, cDecisionContext &ctx, const cPa
     if (both) {
       if (o.OrphanModeB == kOrphanSkip) action = kSkip;
       else if (o.OrphanModeB == kOrphanDelete) action = kDelete;
-      else if (o.OrphanModeB == kOrphanSnapshot && ctx.SnapshotHasDestFile(place.DestRel, place.FileName))
+      else if (o.OrphanModeB == kOrphanSnapshot && ctx.SnapshotHasDestFile(place))
         action = kDelete;
     } else if (o.RunTouchDest) {
       if (o.OrphanModeD1 == kOrphanSkip) action = kSkip;
@@ -103,7 +103,7 @@ cDecision DecideOlder(const cCompareOptions &o, cDecisionContext &ctx, const cPa
     if (both) {
       if (o.OrphanModeB == kOrphanSkip) action = kSkip;
       else if (o.OrphanModeB == kOrphanDelete) action = kDelete;
-      else if (o.OrphanModeB == kOrphanSnapshot && ctx.SnapshotHasSrcFile(place.RelDir, place.FileName))
+      else if (o.OrphanModeB == kOrphanSnapshot && ctx.SnapshotHasSrcFile(place))
         action = kDelete;
     } else if (o.RunTouchDest) {
       // Backup: the source may not be written, so an orphan in the destination is only

@@ -23,12 +23,11 @@ inline int CompareStamps(std::uint64_t a, std::uint64_t b, const cCompareOptions
   return CompareStamps(a, b, o.TimeDifference, o.IgnoreDST);
 }
 
-// Where the pair lies: the relative source and destination directories, the file name as
-// the lookups know it (Name + Extension: "." appended when it has none) and as it is on disk.
+// Where the pair lies: the relative source and destination directories and the file name as
+// it is on disk.
 struct cPairPlace {
   QString RelDir;
   QString DestRel;
-  QString FileName;
   QString DiskName;
 };
 
@@ -36,9 +35,10 @@ struct cPairPlace {
 class cDecisionContext {
  public:
   virtual ~cDecisionContext() = default;
-  // The snapshot lookups; false when there is no snapshot or it may not be trusted here.
-  virtual bool SnapshotHasDestFile(const QString &destRel, const QString &fileName) = 0;
-  virtual bool SnapshotHasSrcFile(const QString &relDir, const QString &fileName) = 0;
+  // The snapshot lookups of the pair's file in its destination (source) directory; false when
+  // there is no snapshot or it may not be trusted here.
+  virtual bool SnapshotHasDestFile(const cPairPlace &place) = 0;
+  virtual bool SnapshotHasSrcFile(const cPairPlace &place) = 0;
   // True when the owner, group, mode or ACLs of the two files differ. A failure to read
   // either side is logged and counted by the implementation and gives false.
   virtual bool SecurityDiffers(const cPairPlace &place) = 0;

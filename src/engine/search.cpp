@@ -29,19 +29,23 @@ QString MaskName(const QString &diskName) {
   return diskName.contains(u'.') ? diskName : diskName + u'.';
 }
 
+QString SnapshotName(const QString &diskName) {
+  return diskName.contains(u'.') && !diskName.endsWith(u'.') ? diskName : diskName + u'.';
+}
+
 // The comparison's view of the run: the snapshot, trusted only while both sides of the
 // current pair were listed, and the security comparison with its error entries.
 class cSearch::cContext final : public cDecisionContext {
  public:
   cContext(cSearch &search) : m_search(search) {}
 
-  bool SnapshotHasDestFile(const QString &destRel, const QString &fileName) override {
+  bool SnapshotHasDestFile(const cPairPlace &place) override {
     const cSnapshot *s = m_search.m_services.Snapshot;
-    return s && m_search.m_pairTrusted && s->SnapshotHasDestFile(destRel, fileName);
+    return s && m_search.m_pairTrusted && s->SnapshotHasDestFile(place.DestRel, SnapshotName(place.DiskName));
   }
-  bool SnapshotHasSrcFile(const QString &relDir, const QString &fileName) override {
+  bool SnapshotHasSrcFile(const cPairPlace &place) override {
     const cSnapshot *s = m_search.m_services.Snapshot;
-    return s && m_search.m_pairTrusted && s->SnapshotHasSrcFile(relDir, fileName);
+    return s && m_search.m_pairTrusted && s->SnapshotHasSrcFile(place.RelDir, SnapshotName(place.DiskName));
   }
   bool SecurityDiffers(const cPairPlace &place) override {
     cParameters &p = m_search.m_p;
@@ -173,12 +177,18 @@ void cSearch::SearchDirectory(const QString &relDir, bool snapshotMode, bool res
 }
 
 const QString &cSearch::DecodeName(std::string_view utf8, bool &valid) {
-  m_scratch.resize(qsizetype(utf8.size()) + 1);
-  QChar *end = m_decoder.appendToBuffer(m_scratch.data(), QByteArrayView(utf8.data(), qsizetype(utf8.size())));
-  valid = !m_decoder.hasError();
-  m_decoder.resetState();
-  m_scratch.resize(end - m_scratch.constData());
+  valid = DecodeNameInto(utf8, m_scratch);
   return m_scratch;
+}
+
+// Decodes into `out`, reusing its buffer: the names of a directory cost no allocation each.
+bool cSearch::DecodeNameInto(std::string_view utf8, QString &out) {
+  out.resize(qsizetype(utf8.size()) + 1);
+  QChar *end = m_decoder.appendToBuffer(out.data(), QByteArrayView(utf8.data(), qsizetype(utf8.size())));
+  const bool valid = !m_decoder.hasError();
+  m_decoder.resetState();
+  out.resize(end - out.constData());
+  return valid;
 }
 
 int cSearch::Classify(const cDirListing &listing, const cDirListing::cEntry &entry) {
@@ -269,15 +279,14 @@ cFileInfo InfoOf(const cDirListing &listing, std::int32_t entry) {
 void cSearch::JudgePairs(eKind kind, const QString &relDir, const QString &destRel, std::int32_t folderIndex,
                          bool snapshotMode) {
   const std::vector<cPairRef> pairs = PairLists(kind);
-  cPairPlace place{relDir, destRel, {}, {}};
+  cPairPlace place{relDir, destRel, {}};
   for (const cPairRef &pair : pairs) {
     if (m_run.CancelRun) break;
     cFileInfo src = InfoOf(m_listing[0], pair.Src);
     cFileInfo dest = InfoOf(m_listing[1], pair.Dest);
     if (!PassesFilters(m_filter, src, dest)) continue;
     const cDirListing &owner = pair.Src >= 0 ? m_listing[0] : m_listing[1];
-    bool valid = true;
-    place.DiskName = DecodeName(owner.Name(owner.Entries()[std::size_t(pair.Src >= 0 ? pair.Src : pair.Dest)]), valid);
+    DecodeNameInto(owner.Name(owner.Entries()[std::size_t(pair.Src >= 0 ? pair.Src : pair.Dest)]), place.DiskName);
     if (m_p.DirZlib && !snapshotMode && dest.exists() && m_services.StoredSize &&
         m_options.DestType == kDestDirectory) {
       dest.Size = m_services.StoredSize(joinDrive(m_p.RunDestDrive, destRel) + place.DiskName);
@@ -289,9 +298,6 @@ void cSearch::JudgePairs(eKind kind, const QString &relDir, const QString &destR
       if (m_run.CancelRun) break;
       continue;
     }
-    QString name, extension;
-    SplitFileName(place.DiskName, name, extension);
-    place.FileName = name + extension;
     Judge(kind, place, folderIndex, snapshotMode, src, dest);
   }
   m_run.Counters.FilePairsExamined += std::int32_t(pairs.size());

@@ -88,6 +88,7 @@ class cSearch {
                     std::uint16_t flags);
   void SearchSubdirectories(QStringList srcSubs, QStringList destSubs, bool snapshotMode, bool restricted);
   const QString &DecodeName(std::string_view utf8, bool &valid);
+  bool DecodeNameInto(std::string_view utf8, QString &out);
 
   cRun &m_run;
   cParameters &m_p;
@@ -118,5 +119,8 @@ void SplitFileName(const QString &diskName, QString &name, QString &extension);
 
 // The name the masks test: a name without "." with "." appended.
 QString MaskName(const QString &diskName);
+
+// The name the snapshot records and looks up: Name + Extension of SplitFileName.
+QString SnapshotName(const QString &diskName);
 
 }  // namespace pelmar

@@ -24,8 +24,8 @@ class cFakeContext : public cDecisionContext {
  public:
   bool HasDest = false, HasSrc = false, SecurityDiff = false;
   int SecurityCalls = 0;
-  bool SnapshotHasDestFile(const QString &, const QString &) override { return HasDest; }
-  bool SnapshotHasSrcFile(const QString &, const QString &) override { return HasSrc; }
+  bool SnapshotHasDestFile(const cPairPlace &) override { return HasDest; }
+  bool SnapshotHasSrcFile(const cPairPlace &) override { return HasSrc; }
   bool SecurityDiffers(const cPairPlace &) override {
     ++SecurityCalls;
     return SecurityDiff;

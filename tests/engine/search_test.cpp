@@ -232,6 +232,7 @@ TEST(SplitFileName, KeysAreDistinctForEveryName) {
     cand.Name = name;
     cand.Extension = ext;
     EXPECT_EQ(cand.fileName(), c.disk);
+    EXPECT_EQ(SnapshotName(c.disk), name + ext);
   }
 }
 
