@@ -1,17 +1,13 @@
 #include "engine/searchreport.h"
 
 #include "engine/run.h"
+#include "log/log.h"
 #include "settings/parameters.h"
 
 namespace pelmar {
 
-void SearchLog(cRun &run, QStringView key, const QString &a1, std::uint32_t code,
-               std::initializer_list<QString> more) {
-  (void)run;
-  (void)key;
-  (void)a1;
-  (void)code;
-  (void)more;
+void SearchLog(cRun &run, QStringView key, const QString &a1, std::uint32_t code, const QStringList &more) {
+  if (run.Log) run.Log->WriteEntry(key, a1, code, more);
 }
 
 int SearchReport(cRun &run, eReportKey key, const cReportArg &a1, const cReportArg &a2, std::uint32_t code) {

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
-#include <initializer_list>
+#include <QStringList>
 
 #include "engine/showreport.h"
 
@@ -14,7 +14,7 @@ class cRun;
 
 // Writes the log entry of `key` when the run has a log.
 void SearchLog(cRun &run, QStringView key, const QString &a1 = {}, std::uint32_t code = 0,
-               std::initializer_list<QString> more = {});
+               const QStringList &more = {});
 
 // Reports `key` with the run's report settings and user interface and returns the answer.
 int SearchReport(cRun &run, eReportKey key, const cReportArg &a1 = {}, const cReportArg &a2 = {},

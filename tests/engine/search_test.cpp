@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <fstream>
 
 #include "engine/snapshot.h"
+#include "log/log.h"
 #include "searchtree.h"
+#include "settings/textcodec.h"
 
 namespace pelmar {
 namespace {
@@ -250,6 +253,43 @@ TEST(Search, NamesThatAreNotUtf8AreLeftOut) {
   t.P.RunSearchDirectories.Add("/Data/");
   SearchAll(t.Run, {});
   EXPECT_EQ(t.Found(), "/Data/good.txt: F");
+}
+
+}  // namespace
+}  // namespace pelmar
+
+namespace pelmar {
+namespace {
+
+TEST(Search, WritesItsLogEntries) {
+  cSearchTree t;
+  t.WriteSrc("/Data/a.txt");
+  t.WriteSrc("/Data/old.txt");
+  QFile f(t.Src() + "/Data/old.txt");
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.setFileTime(QDateTime(QDate(1975, 1, 1), QTime(0, 0), Qt::UTC), QFileDevice::FileModificationTime));
+  f.close();
+  t.P.RunSearchDirectories.Add("/Data/");
+  t.P.LogParameters.Search = true;
+  t.P.LogParameters.Append = false;
+  t.P.LogParameters.FileName = t.Dir.file("run.log");
+  t.P.Clock = &t.Clock;
+  t.Ui.AnswerFor["INVALIDSTAMP1"] = kAnswerNo;
+  {
+    cLog log(t.Run);
+    log.OpenLog();
+    t.Run.Log = &log;
+    SearchAll(t.Run, {});
+    log.CloseLog();
+    t.Run.Log = nullptr;
+  }
+  const cResult<QStringList> lines = ReadTextFile(t.P.LogParameters.CurrentLogFile);
+  ASSERT_TRUE(lines.ok());
+  const QString text = lines->join('\n');
+  EXPECT_TRUE(text.contains("Searching in " + t.Src() + "/Data/ and " + t.Dest() + "/Backup/")) << text.toStdString();
+  EXPECT_TRUE(text.contains(QRegularExpression("\"[^\"]*/Data/old.txt *\" has an invalid date-time stamp: "
+                                               "1975-01-01 00:00:00")))
+      << text.toStdString();
 }
 
 }  // namespace
