@@ -20,6 +20,16 @@ bool IsOlderFormatLine(const QString &firstLine);
 // SetProfileDefaults or SetBatchDefaults as the format requires. Returns the kind read
 // (kFileProfile or kFileBatch); kFileUnknown when the file cannot be converted, which ReadFile
 // reports as "Invalid file format.". The names, Converted and the flags are set by ReadFile.
+// The older formats map their values onto the current settings (a direction number onto
+// TouchSrc and TouchDest, problem bits onto the problem switches, and so on); rows that a file
+// lacks keep the defaults, and extension blocks are opened by marker lines as in the current
+// format. AutoShutdown above 3 reads as 3, a ViewerKind of 2 as 0.
 std::uint8_t ReadOlderFormat(cLineReader &reader, const QString &firstLine, cParameters &p);
+
+// Splits a full profile path of an older batch file into the drive ("C:", or "\\server\share"
+// for a share), the directory (the rest up to and including the last separator, in the
+// directory form with the native separator) and the file name. A path without a drive gives
+// an empty drive.
+void SplitOlderProfilePath(const QString &path, QString &drive, QString &directory, QString &name);
 
 }  // namespace pelmar

@@ -366,14 +366,12 @@ TEST(SettingsFile, SuccessfulReadAndWriteSetTheNames) {
 TEST(SettingsFile, ReadFailuresReportAndMarkTheObject) {
   test::cTestDir dir;
   Put(dir.file("unknown.pel"), Utf8Lines({"Some Other Program", "x"}, false));
-  Put(dir.file("old.pel"), Utf8Lines({"Pelmar 5.0 Profile", "C:"}, false));
   Put(dir.file("empty.pel"), QByteArray());
   struct Row { const char *name; QString path; QString failure; };
   const Row rows[] = {
       {"missing", dir.file("missing.pel"), QString()},
       {"directory", dir.path(), QString()},
       {"unknown first line", dir.file("unknown.pel"), kInvalidFileFormat},
-      {"older format", dir.file("old.pel"), kInvalidFileFormat},
       {"empty", dir.file("empty.pel"), kInvalidFileFormat},
   };
   for (const Row &row : rows) {
