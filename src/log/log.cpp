@@ -12,16 +12,13 @@
 #include "platform/dirsep.h"
 #include "platform/errorcodes.h"
 #include "settings/parameters.h"
+#include "settings/variables.h"
 
 namespace pelmar {
 
 namespace {
 
 const QByteArray kBom("\xFF\xFE", 2);
-
-QString DescribeError(std::uint32_t code, const cErrorContext *errors) {
-  return errors ? ErrorDescription(code, *errors) : ErrorDescription(code);
-}
 
 QDateTime RoundedToSeconds(const QDateTime &moment) {
   QDateTime rounded = moment.addMSecs(moment.time().msec() >= 500 ? 1000 - moment.time().msec()
@@ -57,8 +54,9 @@ QString LogFileName(const cLogParameters &log, const QDate &today, const QLocale
   return name.left(cut) + QStringLiteral(" of ") + date + name.mid(cut);
 }
 
-cLog::cLog(cRun &run, cLogExpander expand, const cErrorContext *errors)
-    : m_run(run), m_expand(std::move(expand)), m_errors(errors) {}
+cLog::cLog(cRun &run, cLogExpander expand) : m_run(run), m_expand(std::move(expand)) {
+  if (!m_expand) m_expand = [this](const QString &text) { return ExpandVariables(text, m_run.P); };
+}
 
 cLog::~cLog() { CloseLog(); }
 
@@ -113,8 +111,7 @@ void cLog::OpenFile(const QString &name) {
 }
 
 int cLog::Report(const QString &key, const cReportArg &a1, std::uint32_t code) {
-  const cReportContext context{m_run.Ui, ReportSettingsFrom(m_run.P), m_expand, m_errors, false};
-  return ShowReport(context, key, a1, {}, {}, code);
+  return ShowReport(RunReportContext(m_run), key, a1, {}, {}, code);
 }
 
 void cLog::Flush() {
@@ -164,7 +161,7 @@ void cLog::WriteEntry(QStringView key, const QString &a1, std::uint32_t code, co
     v.A[i++] = EscapeLogText(value);
   }
   v.code = code;
-  if (code != 0 || (row->flags & kEntryErrorLine)) v.errorText = EscapeLogText(DescribeError(code, m_errors));
+  if (code != 0 || (row->flags & kEntryErrorLine)) v.errorText = EscapeLogText(ErrorDescription(code, m_run.ErrorTexts));
   QStringList lines;
   if (m_run.P.LogParameters.Stamp && row->kind != eEntryKind::Init && row->kind != eEntryKind::Exit)
     lines << StampLine(Now(), m_run.P.Locale);

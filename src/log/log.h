@@ -27,7 +27,6 @@ namespace pelmar {
 
 class cRun;
 struct cLogParameters;
-struct cErrorContext;
 class cReportArg;
 
 // Expands the variables of a text; an empty function leaves texts as they are.
@@ -45,10 +44,10 @@ class cLog {
   // Bytes collected before they are written to the file.
   static constexpr qsizetype kFlushThreshold = 32 * 1024;
 
-  // `run` (its settings, counters, clock and user interface) must outlive the log. `expand`
-  // expands the variables of the log name and of the application name of INIT; `errors`
-  // (may be null) gives the texts of the error codes that need the run's last messages.
-  explicit cLog(cRun &run, cLogExpander expand = {}, const cErrorContext *errors = nullptr);
+  // `run` (its settings, counters, error texts, clock and user interface) must outlive the
+  // log. `expand` expands the variables of the log name and of the application name of INIT;
+  // when it is empty, the variables of the run's settings object are used.
+  explicit cLog(cRun &run, cLogExpander expand = {});
   cLog(const cLog &) = delete;
   cLog &operator=(const cLog &) = delete;
   ~cLog();  // writes what is buffered and closes the file
@@ -113,7 +112,6 @@ class cLog {
 
   cRun &m_run;
   cLogExpander m_expand;
-  const cErrorContext *m_errors;
   bool m_logOpen = false;
   QDateTime m_startTime;
   cAppendFile m_file;

@@ -562,6 +562,16 @@ TEST_F(LogTest, DailyNameCarriesTheLongDateBeforeTheExtension) {
   EXPECT_EQ(p.LogParameters.CurrentLogFile, "%LOGDIR%/run" + date + ".log");
 }
 
+TEST_F(LogTest, LogNameIsExpandedWithTheRunsVariables) {
+  p.Env = &env;
+  env.Set(QStringLiteral("PELMARTESTLOGS"), dir.file(QStringLiteral("expanded")));
+  p.LogParameters.FileName = QStringLiteral("%PELMARTESTLOGS%/run.log");
+  cLog log(run);
+  WholeRun(log);
+  EXPECT_EQ(p.LogParameters.CurrentLogFile, dir.file(QStringLiteral("expanded/run.log")));
+  EXPECT_EQ(test::BeginDays(ReadLogLines(LogPath())).size(), 1);
+}
+
 TEST_F(LogTest, EntriesAreBufferedButAtMostOneBufferIsPending) {
   p.LogParameters.Processed = 0;
   cLog log(run);
