@@ -164,8 +164,10 @@ void cSearch::SearchDirectory(const QString &relDir, bool snapshotMode, bool res
   const std::uint32_t destCode =
       (sides & kSideDest) ? ListSide(false, destRel, recursive, included, snapshotMode, destSubs) : 0;
   // A side that could not be read may still hold the files the snapshot remembers; its word
-  // deletes nothing in this pair.
-  m_pairTrusted = listedOk(srcCode) && listedOk(destCode);
+  // deletes nothing in this pair, nor below it, where the subdirectories of the unread side are
+  // unknown and those of the other side would look like orphans.
+  const bool listed = listedOk(srcCode) && listedOk(destCode);
+  m_pairTrusted = listed && !m_untrustedTree;
   if (included && folderIndex >= 0) {
     if (m_p.MonitorPulse && m_services.CheckDrives) m_services.CheckDrives();
     for (eKind kind : {kCompareKind, kEnforceKind, kDeleteKind}) {
@@ -173,7 +175,12 @@ void cSearch::SearchDirectory(const QString &relDir, bool snapshotMode, bool res
       JudgePairs(kind, relDir, destRel, folderIndex, snapshotMode);
     }
   }
-  if (!m_run.CancelRun && recursive) SearchSubdirectories(std::move(srcSubs), std::move(destSubs), snapshotMode, restricted);
+  if (!m_run.CancelRun && recursive) {
+    const bool untrustedBefore = m_untrustedTree;
+    m_untrustedTree = m_untrustedTree || !listed;
+    SearchSubdirectories(std::move(srcSubs), std::move(destSubs), snapshotMode, restricted);
+    m_untrustedTree = untrustedBefore;
+  }
 }
 
 const QString &cSearch::DecodeName(std::string_view utf8, bool &valid) {

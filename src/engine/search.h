@@ -104,7 +104,8 @@ class cSearch {
   std::vector<cFileRef> m_lists[2][3];
   QStringDecoder m_decoder;
   QString m_scratch;
-  bool m_pairTrusted = true;
+  bool m_pairTrusted = true;   // the snapshot may decide in the current pair
+  bool m_untrustedTree = false;  // a side of a pair above could not be listed
   cContext *m_context;
 };
 

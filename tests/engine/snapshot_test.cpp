@@ -263,5 +263,21 @@ TEST_F(cSyncSequence, PairWhoseOtherSideCannotBeListedDeletesNothing) {
   EXPECT_TRUE(QFile::exists(t.Src() + "/Data/Sub/s.txt"));
 }
 
+TEST_F(cSyncSequence, TreeBelowAnUnreadableDirectoryDeletesNothing) {
+  t.P.RunSearchDirectories.Clear();
+  t.P.RunSearchDirectories.Add("/Data/*");
+  t.WriteSrc("/Data/a.txt");
+  t.WriteSrc("/Data/Sub/Deep/s.txt");
+  t.WriteDest("/Backup/Sub/d.txt");
+  RunOnce();
+  // The destination's top directory cannot be read: its subdirectories are unknown, so Sub
+  // and Deep are searched on the source side only and their files look like orphans that
+  // the snapshot knows in the destination. The snapshot deletes none of them.
+  cFailingLister lister(t.Dest(), "/Backup/");
+  EXPECT_EQ(RunOnce(&lister), Lines({"/Data/a.txt: F", "/Data/Sub/Deep/s.txt: F", "/Data/Sub/d.txt: F"}));
+  EXPECT_TRUE(QFile::exists(t.Src() + "/Data/Sub/Deep/s.txt"));
+  EXPECT_TRUE(QFile::exists(t.Src() + "/Data/Sub/d.txt"));
+}
+
 }  // namespace
 }  // namespace pelmar
