@@ -118,6 +118,8 @@ class cRunUi {
   // The progress window of the copying and comparing phases.
   virtual void ProgressOpen(eProgressMode mode) = 0;
   virtual void ProgressFiles(const cFilePairView &pair) = 0;
+  // After every block of a copy or comparison: the bytes of the phase done so far (the run's
+  // BytesProcessed plus the bytes of the current pair) out of the phase's BytesToProcess.
   virtual void ProgressBytes(std::int64_t processed, std::int64_t toProcess) = 0;
   virtual void ProgressQuestionMark(bool on) = 0;
   virtual void ProgressRedLabel(const QString &text) = 0;

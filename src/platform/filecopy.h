@@ -30,6 +30,8 @@ class cFileHandle {
                                                unsigned permissions, QString &createdPath);
 
   bool isOpen() const { return m_fd >= 0; }
+  // True when `path` names this very file (the same inode, also through another link).
+  bool IsSameFileAs(const QString &path) const;
   // The permission bits (rwx of owner, group and others) of the open file; 0644 when unknown.
   unsigned Permissions() const;
 

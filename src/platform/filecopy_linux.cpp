@@ -68,6 +68,12 @@ cResult<cFileHandle> cFileHandle::CreateUniqueTemp(const QString &directory, con
   return cError::failed(errorFromErrno(err), directory);
 }
 
+bool cFileHandle::IsSameFileAs(const QString &path) const {
+  struct stat mine {}, other {};
+  return m_fd >= 0 && fstat(m_fd, &mine) == 0 && ::stat(QFile::encodeName(path).constData(), &other) == 0 &&
+         mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
+}
+
 unsigned cFileHandle::Permissions() const {
   struct stat st {};
   if (m_fd < 0 || fstat(m_fd, &st) != 0) return 0644;

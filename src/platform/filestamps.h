@@ -21,9 +21,9 @@ struct cFileStamps {
 // example 2 when the path does not exist.
 cResult<cFileStamps> ReadStamps(const QString &path);
 
-// Flushes the file or directory to disk and then sets its last-access and last-write times
-// (a 0 value leaves that time as it is; the creation time is ignored). Flushing first keeps
-// data still in flight from changing the write time afterwards.
+// Sets the last-access and last-write times of a file or directory (a 0 value leaves that
+// time as it is; the creation time is ignored). No flush is needed first: the write time is
+// taken when data is written by the program, not when the system writes it to the device.
 cError WriteStamps(const QString &path, const cFileStamps &stamps);
 
 // The last-write time of a file; 0 when the path is missing or is a directory.

@@ -57,19 +57,8 @@ cError WriteStamps(const QString &path, const cFileStamps &stamps) {
   timespec times[2];
   times[0] = stamps.LastAccess ? TimespecFromFileTime(stamps.LastAccess) : timespec{0, UTIME_OMIT};
   times[1] = stamps.LastWrite ? TimespecFromFileTime(stamps.LastWrite) : timespec{0, UTIME_OMIT};
-  const int fd = open(native.constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    // An owner may set the stamps of a file it cannot read; it cannot flush it then.
-    if (errno == EACCES && utimensat(AT_FDCWD, native.constData(), times, 0) == 0)
-      return cError::none();
-    return cError::failed(errorFromErrno(errno), path);
-  }
-  int err = 0;
-  // Some file systems (and directories on a few) refuse fsync; that does not stop the stamps.
-  if (fsync(fd) != 0 && errno != EINVAL && errno != EROFS) err = errno;
-  if (err == 0 && futimens(fd, times) != 0) err = errno;
-  close(fd);
-  return err ? cError::failed(errorFromErrno(err), path) : cError::none();
+  if (utimensat(AT_FDCWD, native.constData(), times, 0) != 0) return cError::failed(errorFromErrno(errno), path);
+  return cError::none();
 }
 
 std::uint64_t ReadWriteTime(const QString &path) {

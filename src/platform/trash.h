@@ -15,11 +15,6 @@
 
 namespace pelmar {
 
-// Moves the file (not a directory) to the trash. Returns 0 when it is gone from its place,
-// 2 when the path is not an existing file, and 12101 when it still exists afterwards (the move
-// failed; `reason`, when given, receives the failure).
-std::uint32_t DeleteToRecycleBin(const QString &path, const cEnvironment &env, cError *reason = nullptr);
-
 // Moves the file or link to the trash and returns the path it has there (in the trash's
 // "files" directory); fails with the system's code and leaves the file where it was.
 cResult<QString> MoveToTrash(const QString &path, const cEnvironment &env);

@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include "platform/errorcodes.h"
-#include "platform/fileopcodes.h"
 
 namespace pelmar {
 
@@ -160,15 +159,6 @@ cResult<QString> MoveToTrash(const QString &path, const cEnvironment &env) {
     return cError::failed(errorFromErrno(err), path);
   }
   return target;
-}
-
-std::uint32_t DeleteToRecycleBin(const QString &path, const cEnvironment &env, cError *reason) {
-  struct stat st {};
-  if (stat(Native(path).constData(), &st) != 0 || S_ISDIR(st.st_mode)) return win::kFileNotFound;
-  auto moved = MoveToTrash(path, env);
-  if (!moved && reason) *reason = moved.error();
-  if (lstat(Native(path).constData(), &st) == 0) return fileop::kStillExistsAfterRecycle;
-  return 0;
 }
 
 }  // namespace pelmar

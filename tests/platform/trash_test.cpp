@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include "platform/errorcodes.h"
-#include "platform/fileopcodes.h"
 #include "support/tempdir.h"
 
 namespace pelmar {
@@ -45,7 +44,7 @@ TEST_F(Trash, MovesTheFileAndWritesAValidRecord) {
   WriteFile(path, "content");
   const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
 
-  EXPECT_EQ(DeleteToRecycleBin(path, env), 0u);
+  ASSERT_TRUE(MoveToTrash(path, env).ok());
 
   EXPECT_FALSE(QFileInfo::exists(path));
   EXPECT_EQ(ReadAll(TrashDir() + "/files/report 100%.txt"), "content");
@@ -69,7 +68,7 @@ TEST_F(Trash, MovesTheFileAndWritesAValidRecord) {
 TEST_F(Trash, SameNameTwiceGetsANewName) {
   const QString path = dir.file("same.txt");
   WriteFile(path, "first");
-  ASSERT_EQ(DeleteToRecycleBin(path, env), 0u);
+  ASSERT_TRUE(MoveToTrash(path, env).ok());
   WriteFile(path, "second");
   auto moved = MoveToTrash(path, env);
   ASSERT_TRUE(moved.ok());
@@ -79,11 +78,8 @@ TEST_F(Trash, SameNameTwiceGetsANewName) {
   EXPECT_TRUE(QFileInfo::exists(TrashDir() + "/info/same.txt.2.trashinfo"));
 }
 
-TEST_F(Trash, OnlyExistingFilesAreTrashed) {
-  EXPECT_EQ(DeleteToRecycleBin(dir.file("missing"), env), win::kFileNotFound);
-  ASSERT_TRUE(QDir().mkdir(dir.file("folder")));
-  EXPECT_EQ(DeleteToRecycleBin(dir.file("folder"), env), win::kFileNotFound);
-  EXPECT_TRUE(QFileInfo(dir.file("folder")).isDir());
+TEST_F(Trash, MissingFileFailsWithItsCode) {
+  EXPECT_EQ(MoveToTrash(dir.file("missing"), env).error().code, win::kFileNotFound);
 }
 
 TEST_F(Trash, FileThatCannotBeMovedStillExists) {
@@ -92,10 +88,9 @@ TEST_F(Trash, FileThatCannotBeMovedStillExists) {
   WriteFile(TrashDir() + "/info", "not a directory");
   const QString path = dir.file("keep.txt");
   WriteFile(path, "keep");
-  cError reason;
-  EXPECT_EQ(DeleteToRecycleBin(path, env, &reason), fileop::kStillExistsAfterRecycle);
+  auto moved = MoveToTrash(path, env);
+  EXPECT_EQ(moved.error().code, win::kPathNotFound);
   EXPECT_EQ(ReadAll(path), "keep");
-  EXPECT_NE(reason.code, 0u);
 }
 
 // A file on another file system goes to that file system's own trash. The other file system is
@@ -119,7 +114,7 @@ TEST_F(Trash, FileOnAnotherFileSystemGoesToItsTopTrash) {
     const QString uid = QString::number(getuid());
     const QString top = mountPoint + "/.Trash-" + uid;
     if (MountTopOf(file) != mountPoint) _exit(11);
-    if (DeleteToRecycleBin(file, env) != 0) _exit(12);
+    if (!MoveToTrash(file, env).ok()) _exit(12);
     if (!QFileInfo::exists(top + "/files/x.txt")) _exit(13);
     QFile info(top + "/info/x.txt.trashinfo");
     if (!info.open(QIODevice::ReadOnly) || !info.readAll().contains("\nPath=sub/x.txt\n")) _exit(14);

@@ -1,0 +1,174 @@
+#include "engine/copyfile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/fileoperations.h"
+#include "engine/run.h"
+#include "platform/directories.h"
+#include "platform/errorcodes.h"
+#include "platform/fileopcodes.h"
+#include "settings/parameters.h"
+
+namespace pelmar {
+
+namespace {
+
+constexpr std::int64_t kKernelStep = 1 << 20;
+constexpr std::int64_t kCompareBlock = 131072;
+
+// The running totals of one copy and what it reports after each block.
+struct cLoopState {
+  cRun &run;
+  bool showProgress;
+  std::int64_t totalRead = 0;
+  std::int64_t totalWritten = 0;
+};
+
+void ReportProgress(cRun &run, std::int64_t current) {
+  run.Ui.ProgressBytes(run.P.BytesProcessed + current, run.P.BytesToProcess);
+}
+
+// Progress, pending messages and the run's stop flags after one block.
+std::uint32_t AfterBlock(cLoopState &s) {
+  if (s.showProgress) ReportProgress(s.run, s.totalRead);
+  s.run.Ui.ProcessMessages();
+  return (s.run.CancelRun || s.run.InterruptRequested) ? fileop::kInterrupted : 0;
+}
+
+std::uint32_t CodeOr(const cError &error, std::uint32_t fallback) {
+  return error.code ? error.code : fallback;
+}
+
+// The block loop through the chain's streams.
+std::uint32_t BufferLoop(cCopyChain &chain, cFileHandle &src, cFileHandle &dst, std::int64_t blockSize,
+                         cLoopState &s) {
+  std::vector<char> buffer(static_cast<std::size_t>(blockSize));
+  for (;;) {
+    auto read = chain.Read(src, buffer.data(), blockSize);
+    if (!read) return CodeOr(read.error(), fileop::kNegativeRead);
+    if (*read == 0) return 0;
+    if (*read < 0) return fileop::kNegativeRead;
+    s.totalRead += *read;
+    auto written = chain.Write(dst, buffer.data(), *read);
+    if (!written) return CodeOr(written.error(), fileop::kNegativeWrite);
+    if (*written < 0) return fileop::kNegativeWrite;
+    if (*written != *read) return fileop::kBlockLengthDiffers;
+    s.totalWritten += *written;
+    if (s.totalRead != s.totalWritten) return fileop::kTotalsDiffer;
+    if (const std::uint32_t code = AfterBlock(s)) return code;
+  }
+}
+
+// The plain copy inside the kernel; sets `fallback` when the kernel cannot copy between these
+// files (the buffer loop then goes on from the same positions).
+std::uint32_t KernelLoop(cFileHandle &src, cFileHandle &dst, std::int64_t step, cLoopState &s, bool &fallback) {
+  for (;;) {
+    auto moved = cFileHandle::KernelCopy(src, dst, step, fallback);
+    if (!moved) return CodeOr(moved.error(), fileop::kNegativeRead);
+    if (fallback || *moved == 0) return 0;
+    s.totalRead += *moved;
+    s.totalWritten += *moved;
+    if (const std::uint32_t code = AfterBlock(s)) return code;
+  }
+}
+
+std::uint32_t MoveData(cCopyChain &chain, cFileHandle &src, cFileHandle &dst, cLoopState &s) {
+  const int k = CopyBlockExponent(chain.DefaultBufferExponent(), s.run.P.CopyBufferAuto, s.run.P.CopyBufferSize);
+  const std::int64_t blockSize = std::int64_t(1) << k;
+  if (chain.IsPlain()) {
+    bool fallback = false;
+    const std::uint32_t code = KernelLoop(src, dst, std::max(blockSize, kKernelStep), s, fallback);
+    if (code || !fallback) return code;
+  }
+  return BufferLoop(chain, src, dst, blockSize, s);
+}
+
+// The finished temporary file replaces the target.
+std::uint32_t PutInPlace(cRun &run, const QString &temp, const QString &target) {
+  if (run.P.Recycle && IsExistingFile(target)) {
+    cError reason;
+    const std::uint32_t code = DeleteToRecycleBin(run, target, &reason);
+    if (code != 0) {
+      RemoveFile(temp);
+      return CodeOr(reason, code) | fileop::kTempNotRenamedFlag;
+    }
+  }
+  // rename() replaces an existing target in one step, so it is never missing in between.
+  if (const cError e = RenameReplacing(temp, target)) return CodeOr(e, win::kAccessDenied) | fileop::kTempNotRenamedFlag;
+  return 0;
+}
+
+std::unique_ptr<cCopyChain> ChainFor(const cChainRequest &request, const cCopyChainFactory &chains) {
+  if (request.CompressMode == 0 && request.EncryptMode == 0) return MakePlainChain();
+  return chains ? chains(request) : nullptr;
+}
+
+}  // namespace
+
+int CopyBlockExponent(int chainDefault, bool bufferAuto, int bufferSize) {
+  const int k = bufferAuto ? chainDefault : bufferSize;
+  return (k < 10 || k > 30) ? 20 : k;
+}
+
+std::uint32_t CopyFile(cRun &run, const QString &source, const QString &target, std::int64_t &size,
+                       bool writeSizeHeader, bool showProgress, bool safe, std::int32_t keyBits,
+                       const QByteArray &key, int encryptMode, int compressMode,
+                       const cCopyChainFactory &chains) {
+  const cChainRequest request{compressMode, encryptMode, keyBits, key, writeSizeHeader, size};
+  std::unique_ptr<cCopyChain> chain = ChainFor(request, chains);
+  if (!chain) return win::kNotSupported;
+  const QString directory = DirectoryPartOf(target);
+  if (safe && !IsExistingDirectory(directory)) return fileop::kSafeTargetDirMissing;
+
+  auto src = cFileHandle::OpenForReading(source);
+  if (!src) return src.error().code;
+  // Writing in place onto the source itself (another name or link of it) would empty it.
+  if (!safe && src->IsSameFileAs(target)) return win::kSharingViolation;
+  QString written = target;
+  auto dst = safe ? cFileHandle::CreateUniqueTemp(directory, QStringLiteral("Cpy"), src->Permissions(), written)
+                  : cFileHandle::CreateForWriting(target, src->Permissions());
+  if (!dst) return safe ? (dst.error().code | fileop::kTempNotCreatedFlag) : dst.error().code;
+
+  cLoopState state{run, showProgress};
+  std::uint32_t code = chain->Begin(*src, *dst);
+  if (!code) code = MoveData(*chain, *src, *dst, state);
+  if (!code) code = chain->Finish(*dst, state.totalRead);
+  if (!code && safe) code = dst->Flush().code;
+  const cError closed = dst->Close();
+  if (!code) code = closed.code;
+  chain.reset();
+  src->Close();
+  if (code) {
+    RemoveFile(written);  // no partial file stays behind
+    return code;
+  }
+  size = state.totalRead;
+  return safe ? PutInPlace(run, written, target) : 0;
+}
+
+std::uint32_t CompareFileContents(cRun &run, const QString &a, const QString &b, std::int64_t &count,
+                                  bool showProgress) {
+  count = 0;
+  auto fileA = cFileHandle::OpenForReading(a);
+  if (!fileA) return fileA.error().code;
+  auto fileB = cFileHandle::OpenForReading(b);
+  if (!fileB) return fileB.error().code;
+  std::vector<char> bufferA(kCompareBlock), bufferB(kCompareBlock);
+  for (;;) {
+    auto readA = fileA->ReadFull(bufferA.data(), kCompareBlock);
+    if (!readA) return readA.error().code;
+    auto readB = fileB->ReadFull(bufferB.data(), kCompareBlock);
+    if (!readB) return readB.error().code;
+    count += *readB;
+    if (showProgress) ReportProgress(run, count);
+    run.Ui.ProcessMessages();
+    if (run.CancelRun || run.InterruptRequested) return fileop::kInterrupted;
+    if (*readA != *readB) return fileop::kSizesDiffer;
+    if (std::memcmp(bufferA.data(), bufferB.data(), std::size_t(*readA)) != 0) return fileop::kContentsDiffer;
+    if (*readA == 0) return 0;
+  }
+}
+
+}  // namespace pelmar

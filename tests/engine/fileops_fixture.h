@@ -1,0 +1,78 @@
+// A run set up for the file operation tests: default settings, a scripted user interface that
+// also records progress reports and pauses, the trash in the test directory, and helpers for
+// files.
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
+
+#include "engine/run.h"
+#include "platform/clock.h"
+#include "platform/environment.h"
+#include "settings/parameters.h"
+#include "support/scriptedrunui.h"
+#include "support/tempdir.h"
+
+namespace pelmar::test {
+
+class cRecordingRunUi : public cScriptedRunUi {
+ public:
+  std::vector<std::pair<std::int64_t, std::int64_t>> Progress;
+  std::vector<int> Sleeps;
+  void ProgressBytes(std::int64_t processed, std::int64_t toProcess) override {
+    Progress.emplace_back(processed, toProcess);
+  }
+  void Sleep(int milliseconds) override { Sleeps.push_back(milliseconds); }
+};
+
+class FileOpsTest : public ::testing::Test {
+ protected:
+  FileOpsTest()
+      : env({{"XDG_DATA_HOME", dir.file("xdg-data")}, {"HOME", dir.file("home")}}),
+        run(P, ui, clock, env) {
+    P.Recycle = false;
+    P.ShowExtra = false;
+    QDir().mkpath(dir.file("work"));
+  }
+
+  QString Work(const QString &name) const { return dir.file("work/" + name); }
+  QString TrashFiles() const { return dir.file("xdg-data/Trash/files"); }
+
+  static QByteArray Pattern(qint64 size, int seed = 1) {
+    QByteArray data(size, Qt::Uninitialized);
+    std::uint32_t x = 2463534242u + std::uint32_t(seed);
+    for (qint64 i = 0; i < size; ++i) {
+      x ^= x << 13;
+      x ^= x >> 17;
+      x ^= x << 5;
+      data[i] = char(x);
+    }
+    return data;
+  }
+  static void WriteFile(const QString &path, const QByteArray &data) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(f.write(data), data.size());
+  }
+  static QByteArray ReadAll(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+  }
+  // The names in a directory that start with the safe copy's prefix.
+  static QStringList TempFiles(const QString &directory) {
+    return QDir(directory).entryList({"Cpy*"}, QDir::Files | QDir::Hidden | QDir::System);
+  }
+
+  cTestDir dir;
+  cParameters P;
+  cRecordingRunUi ui;
+  cSystemClock clock;
+  cFixedEnvironment env;
+  cRun run;
+};
+
+}  // namespace pelmar::test
