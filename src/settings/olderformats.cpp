@@ -69,7 +69,10 @@ void ReadRows(cLineReader &r, cParameters &p, std::span<const cRow> rows, eSetti
       const cSettingInfo *info = group == eSettingGroup::Batch ? FindSetting(name, group)
                                                                : FindProfileSetting(name);
       Q_ASSERT(info);
-      if (info) ReadSetting(r, p, *info);
+      if (info)
+        ReadSetting(r, p, *info);
+      else
+        r.Skip();
     }
   }
 }
