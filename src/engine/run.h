@@ -19,6 +19,7 @@ class cLog;
 class cClock;
 class cEnvironment;
 class cSnapshot;
+class cDriveServices;
 
 // Counters that feed the SUMMARY log entry and the NOFILESFOUND report.
 struct cRunCounters {
@@ -50,6 +51,8 @@ class cRun {
   const cClock &Clock;
   const cEnvironment &Env;
   cLog *Log = nullptr;  // open while the run writes its log; may be null in tests
+  // Free space, labels, ejecting and the dial-up state; null: the system's (drives/driveservices.h).
+  cDriveServices *Drives = nullptr;
 
   bool CancelRun = false;
   std::int32_t ErrorCount = 0;

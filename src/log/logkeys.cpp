@@ -65,6 +65,8 @@ constexpr cLogKeyRow kRows[] = {
     {"PathTooLong", K::Text,
      "ERROR: For {N1} single file{s1} the path plus file name is longer than 4095 characters", ""},
     {"NOPRIVILEGES", K::Text, "You don't have the necessary privileges to set arbitrary owners", ""},
+    // A disk to be ejected after the run that could not be unmounted stays where it is.
+    {"NOTEJECTED", K::Text, "Drive {1} was not ejected: {E}", ""},
 
     // Destinations, snapshot and stamps list.
     {"DIRNOZLIBMARKER", K::Text,

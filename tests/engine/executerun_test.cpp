@@ -12,7 +12,9 @@
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "settings/parameters.h"
+#include "support/runnableprofile.h"
 #include "support/scriptedrunui.h"
+#include "support/tempdir.h"
 
 namespace pelmar {
 namespace {
@@ -22,6 +24,7 @@ class ExecuteRunTest : public ::testing::Test {
   ExecuteRunTest() : run(p, ui, clock, env) {
     p.SetProfileDefaults();
     p.AddDefaultCompareMask();
+    test::MakeRunnableProfile(p, dir.path());
     run.OnStep = [this](int step) {
       steps.push_back(step);
       if (auto action = atStep.find(step); action != atStep.end()) action->second();
@@ -38,6 +41,7 @@ class ExecuteRunTest : public ::testing::Test {
     run.Candidates.push_back(c);
   }
 
+  test::cTestDir dir;
   cParameters p;
   test::cScriptedRunUi ui;
   cFixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(10, 0))};
@@ -74,6 +78,7 @@ TEST_F(ExecuteRunTest, ResultFollowsCancelAndErrors) {
   for (const Row &row : rows) {
     cParameters params;
     params.SetProfileDefaults();
+    test::MakeRunnableProfile(params, dir.path());
     test::cScriptedRunUi scripted;
     cRun r(params, scripted, clock, env);
     r.OnStep = [&](int step) {

@@ -1,0 +1,31 @@
+// Whether source and destination coincide or overlap. Paths are compared in their resolved
+// form (drive joined with the directory, symbolic links of the existing part resolved, exact
+// letter case), so two drive texts that name nested or linked directories are caught too.
+#pragma once
+
+#include <QString>
+
+namespace pelmar {
+
+class cParameters;
+
+// The part of a search directory before its first wildcard, up to and including the last
+// separator before it ("/Data/*" and "/Data/*/Sub/" give "/Data/"); the directory itself when
+// it holds no wildcard.
+QString FixedSearchPart(const QString &searchDirectory);
+
+// Before the effective destination is known: a directory destination without path shortening
+// and with the fixed variation whose destination directory is the source drive itself, so
+// every source file would map onto itself.
+bool IdenticalBeforeDestination(const cParameters &p);
+
+// After the search: a directory destination with path shortening whose effective destination
+// directory is the common root of the searched directories.
+bool IdenticalAfterShortening(const cParameters &p);
+
+// For a destination that is not FTP: a search directory with a wildcard whose fixed part holds
+// the effective destination (or, for a directory destination, lies inside it), or a search
+// directory without a wildcard that is the effective destination.
+bool SourceAndDestinationOverlap(const cParameters &p);
+
+}  // namespace pelmar
