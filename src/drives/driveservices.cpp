@@ -6,6 +6,7 @@
 #include "platform/errorcodes.h"
 #include "platform/fsidentity.h"
 #include "platform/mounts.h"
+#include "platform/networkdrive.h"
 #include "platform/removablemedia.h"
 
 namespace pelmar {
@@ -25,8 +26,9 @@ cResult<QString> cSystemDriveServices::VolumeLabel(const QString &drive) {
 
 QString cSystemDriveServices::VolumeIdentity(const QString &drive) { return FileSystemIdentity(drive); }
 
-std::uint32_t cSystemDriveServices::ConnectNetworkDrive(const QString &, const QString &, const QString &) {
-  return win::kNotSupported;
+std::uint32_t cSystemDriveServices::ConnectNetworkDrive(const QString &drive, const QString &userName,
+                                                        const QString &password) {
+  return pelmar::ConnectNetworkDrive(drive, userName, password);
 }
 
 void cSystemDriveServices::OfferFormat(const QString &drive) {
