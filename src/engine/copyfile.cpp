@@ -100,6 +100,15 @@ std::uint32_t PutInPlace(cRun &run, const QString &temp, const QString &target) 
   return 0;
 }
 
+// The temporary file of a safe copy. Where the file system allows it the file has no name
+// until its content is complete (`createdPath` stays empty), so a run killed during the copy
+// leaves no temporary file behind; elsewhere it is a named "Cpy<random>.tmp".
+cResult<cFileHandle> CreateSafeTemp(const QString &directory, unsigned permissions, QString &createdPath) {
+  auto unnamed = cFileHandle::CreateUnnamedTemp(directory, permissions);
+  if (unnamed || unnamed.error().code != win::kNotSupported) return unnamed;
+  return cFileHandle::CreateUniqueTemp(directory, QStringLiteral("Cpy"), permissions, createdPath);
+}
+
 std::unique_ptr<cCopyChain> ChainFor(const cChainRequest &request, const cCopyChainFactory &chains) {
   if (request.CompressMode == 0 && request.EncryptMode == 0) return MakePlainChain();
   return chains ? chains(request) : nullptr;
@@ -126,22 +135,32 @@ std::uint32_t CopyFile(cRun &run, const QString &source, const QString &target, 
   if (!src) return src.error().code;
   // Writing in place onto the source itself (another name or link of it) would empty it.
   if (!safe && src->IsSameFileAs(target)) return win::kSharingViolation;
-  QString written = target;
-  auto dst = safe ? cFileHandle::CreateUniqueTemp(directory, QStringLiteral("Cpy"), src->Permissions(), written)
+  // The file being written, by name; empty while a safe copy's temporary file has no name yet.
+  QString written = safe ? QString() : target;
+  auto dst = safe ? CreateSafeTemp(directory, src->Permissions(), written)
                   : cFileHandle::CreateForWriting(target, src->Permissions());
   if (!dst) return safe ? (dst.error().code | fileop::kTempNotCreatedFlag) : dst.error().code;
 
   cLoopState state{run, showProgress};
+  const cFileHandle::cVersion sourceVersion = src->Version();
   std::uint32_t code = chain->Begin(*src, *dst);
   if (!code) code = MoveData(*chain, *src, *dst, state);
+  // A source written to during the copy gave a mixture of its old and new content: the copy
+  // is refused as if the writer had held the file, and a later attempt copies one version.
+  if (!code && src->Version() != sourceVersion) code = win::kSharingViolation;
   if (!code) code = chain->Finish(*dst, state.totalRead);
   if (!code && safe) code = dst->Flush().code;
+  if (!code && written.isEmpty()) {
+    // Only the complete, flushed copy gets a name.
+    const cError linked = dst->LinkUniqueName(directory, QStringLiteral("Cpy"), written);
+    if (linked) code = linked.code | fileop::kTempNotCreatedFlag;
+  }
   const cError closed = dst->Close();
   if (!code) code = closed.code;
   chain.reset();
   src->Close();
   if (code) {
-    RemoveFile(written);  // no partial file stays behind
+    if (!written.isEmpty()) RemoveFile(written);  // no partial file stays behind
     return code;
   }
   size = state.totalRead;

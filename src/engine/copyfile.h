@@ -18,15 +18,18 @@ class cRun;
 // returns 0 or an error code. `size` holds on entry the size recorded for the source (a size
 // header carries it) and on success the number of bytes read from the reading stream.
 //
-// With `safe` the copy goes into a new temporary file "Cpy<random>.tmp" in the target's
-// directory (16387 when that directory does not exist, the system's code | 0x4000 when the file
-// cannot be created), which is flushed and then renamed over the target: until that moment the
-// old target stays as it was, and no partial file ever carries the target's name. With the
+// With `safe` the copy goes into a new temporary file in the target's directory (16387 when
+// that directory does not exist, the system's code | 0x4000 when the file cannot be created),
+// which is flushed, named "Cpy<random>.tmp" and then renamed over the target: until that moment
+// the old target stays as it was, and no partial file ever carries the target's name. Where the
+// file system has unnamed files the temporary file gets its name only once it is complete, so a
+// process killed during the copy leaves no temporary file behind. With the
 // run's Recycle setting an existing target is moved to the trash first (a failure gives its
 // code | 0x8000 and the temporary file is removed); a failing rename gives the code | 0x8000 and
 // keeps the new content in the temporary file. Without `safe` the target is written in place;
 // a target that is the source itself (the same file through another name or link) is refused
-// with 32 before anything is written. On any failure of the copy itself the file written
+// with 32 before anything is written. A source whose size or write time changes while it is
+// read fails with 32 too (the copy would mix two versions of it). On any failure of the copy itself the file written
 // (temporary or target) is removed.
 //
 // A new file gets the source's permission bits (limited by the umask). Block size: see

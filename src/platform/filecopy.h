@@ -28,12 +28,28 @@ class cFileHandle {
   // never opens an existing file). `createdPath` receives the name.
   static cResult<cFileHandle> CreateUniqueTemp(const QString &directory, const QString &prefix,
                                                unsigned permissions, QString &createdPath);
+  // Creates a file without a name in `directory` (O_TMPFILE): when the process dies before
+  // LinkUniqueName, the file system drops it, so a killed copy leaves nothing behind. Fails
+  // with 50 (not supported) where the file system or kernel has no unnamed files; the caller
+  // then uses CreateUniqueTemp.
+  static cResult<cFileHandle> CreateUnnamedTemp(const QString &directory, unsigned permissions);
+  // Gives a file made by CreateUnnamedTemp the unique name "<directory><prefix><random>.tmp"
+  // (`directory` ends with a separator or is empty); `createdPath` receives it.
+  cError LinkUniqueName(const QString &directory, const QString &prefix, QString &createdPath);
 
   bool isOpen() const { return m_fd >= 0; }
   // True when `path` names this very file (the same inode, also through another link).
   bool IsSameFileAs(const QString &path) const;
   // The permission bits (rwx of owner, group and others) of the open file; 0644 when unknown.
   unsigned Permissions() const;
+  // The size and write time of the open file, to tell whether someone wrote to it meanwhile;
+  // size -1 when unknown.
+  struct cVersion {
+    std::int64_t size = -1;
+    std::int64_t writeTimeNs = 0;
+    bool operator==(const cVersion &) const = default;
+  };
+  cVersion Version() const;
 
   // Reads up to `length` bytes; 0 means end of file.
   cResult<std::int64_t> Read(char *buffer, std::int64_t length);

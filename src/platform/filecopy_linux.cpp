@@ -48,15 +48,24 @@ cResult<cFileHandle> cFileHandle::CreateForWriting(const QString &path, unsigned
   return cFileHandle(fd, path);
 }
 
-cResult<cFileHandle> cFileHandle::CreateUniqueTemp(const QString &directory, const QString &prefix,
-                                                   unsigned permissions, QString &createdPath) {
+namespace {
+
+QString UniqueTempName(const QString &directory, const QString &prefix) {
   QString base = directory;
   if (!base.endsWith(QChar(kDirSep))) base += QChar(kDirSep);
+  return base + prefix + QString::number(QRandomGenerator::global()->generate(), 16).toUpper() +
+         QStringLiteral(".tmp");
+}
+
+QByteArray ProcFdPath(int fd) { return QByteArray("/proc/self/fd/") + QByteArray::number(fd); }
+
+}  // namespace
+
+cResult<cFileHandle> cFileHandle::CreateUniqueTemp(const QString &directory, const QString &prefix,
+                                                   unsigned permissions, QString &createdPath) {
   int err = EEXIST;
   for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-    const QString candidate = base + prefix +
-                              QString::number(QRandomGenerator::global()->generate(), 16).toUpper() +
-                              QStringLiteral(".tmp");
+    const QString candidate = UniqueTempName(directory, prefix);
     const int fd = ::open(QFile::encodeName(candidate).constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(permissions & 0777));
     if (fd >= 0) {
@@ -68,10 +77,48 @@ cResult<cFileHandle> cFileHandle::CreateUniqueTemp(const QString &directory, con
   return cError::failed(errorFromErrno(err), directory);
 }
 
+cResult<cFileHandle> cFileHandle::CreateUnnamedTemp(const QString &directory, unsigned permissions) {
+#ifdef O_TMPFILE
+  // The name is given later through /proc; without it the file could never be named.
+  if (::access("/proc/self/fd", X_OK) != 0) return cError::failed(win::kNotSupported, directory);
+  const int fd = ::open(QFile::encodeName(directory.isEmpty() ? QStringLiteral(".") : directory).constData(),
+                        O_TMPFILE | O_WRONLY | O_CLOEXEC, mode_t(permissions & 0777));
+  if (fd >= 0) return cFileHandle(fd, directory);
+  // Kernels and file systems without unnamed files answer one of these.
+  if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return cError::failed(win::kNotSupported, directory);
+  return cError::failed(errorFromErrno(errno), directory);
+#else
+  (void)permissions;
+  return cError::failed(win::kNotSupported, directory);
+#endif
+}
+
+cError cFileHandle::LinkUniqueName(const QString &directory, const QString &prefix, QString &createdPath) {
+  const QByteArray self = ProcFdPath(m_fd);
+  int err = EEXIST;
+  for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+    const QString candidate = UniqueTempName(directory, prefix);
+    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(candidate).constData(), AT_SYMLINK_FOLLOW) ==
+        0) {
+      createdPath = candidate;
+      m_path = candidate;
+      return cError::none();
+    }
+    err = errno;
+  }
+  return cError::failed(errorFromErrno(err), directory);
+}
+
 bool cFileHandle::IsSameFileAs(const QString &path) const {
   struct stat mine {}, other {};
   return m_fd >= 0 && fstat(m_fd, &mine) == 0 && ::stat(QFile::encodeName(path).constData(), &other) == 0 &&
          mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
+}
+
+cFileHandle::cVersion cFileHandle::Version() const {
+  struct stat st {};
+  if (m_fd < 0 || fstat(m_fd, &st) != 0) return {};
+  return {std::int64_t(st.st_size), std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
 unsigned cFileHandle::Permissions() const {

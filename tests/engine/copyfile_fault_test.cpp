@@ -1,0 +1,82 @@
+// The copy routine under faults it can see itself: a safe copy leaves no named temporary file
+// while the content is incomplete (a killed process leaves nothing behind), and a source that
+// someone writes to during the copy gives an error instead of a mixture of two versions.
+#include <QFile>
+
+#include "engine/copyfile.h"
+#include "fileops_fixture.h"
+
+namespace pelmar::test {
+namespace {
+
+using CopyFileFaultTest = FileOpsTest;
+
+TEST_F(CopyFileFaultTest, SafeCopyNamesItsTemporaryFileOnlyWhenComplete) {
+  const QByteArray data = Pattern(5 << 20);
+  WriteFile(Work("src"), data);
+  WriteFile(Work("dst"), "old");
+  P.CopyBufferAuto = false;
+  P.CopyBufferSize = 20;
+  int blocks = 0;
+  QStringList seen;
+  ui.OnProcessMessages = [&] {
+    ++blocks;
+    seen << TempFiles(dir.file("work"));
+    EXPECT_EQ(ReadAll(Work("dst")), "old");  // the target stays as it was during the copy
+  };
+  std::int64_t size = data.size();
+  ASSERT_EQ(CopyFile(run, Work("src"), Work("dst"), size, false, true, true, 0, {}, 0, 0), 0u);
+  EXPECT_GE(blocks, 5);
+  EXPECT_TRUE(seen.isEmpty()) << seen.join(' ').toStdString();
+  EXPECT_EQ(ReadAll(Work("dst")), data);
+  EXPECT_TRUE(TempFiles(dir.file("work")).isEmpty());
+}
+
+// What someone does to the source after the copy's first block.
+struct cWriter {
+  const char *name;
+  void (*apply)(const QString &path);
+};
+
+TEST_F(CopyFileFaultTest, SourceWrittenDuringTheCopyIsRefusedAndNothingStays) {
+  const cWriter writers[] = {
+      {"appends", [](const QString &path) {
+         QFile f(path);
+         ASSERT_TRUE(f.open(QIODevice::Append));
+         f.write("more");
+       }},
+      {"truncates", [](const QString &path) { ASSERT_TRUE(QFile::resize(path, 10)); }},
+      {"overwrites the start", [](const QString &path) {
+         QFile f(path);
+         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+         f.write("X");
+         f.close();
+         // Give the change a write time that surely differs from the one at the open.
+         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+         ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime));
+       }},
+  };
+  for (const bool safe : {true, false}) {
+    for (const cWriter &writer : writers) {
+      SCOPED_TRACE(std::string(writer.name) + (safe ? " (safe)" : " (in place)"));
+      WriteFile(Work("src"), Pattern(4 << 20, 3));
+      QFile::remove(Work("dst"));
+      P.CopyBufferAuto = false;
+      P.CopyBufferSize = 20;
+      bool done = false;
+      ui.OnProcessMessages = [&] {
+        if (!done) writer.apply(Work("src"));
+        done = true;
+      };
+      std::int64_t size = 4 << 20;
+      EXPECT_EQ(CopyFile(run, Work("src"), Work("dst"), size, false, true, safe, 0, {}, 0, 0), 32u);
+      EXPECT_TRUE(done);
+      EXPECT_FALSE(QFile::exists(Work("dst")));
+      EXPECT_TRUE(TempFiles(dir.file("work")).isEmpty());
+    }
+  }
+  ui.OnProcessMessages = nullptr;
+}
+
+}  // namespace
+}  // namespace pelmar::test
