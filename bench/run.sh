@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# Compares `pelmar6-cli run` with `rsync -a --delete` and `cp -a` on generated trees, in one run
+# on this machine: the median of several runs of each case, the ratio against the reference,
+# and the peak memory (maximum resident set size) of each command.
+#
+# usage: bench/run.sh [--runs N] [--small N] [--dirs N] [--first N] [--large N] [--large-mb N]
+#                     [--work DIR] [--build DIR]
+# Defaults: 5 runs, 100,000 small files in 1,000 directories, a first backup of 20,000 small
+# files and of 20 files of 50 MB. It builds pelmar6-cli (Release) in build-bench unless
+# --build names another build directory. Never part of the test command.
+set -euo pipefail
+
+runs=5 small=100000 dirs=1000 first=20000 large=20 largeMb=50
+here=$(cd "$(dirname "$0")/.." && pwd)
+build="$here/build-bench"
+work="${TMPDIR:-/tmp}/pelmar-bench.$$"
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --runs) runs=$2; shift 2 ;;
+    --small) small=$2; shift 2 ;;
+    --dirs) dirs=$2; shift 2 ;;
+    --first) first=$2; shift 2 ;;
+    --large) large=$2; shift 2 ;;
+    --large-mb) largeMb=$2; shift 2 ;;
+    --work) work=$2; shift 2 ;;
+    --build) build=$2; shift 2 ;;
+    *) echo "bench/run.sh: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+
+[ -x /usr/bin/time ] || { echo "bench/run.sh: /usr/bin/time missing (scripts/setup.sh installs it)" >&2; exit 2; }
+command -v rsync >/dev/null || { echo "bench/run.sh: rsync missing" >&2; exit 2; }
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+ninja -C "$build" -j2 pelmar6-cli >/dev/null
+cli="$build/pelmar6-cli"
+mkdir -p "$work"
+trap 'rm -rf "$work"' EXIT
+results="$work/results.tsv"
+: >"$results"
+
+# Deterministic trees: file i holds its own number, written with fixed write times.
+make_small_tree() {  # ROOT FILES DIRS
+  python3 - "$1" "$2" "$3" <<'PY'
+import os, sys
+root, files, dirs = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+for d in range(dirs):
+    os.makedirs(os.path.join(root, "d%04d" % d), exist_ok=True)
+for i in range(files):
+    path = os.path.join(root, "d%04d" % (i % dirs), "f%06d.txt" % i)
+    with open(path, "wb") as f:
+        f.write((b"file %d " % i) * (1 + i % 40))
+    os.utime(path, (1700000000 + i, 1700000000 + i))
+PY
+}
+make_large_tree() {  # ROOT FILES MB
+  mkdir -p "$1"
+  for i in $(seq 1 "$2"); do
+    head -c "$(( $3 * 1048576 ))" /dev/zero | tr '\0' "$(printf "\\$(printf '%03o' $(( 65 + i % 26 )))")" >"$1/big$i.bin"
+    touch -d "2024-01-01 00:00:$(( i % 60 ))" "$1/big$i.bin"
+  done
+}
+
+# A backup profile from SRC to DEST through the console's own commands.
+make_profile() {  # FILE SRC DEST
+  rm -f "$1"
+  "$cli" new "$1" >/dev/null
+  "$cli" set "$1" "SrcDrive=$2" "DestDrive=$3" "DestDirectory=/" "TouchSrc=false" "TouchDest=true" \
+    "ShowPreview=false" "ShowSummary=0" >/dev/null
+  "$cli" remove "$1" SearchDirectories "/*" >/dev/null 2>&1 || true
+  "$cli" add "$1" SearchDirectories "/*" >/dev/null
+}
+
+# Runs one command under /usr/bin/time; appends "case tool seconds maxrss_kb" to the results.
+measure() {  # CASE TOOL PREPARE-FUNCTION COMMAND...
+  local name=$1 tool=$2 prepare=$3; shift 3
+  "$prepare"
+  sync
+  local start end
+  start=$(date +%s.%N)
+  /usr/bin/time -v -o "$work/time.txt" "$@" >"$work/out.txt" 2>&1 || {
+    echo "bench/run.sh: $tool failed in $name:" >&2; tail -5 "$work/out.txt" >&2; exit 1; }
+  end=$(date +%s.%N)
+  local rss
+  rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time.txt")
+  printf '%s\t%s\t%s\t%s\n' "$name" "$tool" "$(python3 -c "print($end-$start)")" "$rss" >>"$results"
+}
+
+none() { :; }
+
+echo "generating trees in $work ..." >&2
+make_small_tree "$work/small" "$small" "$dirs"
+cp -a "$work/small" "$work/small-copy"
+make_small_tree "$work/first" "$first" "$dirs"
+make_large_tree "$work/large" "$large" "$largeMb"
+mkdir -p "$work/empty-src" "$work/empty-dst"
+
+make_profile "$work/unchanged.pel" "$work/small" "$work/small-copy"
+cp "$work/unchanged.pel" "$work/sync.pel"
+"$cli" set "$work/sync.pel" "TouchSrc=true" >/dev/null
+make_profile "$work/first.pel" "$work/first" "$work/first-dst"
+make_profile "$work/large.pel" "$work/large" "$work/large-dst"
+make_profile "$work/base.pel" "$work/empty-src" "$work/empty-dst"
+# The synchronisation keeps its snapshot between runs: one run first so it exists.
+"$cli" run "$work/sync.pel" /sync --yes >/dev/null
+
+fresh_first() { rm -rf "$work/first-dst"; mkdir "$work/first-dst"; }
+fresh_large() { rm -rf "$work/large-dst"; mkdir "$work/large-dst"; }
+fresh_first_cp() { rm -rf "$work/first-dst"; }
+fresh_large_cp() { rm -rf "$work/large-dst"; }
+
+for r in $(seq 1 "$runs"); do
+  echo "round $r of $runs ..." >&2
+  # Alternating order within each round spreads the machine's load over all tools.
+  measure base pelmar none "$cli" run "$work/base.pel" /backup --yes
+  if (( r % 2 )); then
+    measure unchanged pelmar none "$cli" run "$work/unchanged.pel" /backup --yes
+    measure unchanged rsync none rsync -a --delete "$work/small/" "$work/small-copy/"
+  else
+    measure unchanged rsync none rsync -a --delete "$work/small/" "$work/small-copy/"
+    measure unchanged pelmar none "$cli" run "$work/unchanged.pel" /backup --yes
+  fi
+  measure sync pelmar none "$cli" run "$work/sync.pel" /sync --yes
+  measure sync rsync none rsync -a --delete "$work/small/" "$work/small-copy/"
+  measure first-small cp fresh_first_cp cp -a "$work/first" "$work/first-dst"
+  measure first-small pelmar fresh_first "$cli" run "$work/first.pel" /backup --yes
+  measure first-small rsync fresh_first rsync -a --delete "$work/first/" "$work/first-dst/"
+  measure first-large pelmar fresh_large "$cli" run "$work/large.pel" /backup --yes
+  measure first-large cp fresh_large_cp cp -a "$work/large" "$work/large-dst"
+done
+
+python3 - "$results" "$small" "$first" "$large" <<'PY'
+import statistics, sys
+path, small, first, large = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+data = {}
+for line in open(path):
+    case, tool, secs, rss = line.rstrip("\n").split("\t")
+    data.setdefault((case, tool), []).append((float(secs), int(rss)))
+def med(case, tool, i=0):
+    return statistics.median(v[i] for v in data[(case, tool)])
+rows = [("unchanged", "rsync", 0.5, f"{small} files, nothing to do"),
+        ("sync", "rsync", None, f"{small} files, synchronisation, nothing to do"),
+        ("first-small", "cp", 1.0, f"first backup of {first} small files"),
+        ("first-large", "cp", 1.05, f"first backup of {large} large files")]
+print("| case | pelmar s | reference | reference s | ratio | target | pelmar peak RSS MiB | reference peak RSS MiB |")
+print("|---|---|---|---|---|---|---|---|")
+for case, ref, target, text in rows:
+    p, q = med(case, "pelmar"), med(case, ref)
+    print(f"| {text} | {p:.2f} | {ref} | {q:.2f} | {p / q:.2f} | {'≤ %.2f' % target if target else '-'} | "
+          f"{med(case, 'pelmar', 1) / 1024:.1f} | {med(case, ref, 1) / 1024:.1f} |")
+if ("first-small", "rsync") in data:
+    print(f"\nrsync on the first backup of small files: {med('first-small', 'rsync'):.2f} s")
+base = med("base", "pelmar", 1)
+for case, n in (("first-small", first), ("unchanged", small)):
+    per = (med(case, "pelmar", 1) - base) * 1024 / n
+    print(f"peak memory above the program's base ({base / 1024:.1f} MiB), {case}: {per:.0f} bytes per file pair (target ≤ 250)")
+PY
