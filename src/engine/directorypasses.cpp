@@ -1,0 +1,139 @@
+// The passes of a directory destination that work on directories and deletions rather than on
+// copies: the deletion pass before the copy loop, and empty directories, all directories and
+// directory properties after it.
+#include "engine/directoryprocessing.h"
+#include "engine/dirmapping.h"
+#include "engine/fileoperations.h"
+#include "engine/run.h"
+#include "engine/runreport.h"
+#include "engine/stamptransfer.h"
+#include "platform/directories.h"
+#include "platform/dirsep.h"
+#include "platform/fileattributes.h"
+#include "platform/security.h"
+#include "settings/parameters.h"
+
+namespace pelmar {
+
+void DeletionPass(cRun &run) {
+  run.Ui.InfoOpen(QStringLiteral("Searching for files to delete ..."), true);
+  const int count = int(run.Candidates.size());
+  for (int i = 0; i < count && !run.CancelRun; ++i) {
+    cCandidate &c = run.Candidates[std::size_t(i)];
+    if (c.action() == kDelete && !(c.Flags & kDone)) {
+      if (c.SrcInfo.exists()) {
+        const QString path = SideFilePath(run, c, eSide::Source);
+        PaceExtra(run, path);
+        const cLogFileText details = FileText(run, path, c.SrcInfo);
+        DeleteSideFile(run, c, eSide::Source, &details);
+      }
+      if (c.DestInfo.exists()) {
+        const QString path = SideFilePath(run, c, eSide::Destination);
+        PaceExtra(run, path);
+        const cLogFileText details = FileText(run, path, c.DestInfo);
+        DeleteSideFile(run, c, eSide::Destination, &details);
+      }
+      c.Flags |= kDone;
+    }
+    run.Ui.InfoProgress(i + 1, count);
+    run.Ui.ProcessMessages();
+  }
+  run.Ui.InfoExtra(QString());
+  run.Ui.InfoClose();
+}
+
+void RemoveEmptyDirectories(cRun &run) {
+  cParameters &p = run.P;
+  const bool src = p.DeleteEmptySrcDirs && p.RunTouchSrc;
+  const bool dest = p.DeleteEmptyDestDirs && p.RunTouchDest;
+  if (!src && !dest) return;
+  run.Ui.InfoOpen(QStringLiteral("Deleting empty directories ..."), false);
+  for (int i = p.SrcFolders.Count() - 1; i >= 0 && !run.CancelRun; --i) {
+    if (src) RemoveEmptyDirectory(run, joinDrive(p.RunSrcDrive, p.SrcFolders[i]));
+    if (dest && i < p.DestFolders.Count()) RemoveEmptyDirectory(run, joinDrive(p.RunDestDrive, p.DestFolders[i]));
+    run.Ui.ProcessMessages();
+  }
+  if (dest && !run.CancelRun) {
+    RemoveEmptyDirectory(run, joinDrive(p.RunDestDrive, p.EffectiveDestDir));
+    RemoveEmptyDirectory(run, joinDrive(p.RunDestDrive, p.RunDestDirectory));
+  }
+  run.Ui.InfoExtra(QString());
+  run.Ui.InfoClose();
+}
+
+// The destination directory of a source directory of the run.
+static QString DestinationOf(const cParameters &p, const QString &srcFolder) {
+  return MapToDestination(srcFolder, NormaliseRoot(p.CommonRoot), NormaliseRoot(p.EffectiveDestDir));
+}
+
+void CreateAllDirectories(cRun &run) {
+  cParameters &p = run.P;
+  const bool toDest = p.CreateAllDestDirs && p.RunTouchDest;
+  const bool toSrc = p.CreateAllSrcDirs && p.RunTouchSrc;
+  if (!toDest && !toSrc) return;
+  run.Ui.InfoOpen(QStringLiteral("Creating directories ..."), false);
+  p.LeafFolders.Clear();
+  p.LeafDestFolders.Clear();
+  for (const QString &leaf : LeafDirectories(p.SrcFolders.ToStringList())) {
+    p.LeafFolders.Add(leaf);
+    p.LeafDestFolders.Add(DestinationOf(p, leaf));
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool forward = pass == 0;
+    if (forward ? !toDest : !toSrc) continue;
+    for (int i = 0; i < p.LeafFolders.Count() && !run.CancelRun; ++i) {
+      if (p.LeafDestFolders[i].isEmpty()) continue;  // outside the common root: no mapping
+      const QString src = joinDrive(p.RunSrcDrive, p.LeafFolders[i]);
+      const QString dest = joinDrive(p.RunDestDrive, p.LeafDestFolders[i]);
+      const QString &target = forward ? dest : src;
+      const QString &model = forward ? src : dest;
+      if (!IsExistingDirectory(target) && IsExistingDirectory(model)) {
+        PaceExtra(run, target);
+        CreateDirectoryPath(run, target);
+      }
+      run.Ui.ProcessMessages();
+    }
+  }
+  run.Ui.InfoExtra(QString());
+  run.Ui.InfoClose();
+}
+
+void TransferDirectoryProperties(cRun &run) {
+  cParameters &p = run.P;
+  if (!(p.TransferDirProperties && p.RunTouchDest)) return;
+  run.Ui.InfoOpen(QStringLiteral("Transferring directory properties ..."), false);
+  for (int i = 0; i < p.PropertyFolders.Count() && !run.CancelRun; ++i) {
+    const QString mapped = DestinationOf(p, p.PropertyFolders[i]);
+    if (mapped.isEmpty()) continue;
+    const QString source = joinDrive(p.RunSrcDrive, p.PropertyFolders[i]);
+    const QString target = joinDrive(p.RunDestDrive, mapped);
+    if (!IsExistingDirectory(source) || !IsExistingDirectory(target)) continue;
+    PaceExtra(run, source + QStringLiteral(" to ") + target);
+    if (const std::uint32_t code = TransferDirectoryStamps(source, target)) {
+      RunLog(run, u"STAMPSNOTCOPIED", target, code);
+      run.CountError();
+    } else {
+      RunLog(run, u"STAMPSCOPIEDFORWARD", source, 0, {target});
+    }
+    if (const std::uint32_t code = TransferSecurity(source, target, true, true)) {
+      RunLog(run, u"PROPERTIESNOTCOPIED", target, code);
+      run.CountError();
+    } else {
+      RunLog(run, u"PROPERTIESCOPIEDFORWARD", source, 0, {target});
+      ++run.Counters.PropertiesCopiedForward;
+    }
+    auto attributes = GetFileAttributes(source);
+    const cError error = attributes.ok() ? SetFileAttributes(target, *attributes) : attributes.error();
+    if (error) {
+      RunLog(run, u"ATTRIBUTESNOTCOPIED", target, error.code);
+      run.CountError();
+    } else {
+      RunLog(run, u"ATTRIBUTESCOPIEDFORWARD", source, 0, {target});
+    }
+    run.Ui.ProcessMessages();
+  }
+  run.Ui.InfoExtra(QString());
+  run.Ui.InfoClose();
+}
+
+}  // namespace pelmar

@@ -1,0 +1,61 @@
+#include "engine/runreport.h"
+
+#include <QElapsedTimer>
+#include <QLocale>
+
+#include "engine/candidate.h"
+#include "engine/run.h"
+#include "log/log.h"
+#include "platform/filestamps.h"
+#include "platform/filetime.h"
+#include "settings/parameters.h"
+#include "settings/variables.h"
+
+namespace pelmar {
+
+cReportContext RunReportContext(const cRun &run) {
+  const cParameters &p = run.P;
+  return cReportContext{run.Ui, ReportSettingsFrom(p),
+                        [&p](const QString &text) { return ExpandVariables(text, p); }};
+}
+
+int RunReport(const cRun &run, eReportKey key, const cReportArg &a1, const cReportArg &a2,
+              const cReportArg &a3, std::uint32_t code) {
+  return ShowReport(RunReportContext(run), key, a1, a2, a3, code);
+}
+
+void RunLog(cRun &run, QStringView key, const QString &a1, std::uint32_t code, const QStringList &more) {
+  if (run.Log) run.Log->WriteEntry(key, a1, code, more);
+}
+
+void RunLogFiles(cRun &run, QStringView key, const cLogFileText &first, std::uint32_t code,
+                 const cLogFileText &second) {
+  if (run.Log) run.Log->WriteFileEntry(key, first, code, second);
+}
+
+cLogFileText FileText(const cRun &run, const QString &path, const cFileInfo &info) {
+  cLogFileText text;
+  text.path = path;
+  if (!info.exists()) return text;
+  const QLocale &locale = run.P.Locale;
+  const QDateTime stamp = FileTimeToFields(info.WriteTime);
+  text.size = FormatWholeNumber(info.Size, locale);
+  text.date = locale.toString(stamp.date(), QLocale::ShortFormat);
+  text.time = LongTimeText(locale, stamp.time());
+  return text;
+}
+
+std::uint64_t RunWriteTime(const cRun &run, const QString &path) {
+  const std::uint64_t utc = ReadWriteTime(path);
+  if (utc == 0 || run.P.UseUTC) return utc;
+  return FileTimeUtcToLocal(utc);
+}
+
+void PaceExtra(cRun &run, const QString &text) {
+  if (!run.P.ShowExtra) return;
+  run.Ui.InfoExtra(text);
+  run.Ui.ProcessMessages();
+  if (run.P.SlowDown > 0 && !run.Ui.ShiftHeld()) run.Ui.Sleep(run.P.SlowDown);
+}
+
+}  // namespace pelmar
