@@ -5,6 +5,7 @@
 #include "engine/run.h"
 #include "engine/runcopies.h"
 #include "engine/runsteps.h"
+#include "engine/snapshot.h"
 #include "settings/parameters.h"
 
 namespace pelmar {
@@ -116,6 +117,7 @@ class cRunDriver {
     m_p.SrcFolders.Clear();
     m_p.DestFolders.Clear();
     Step(28);
+    m_run.Snapshot.reset();
     m_run.Candidates.shrink_to_fit();
     m_run.Groups.shrink_to_fit();
     Step(29);
