@@ -13,13 +13,7 @@
 
 namespace pelmar {
 
-cReportContext RunReportContext(const cRun &run) {
-  const cParameters &p = run.P;
-  return cReportContext{run.Ui, ReportSettingsFrom(p),
-                        [&p](const QString &text) { return ExpandVariables(text, p); }};
-}
-
-int RunReport(const cRun &run, eReportKey key, const cReportArg &a1, const cReportArg &a2,
+int RunReport(cRun &run, eReportKey key, const cReportArg &a1, const cReportArg &a2,
               const cReportArg &a3, std::uint32_t code) {
   return ShowReport(RunReportContext(run), key, a1, a2, a3, code);
 }

@@ -15,12 +15,8 @@ class cRun;
 struct cCandidate;
 struct cFileInfo;
 
-// The report context of the run: its user interface, the report switches of the open file and
-// the variables of the profile.
-cReportContext RunReportContext(const cRun &run);
-
-// Shows a report of the run (see ShowReport).
-int RunReport(const cRun &run, eReportKey key, const cReportArg &a1 = {}, const cReportArg &a2 = {},
+// Shows a report of the run (see ShowReport) in the run's report context.
+int RunReport(cRun &run, eReportKey key, const cReportArg &a1 = {}, const cReportArg &a2 = {},
               const cReportArg &a3 = {}, std::uint32_t code = 0);
 
 // Writes a log entry when the run has a log (tests may run without one).
