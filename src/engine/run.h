@@ -20,6 +20,7 @@ class cClock;
 class cEnvironment;
 class cSnapshot;
 class cDriveServices;
+class cTempDirs;
 
 // Counters that feed the SUMMARY log entry and the NOFILESFOUND report.
 struct cRunCounters {
@@ -50,9 +51,15 @@ class cRun {
   cRunUi &Ui;
   const cClock &Clock;
   const cEnvironment &Env;
-  cLog *Log = nullptr;  // open while the run writes its log; may be null in tests
+  // The log writer of the run, from the opening of the log to its closing; null when the run
+  // writes no log (tests may run without one, or lend one of their own).
+  cLog *Log = nullptr;
+  // Owns the log writer that the run opened itself.
+  std::shared_ptr<cLog> OwnLog;
   // Free space, labels, ejecting and the dial-up state; null: the system's (drives/driveservices.h).
   cDriveServices *Drives = nullptr;
+  // The private temporary directories of this process; null: none (tests).
+  cTempDirs *TempDirs = nullptr;
 
   bool CancelRun = false;
   std::int32_t ErrorCount = 0;

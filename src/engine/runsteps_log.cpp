@@ -1,22 +1,57 @@
-// Steps of a run done by the log writer and the reports.
-// A step whose capability is not built yet does nothing.
-#include "engine/runsteps.h"
-
+// Steps of a run done by the log writer and the reports: the frame of the run's log block and
+// the entries of the run driver itself.
 #include "engine/run.h"
+#include "engine/runreport.h"
+#include "engine/runsteps.h"
+#include "log/log.h"
 #include "settings/parameters.h"
+#include "settings/variables.h"
 
 namespace pelmar::RunSteps {
 
-bool OpenLog(cRun &) { return true; }
-void WriteInit(cRun &, std::uint8_t) {}
-void LogOverrideTouch(cRun &, const QString &) {}
-void WriteTimeZone(cRun &) {}
-void LogCanceled(cRun &) {}
-void WriteSummary(cRun &) {}
-void ReportGeneralError(cRun &, const QString &) {}
-void WriteExit(cRun &, std::uint8_t) {}
-void CloseAndCutLog(cRun &) {}
-void ReportNothingFound(cRun &) {}
-void LogSort(cRun &) {}
+bool OpenLog(cRun &run) {
+  const cParameters &p = run.P;
+  run.Log = std::make_shared<cLog>(run, [&p](const QString &text) { return ExpandVariables(text, p); },
+                                   &run.ErrorTexts);
+  run.Log->OpenLog();
+  return !run.CancelRun;
+}
+
+void WriteInit(cRun &run, std::uint8_t startKind) { RunLog(run, u"INIT", QString::number(startKind)); }
+
+void LogOverrideTouch(cRun &run, const QString &switchText) { RunLog(run, u"OVERRIDETOUCH", switchText); }
+
+void WriteTimeZone(cRun &run) { RunLog(run, u"TIMEZONE"); }
+
+void LogCanceled(cRun &run) { RunLog(run, u"CANCELED"); }
+
+void WriteSummary(cRun &run) { RunLog(run, u"SUMMARY"); }
+
+void ReportGeneralError(cRun &run, const QString &message) {
+  RunLog(run, u"GENERALERROR", message);
+  RunReport(run, eReportKey::GENERALERROR, message);
+}
+
+void WriteExit(cRun &run, std::uint8_t continueCondition) {
+  RunLog(run, u"EXIT", QString::number(continueCondition));
+}
+
+void CloseAndCutLog(cRun &run) {
+  if (!run.Log) return;
+  run.Log->CloseLog();
+  if (run.Log->LogOpen() && run.P.LogParameters.Limit) {
+    run.Ui.InfoOpen(QStringLiteral("Cutting log ..."), false);
+    run.Log->CutLog();
+    run.Ui.InfoClose();
+  }
+  run.Log.reset();
+}
+
+void ReportNothingFound(cRun &run) {
+  RunLog(run, u"NOFILESFOUND");
+  RunReport(run, eReportKey::NOFILESFOUND, run.Counters.DirPairsSearched, run.Counters.FilePairsExamined);
+}
+
+void LogSort(cRun &run) { RunLog(run, u"SORT"); }
 
 }  // namespace pelmar::RunSteps
