@@ -1,0 +1,245 @@
+// Whole runs of profiles to a directory destination over real trees: the run driver, the
+// search, the decisions and the file operations together, steered through the scripted ui.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include "engine/executerun.h"
+#include "engine/run.h"
+#include "platform/clock.h"
+#include "platform/environment.h"
+#include "settings/parameters.h"
+#include "settings/settingsfile.h"
+#include "support/scriptedrunui.h"
+#include "support/tempdir.h"
+
+namespace pelmar {
+namespace {
+
+const QDateTime kNow(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC);
+
+class DirectoryRunTest : public ::testing::Test {
+ protected:
+  DirectoryRunTest() {
+    QDir().mkpath(Src());
+    QDir().mkpath(Dest());
+    p.Clock = &clock;
+    p.Env = &env;
+    p.SetProfileDefaults();
+    p.SrcDrive = Src();
+    p.DestDrive = Dest();
+    p.DestDirectory = QStringLiteral("/");
+    p.SearchDirectories.Add(QStringLiteral("/*"));
+    p.CompareFiles.Add(QStringLiteral("*.*"));
+    p.ShowPreview = false;
+    p.UseUTC = true;
+    p.Recycle = false;
+    p.LogParameters.FileName = dir.file(QStringLiteral("run.log"));
+    p.LogParameters.Append = true;
+  }
+
+  QString Src() const { return dir.file(QStringLiteral("src")); }
+  QString Dest() const { return dir.file(QStringLiteral("dst")); }
+
+  // Writes `content` to root + rel with a write time `age` seconds before kNow.
+  static void Write(const QString &root, const QString &rel, const QByteArray &content, int age = 3600) {
+    const QString path = root + rel;
+    QDir().mkpath(QFileInfo(path).path());
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(content);
+    ASSERT_TRUE(f.flush());
+    ASSERT_TRUE(f.setFileTime(kNow.addSecs(-age), QFileDevice::FileModificationTime));
+  }
+  static QByteArray Read(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+  }
+  // Every file below `root` as "rel=content", sorted.
+  static QStringList Tree(const QString &root) {
+    QStringList out;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      out << path.mid(root.size()) + QLatin1Char('=') + QString::fromUtf8(Read(path));
+    }
+    out.sort();
+    return out;
+  }
+  QString Log() const {
+    QFile f(p.LogParameters.FileName);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = f.readAll();
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
+  }
+
+  std::uint8_t RunOnce(test::cScriptedRunUi &ui) {
+    cRun run(p, ui, clock, env);
+    const std::uint8_t result = ExecuteRun(run, kNoBatchCondition, 0, false);
+    counters = run.Counters;
+    errors = run.ErrorCount;
+    return result;
+  }
+  std::uint8_t RunOnce() {
+    test::cScriptedRunUi ui;
+    return RunOnce(ui);
+  }
+
+  test::cTestDir dir;
+  cFixedClock clock{kNow};
+  cFixedEnvironment env;
+  cParameters p;
+  cRunCounters counters;
+  int errors = 0;
+};
+
+TEST_F(DirectoryRunTest, BackupMirrorsContentAndStampsAndDeletesOrphansWhenTold) {
+  Write(Src(), "/a.txt", "alpha", 7200);
+  Write(Src(), "/sub/b.txt", "beta");
+  Write(Src(), "/sub/deeper/c", "gamma");
+  Write(Dest(), "/old.txt", "orphan");
+  p.TouchSrc = false;
+  p.TouchDest = true;
+
+  ASSERT_EQ(RunOnce(), kRunSuccess) << Log().toStdString();
+  EXPECT_EQ(Tree(Dest()), QStringList({"/a.txt=alpha", "/old.txt=orphan", "/sub/b.txt=beta", "/sub/deeper/c=gamma"}));
+  EXPECT_EQ(QFileInfo(Dest() + "/a.txt").lastModified(QTimeZone::UTC), kNow.addSecs(-7200));
+  EXPECT_EQ(counters.FilesCopiedForward, 3);
+
+  p.OrphanModeD2 = 2;  // delete destination orphans
+  Write(Src(), "/a.txt", "alpha 2", 60);
+  ASSERT_EQ(RunOnce(), kRunSuccess) << Log().toStdString();
+  EXPECT_EQ(Tree(Dest()), QStringList({"/a.txt=alpha 2", "/sub/b.txt=beta", "/sub/deeper/c=gamma"}));
+  EXPECT_EQ(counters.FilesCopiedForward, 1);
+  EXPECT_EQ(counters.FilesDeleted, 1);
+  EXPECT_EQ(Tree(Src()).size(), 3);  // a backup never changes the source
+
+  ASSERT_EQ(RunOnce(), kRunSuccess);  // nothing left to do
+  EXPECT_EQ(counters.FilesCopiedForward, 0);
+  EXPECT_TRUE(Log().contains(QStringLiteral("no differences found")));
+}
+
+TEST_F(DirectoryRunTest, RestoreCopiesBackwardOnly) {
+  Write(Src(), "/doc.txt", "damaged", 7200);
+  Write(Dest(), "/doc.txt", "good", 60);
+  Write(Dest(), "/lost.txt", "lost");
+  Write(Src(), "/new-in-source.txt", "keep");
+  p.TouchSrc = true;
+  p.TouchDest = false;
+  ASSERT_EQ(RunOnce(), kRunSuccess) << Log().toStdString();
+  EXPECT_EQ(Tree(Src()), QStringList({"/doc.txt=good", "/lost.txt=lost", "/new-in-source.txt=keep"}));
+  EXPECT_EQ(Tree(Dest()), QStringList({"/doc.txt=good", "/lost.txt=lost"}));
+  EXPECT_EQ(counters.FilesCopiedBackward, 2);
+}
+
+TEST_F(DirectoryRunTest, SynchronisationWithSnapshotOverSeveralRuns) {
+  const QString profile = dir.file(QStringLiteral("sync.pel"));
+  p.TouchSrc = p.TouchDest = true;
+  p.OrphanModeB = 5;
+  ASSERT_TRUE(WriteFile(p, profile, nullptr));
+  ASSERT_FALSE(p.Untitled);
+
+  Write(Src(), "/both.txt", "v1", 7200);
+  Write(Src(), "/only-src.txt", "s");
+  Write(Dest(), "/only-dest.txt", "d");
+  ASSERT_EQ(RunOnce(), kRunSuccess) << Log().toStdString();  // first run: no snapshot, orphans copied
+  const QStringList all = {"/both.txt=v1", "/only-dest.txt=d", "/only-src.txt=s"};
+  EXPECT_EQ(Tree(Src()), all);
+  EXPECT_EQ(Tree(Dest()), all);
+  ASSERT_TRUE(QFileInfo::exists(profile + ".lst"));
+
+  // Second run: a file deleted on each side, one changed in the destination, one new in the source.
+  QFile::remove(Src() + "/only-dest.txt");
+  QFile::remove(Dest() + "/only-src.txt");
+  Write(Dest(), "/both.txt", "v2", 60);
+  Write(Src(), "/fresh.txt", "f", 30);
+  ASSERT_EQ(RunOnce(), kRunSuccess) << Log().toStdString();
+  EXPECT_EQ(Tree(Src()), QStringList({"/both.txt=v2", "/fresh.txt=f"}));
+  EXPECT_EQ(Tree(Dest()), QStringList({"/both.txt=v2", "/fresh.txt=f"}));
+  EXPECT_EQ(counters.FilesDeleted, 2);
+  EXPECT_EQ(counters.FilesCopiedBackward, 1);
+  EXPECT_EQ(counters.FilesCopiedForward, 1);
+
+  // Third run: the destination was emptied and is not the one the snapshot was made against:
+  // nothing is deleted on the snapshot's word.
+  QDir(Dest()).removeRecursively();
+  QDir().mkpath(dir.file("other"));
+  p.DestDrive = dir.file("other");
+  ASSERT_EQ(RunOnce(), kRunSuccess) << Log().toStdString();
+  EXPECT_EQ(Tree(Src()), QStringList({"/both.txt=v2", "/fresh.txt=f"}));
+  EXPECT_EQ(Tree(dir.file("other")), QStringList({"/both.txt=v2", "/fresh.txt=f"}));
+  EXPECT_EQ(counters.FilesDeleted, 0);
+}
+
+TEST_F(DirectoryRunTest, VerificationComparesEveryCopy) {
+  Write(Src(), "/a", "12345");
+  Write(Src(), "/b", QByteArray(300000, 'b'));
+  p.TouchSrc = false;
+  p.Verify = true;
+  ASSERT_EQ(RunOnce(), kRunSuccess) << Log().toStdString();
+  EXPECT_EQ(counters.FilesVerified, 2);
+}
+
+TEST_F(DirectoryRunTest, UnreadableSourceIsRetriedThenSkipped) {
+  Write(Src(), "/good.txt", "fine");
+  Write(Src(), "/gone.txt", "vanishes");
+  p.TouchSrc = false;
+  p.Retry = 2;
+  test::cScriptedRunUi ui;
+  cRun run(p, ui, clock, env);
+  run.OnStep = [&](int step) {
+    if (step == 25) QFile::remove(Src() + "/gone.txt");  // vanishes between search and copy
+  };
+  EXPECT_EQ(ExecuteRun(run, kNoBatchCondition, 0, false), kRunErrors);
+  EXPECT_EQ(run.Counters.AutoRetries, 2);
+  EXPECT_EQ(run.ErrorCount, 1);  // the two automatic retries are not counted
+  EXPECT_EQ(run.Counters.FilesCopiedForward, 1);
+  EXPECT_TRUE(ui.Called(QStringLiteral("ShowInterruption")));  // "Interruption on error" is on
+  const QString log = Log();
+  EXPECT_EQ(log.count(QStringLiteral("try 1 of 2")), 1) << log.toStdString();
+  EXPECT_EQ(log.count(QStringLiteral("try 2 of 2")), 1);
+  EXPECT_EQ(Tree(Dest()), QStringList({"/good.txt=fine"}));
+}
+
+TEST_F(DirectoryRunTest, ReadOnlyTargetNeedsTheAttributeFlag) {
+  Write(Src(), "/ro.txt", "new", 60);
+  Write(Dest(), "/ro.txt", "old", 7200);
+  QFile::setPermissions(Dest() + "/ro.txt", QFile::ReadOwner | QFile::ReadGroup);
+  p.TouchSrc = false;
+  p.Attributes = 0;
+  p.Problem4Message = false;
+  EXPECT_EQ(RunOnce(), kRunErrors);
+  EXPECT_EQ(Read(Dest() + "/ro.txt"), "old");
+  EXPECT_TRUE(Log().contains(QStringLiteral("12102")) || Log().contains(QStringLiteral("read-only")));
+
+  p.Attributes = 1;
+  EXPECT_EQ(RunOnce(), kRunSuccess) << Log().toStdString();
+  EXPECT_EQ(Read(Dest() + "/ro.txt"), "new");
+  EXPECT_FALSE(QFileInfo(Dest() + "/ro.txt").isWritable() && QFileInfo(Dest() + "/ro.txt").permission(QFile::WriteOwner))
+      << "the read-only attribute is carried over from the source only when the source has it";
+}
+
+TEST_F(DirectoryRunTest, InterruptedCopyLeavesTheOldTargetWhole) {
+  Write(Src(), "/big.bin", QByteArray(8 << 20, 'n'), 60);
+  Write(Dest(), "/big.bin", "old content", 7200);
+  p.TouchSrc = false;
+  p.CopyBufferAuto = false;
+  p.CopyBufferSize = 16;  // 64 KiB blocks: many chances to interrupt
+  test::cScriptedRunUi ui;
+  ui.InterruptionAnswers = {kDecisionNextFile};
+  cRun run(p, ui, clock, env);
+  int calls = 0;
+  ui.OnProcessMessages = [&] {
+    if (ui.Called(QStringLiteral("ProgressFiles")) && ++calls == 20) run.InterruptRequested = true;
+  };
+  EXPECT_EQ(ExecuteRun(run, kNoBatchCondition, 0, false), kRunErrors);
+  EXPECT_EQ(Read(Dest() + "/big.bin"), "old content");
+  EXPECT_EQ(QDir(Dest()).entryList(QDir::Files | QDir::Hidden), QStringList({"big.bin"}));  // no temporary left
+}
+
+}  // namespace
+}  // namespace pelmar
