@@ -219,8 +219,8 @@ TEST_F(DirectoryRunTest, ReadOnlyTargetNeedsTheAttributeFlag) {
   p.Attributes = 1;
   EXPECT_EQ(RunOnce(), kRunSuccess) << Log().toStdString();
   EXPECT_EQ(Read(Dest() + "/ro.txt"), "new");
-  EXPECT_FALSE(QFileInfo(Dest() + "/ro.txt").isWritable() && QFileInfo(Dest() + "/ro.txt").permission(QFile::WriteOwner))
-      << "the read-only attribute is carried over from the source only when the source has it";
+  // The copy takes the source's attributes: the source is not read-only, so neither is the copy.
+  EXPECT_TRUE(QFileInfo(Dest() + "/ro.txt").permission(QFile::WriteOwner));
 }
 
 TEST_F(DirectoryRunTest, InterruptedCopyLeavesTheOldTargetWhole) {
