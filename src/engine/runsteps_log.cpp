@@ -11,8 +11,9 @@ namespace pelmar::RunSteps {
 
 bool OpenLog(cRun &run) {
   const cParameters &p = run.P;
-  run.Log = std::make_shared<cLog>(run, [&p](const QString &text) { return ExpandVariables(text, p); },
-                                   &run.ErrorTexts);
+  run.OwnLog = std::make_shared<cLog>(run, [&p](const QString &text) { return ExpandVariables(text, p); },
+                                      &run.ErrorTexts);
+  run.Log = run.OwnLog.get();
   run.Log->OpenLog();
   return !run.CancelRun;
 }
@@ -44,7 +45,8 @@ void CloseAndCutLog(cRun &run) {
     run.Log->CutLog();
     run.Ui.InfoClose();
   }
-  run.Log.reset();
+  run.Log = nullptr;
+  run.OwnLog.reset();
 }
 
 void ReportNothingFound(cRun &run) {

@@ -107,7 +107,7 @@ TEST_F(DirectoryRunTest, BackupMirrorsContentAndStampsAndDeletesOrphansWhenTold)
 
   ASSERT_EQ(RunOnce(), kRunSuccess) << Log().toStdString();
   EXPECT_EQ(Tree(Dest()), QStringList({"/a.txt=alpha", "/old.txt=orphan", "/sub/b.txt=beta", "/sub/deeper/c=gamma"}));
-  EXPECT_EQ(QFileInfo(Dest() + "/a.txt").lastModified(QTimeZone::UTC), kNow.addSecs(-7200));
+  EXPECT_EQ(QFileInfo(Dest() + "/a.txt").lastModified().toUTC(), kNow.addSecs(-7200));
   EXPECT_EQ(counters.FilesCopiedForward, 3);
 
   p.OrphanModeD2 = 2;  // delete destination orphans
@@ -228,13 +228,14 @@ TEST_F(DirectoryRunTest, InterruptedCopyLeavesTheOldTargetWhole) {
   Write(Dest(), "/big.bin", "old content", 7200);
   p.TouchSrc = false;
   p.CopyBufferAuto = false;
-  p.CopyBufferSize = 16;  // 64 KiB blocks: many chances to interrupt
+  p.CopyBufferSize = 16;  // small blocks: several chances to interrupt
+  p.SizeDifferencesCompare = false;  // the sizes differ a lot, which would make it a skip
   test::cScriptedRunUi ui;
   ui.InterruptionAnswers = {kDecisionNextFile};
   cRun run(p, ui, clock, env);
   int calls = 0;
   ui.OnProcessMessages = [&] {
-    if (ui.Called(QStringLiteral("ProgressFiles")) && ++calls == 20) run.InterruptRequested = true;
+    if (ui.Called(QStringLiteral("ProgressFiles")) && ++calls == 3) run.InterruptRequested = true;
   };
   EXPECT_EQ(ExecuteRun(run, kNoBatchCondition, 0, false), kRunErrors);
   EXPECT_EQ(Read(Dest() + "/big.bin"), "old content");
