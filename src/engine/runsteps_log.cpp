@@ -5,14 +5,11 @@
 #include "engine/runsteps.h"
 #include "log/log.h"
 #include "settings/parameters.h"
-#include "settings/variables.h"
 
 namespace pelmar::RunSteps {
 
 bool OpenLog(cRun &run) {
-  const cParameters &p = run.P;
-  run.OwnLog = std::make_shared<cLog>(run, [&p](const QString &text) { return ExpandVariables(text, p); },
-                                      &run.ErrorTexts);
+  run.OwnLog = std::make_shared<cLog>(run);
   run.Log = run.OwnLog.get();
   run.Log->OpenLog();
   return !run.CancelRun;
