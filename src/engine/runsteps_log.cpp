@@ -34,15 +34,17 @@ void WriteExit(cRun &run, std::uint8_t continueCondition) {
   RunLog(run, u"EXIT", QString::number(continueCondition));
 }
 
+// Closes and cuts the log that the run opened itself; a log lent to the run stays open.
 void CloseAndCutLog(cRun &run) {
-  if (!run.Log) return;
-  run.Log->CloseLog();
-  if (run.Log->LogOpen() && run.P.LogParameters.Limit) {
+  if (!run.OwnLog) return;
+  cLog &log = *run.OwnLog;
+  log.CloseLog();
+  if (log.LogOpen() && run.P.LogParameters.Limit) {
     run.Ui.InfoOpen(QStringLiteral("Cutting log ..."), false);
-    run.Log->CutLog();
+    log.CutLog();
     run.Ui.InfoClose();
   }
-  run.Log = nullptr;
+  if (run.Log == &log) run.Log = nullptr;
   run.OwnLog.reset();
 }
 
