@@ -37,6 +37,6 @@ echo "== The backup"
 (cd "$demo/backup" && find . -type f | sort)
 diff -r "$demo/source/Documents" "$demo/backup" && echo "The backup matches the source."
 echo "== Summary of the last run in the log"
-iconv -f UTF-16 -t UTF-8 "$demo/Pelmar Log.txt" | tr -d '\r' | awk '/^Summary:/{block=""} {block=block $0 "\n"} END{}
-  /^Summary:/{on=1} on{print} /END/{on=0}' | tail -n 25
+iconv -f UTF-16 -t UTF-8 "$demo/Pelmar Log.txt" | tr -d '\r' |
+  awk '/^Summary:/{block=""; on=1} on{block=block $0 "\n"} END{printf "%s", block}'
 echo "(example files in $demo)"
