@@ -4,7 +4,10 @@
 #include <QLabel>
 #include <QMainWindow>
 
-#include <cstdlib>
+#include "platform/clock.h"
+#include "platform/environment.h"
+#include "settings/parameters.h"
+#include "settings/startup.h"
 
 namespace pelmar {
 namespace {
@@ -22,11 +25,26 @@ int RunDesktopApp(int argc, char *argv[]) {
   ChooseDisplayPlatform();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Pelmar 6"));
+
+  cProcessEnvironment env;
+  QStringList arguments = QApplication::arguments();
+  arguments.removeFirst();
+  cStartup startup(arguments, QApplication::applicationFilePath(), env);
+  startup.Start();
+
+  cParameters parameters;
+  parameters.OptionsFile = startup.OptionsFile();
+  parameters.SetProfileDefaults();
+  parameters.AddDefaultCompareMask();
+
   QMainWindow window;
   window.setWindowTitle(QStringLiteral("Quindrel Pelmar 6"));
   window.setCentralWidget(new QLabel(QStringLiteral("Pelmar 6")));
-  if (!app.arguments().contains(QStringLiteral("/mute"))) window.show();
-  return app.exec();
+  if (!startup.MuteMode()) window.show();
+  const int result = app.exec();
+
+  startup.Finish(cSystemClock().Now());
+  return result;
 }
 
 }  // namespace pelmar
