@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+# Paths relative to the checkout in the compiler cache, so another clone reuses its results.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 
 build=${PELMAR_TEST_BUILD:-build-test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMAR_SANITIZE=ON >/dev/null
