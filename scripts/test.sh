@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds every target with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test. Usage: scripts/test.sh [ctest arguments]
+# UndefinedBehaviorSanitizer, and runs every test. Then builds the fuzz targets with clang++ in
+# build-fuzz and runs each over its seed corpus for a fixed number of inputs (skipped when
+# PELMAR_SKIP_FUZZ=1). Usage: scripts/test.sh [ctest arguments]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -14,5 +16,12 @@ cmake --build "$build"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}
-cd "$build"
-ctest --output-on-failure -j2 "$@"
+(cd "$build" && ctest --output-on-failure -j2 "$@")
+
+if [ "${PELMAR_SKIP_FUZZ:-0}" != 1 ]; then
+  fuzz_build=${PELMAR_FUZZ_BUILD:-build-fuzz}
+  cmake -S . -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+    -DPELMAR_FUZZ=ON -DPELMAR_BUILD_GUI=OFF -DPELMAR_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$fuzz_build" --target fuzz-targets
+  (cd "$fuzz_build" && ctest --output-on-failure -j2 -L fuzz)
+fi
