@@ -28,6 +28,6 @@ artifacts="$build/fuzz/artifacts/$reader"
 mkdir -p "$found" "$artifacts"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC QT_QPA_PLATFORM=offscreen
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}
-exec "$build/fuzz/${reader}_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=25 \
+exec "$build/fuzz/${reader}_fuzz" -max_total_time="$seconds" -max_len=8192 -timeout=25 \
   -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/" "$@" \
   "$found" "fuzz/corpus/$reader"

@@ -63,8 +63,9 @@ int ChooseFirstBlock(const std::vector<cCutInfo> &blocks, std::int32_t unit, std
   const int count = int(blocks.size());
   switch (unit) {
     case kLimitRuns: {
-      const int index = count - value;
-      return (index < 1 || index >= count) ? 0 : index;
+      // In 64 bits: the limit comes from the profile and may be any 32-bit number.
+      const std::int64_t index = std::int64_t(count) - value;
+      return (index < 1 || index >= count) ? 0 : int(index);
     }
     case kLimitMegabytes: {
       const std::int64_t excess = fileSize - std::int64_t(value) * 1048576;
@@ -75,7 +76,7 @@ int ChooseFirstBlock(const std::vector<cCutInfo> &blocks, std::int32_t unit, std
     }
     case kLimitDays:
       for (int i = 0; i < count; ++i)
-        if (today - blocks[std::size_t(i)].Day < value) return i;
+        if (std::int64_t(today) - blocks[std::size_t(i)].Day < value) return i;
       return 0;
     default:
       return 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QDir>
 
 #include "log/logcutter.h"
@@ -178,6 +180,8 @@ TEST(LogRunBlocks, ChoiceOfTheFirstBlockToKeep) {
       {kLimitMegabytes, 1, 1048576 + 3001, 0}, {kLimitMegabytes, 1, 1048576, 0},
       {kLimitDays, 6, 0, 2},           {kLimitDays, 1, 0, 3},
       {kLimitDays, 11, 0, 0},          {kLimitDays, 1, 0, 3},
+      // A limit read from a profile may be any number: nothing is cut for a negative one.
+      {kLimitRuns, -1, 0, 0},          {kLimitRuns, std::numeric_limits<std::int32_t>::min(), 0, 0},
   };
   for (const Case &c : cases)
     EXPECT_EQ(ChooseFirstBlock(blocks, c.unit, c.value, c.size, 110), c.expected)
