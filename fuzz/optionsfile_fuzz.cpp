@@ -1,7 +1,7 @@
 // The options file: the INI text read through ReadOptionsFile (a file in the process's
 // temporary directory), then every section the settings object keeps loaded from it.
 // - The text read is kept line for line (reading changes nothing).
-// - A section's settings, written into an empty file and loaded again, write the same lines.
+// - The sections' settings, written into an empty file and loaded again, write the same lines.
 //   (A value holding a NUL is read but never written: see below.)
 // - A key and value taken from the input, when accepted for writing, read back as written.
 #include <QStringList>
@@ -14,17 +14,16 @@
 
 namespace {
 
-QStringList SectionLines(const pelmar::cParameters &p, int section) {
-  pelmar::cIniFile ini;
-  pelmar::WriteOptionsSection(p, ini, section);
-  return ini.Lines();
-}
-
-// The lines of the section after loading `lines` into a new settings object.
-QStringList Reread(const QStringList &lines, int section) {
+// Every section the settings object keeps, loaded from `ini` into a new settings object and
+// written into an empty file.
+QStringList Sections(const pelmar::cIniFile &ini) {
   pelmar::cParameters p;
-  pelmar::ReadOptionsSection(p, pelmar::cIniFile(lines), section);
-  return SectionLines(p, section);
+  for (int section = 0; section < pelmar::kOptionsSectionCount; ++section)
+    pelmar::ReadOptionsSection(p, ini, section);
+  pelmar::cIniFile written;
+  for (int section = 0; section < pelmar::kOptionsSectionCount; ++section)
+    pelmar::WriteOptionsSection(p, written, section);
+  return written.Lines();
 }
 
 }  // namespace
@@ -39,13 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   // A value holding a NUL is read but refused for writing, so its key is missing from the
   // first writing and comes back at its default: with one, the second writing must be stable.
   const bool hasNul = DecodeText(bytes).contains(QChar(0));
-  for (int section = 0; section < kOptionsSectionCount; ++section) {
-    cParameters p;
-    ReadOptionsSection(p, ini, section);
-    QStringList written = SectionLines(p, section);
-    if (hasNul) written = Reread(written, section);
-    PELMAR_FUZZ_CHECK(Reread(written, section) == written);
-  }
+  QStringList written = Sections(ini);
+  if (hasNul) written = Sections(cIniFile(written));
+  PELMAR_FUZZ_CHECK(Sections(cIniFile(written)) == written);
 
   // The first line as "section", the second as key, the third as value.
   const QStringList lines = DecodeLines(bytes);
