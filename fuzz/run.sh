@@ -18,10 +18,12 @@ shift 2
 build=${PELMAR_FUZZ_BUILD:-build-fuzz}
 
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+  mkdir -p "$build"
+  flock "$build/.fuzz-build.lock" cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
     -DPELMAR_FUZZ=ON -DPELMAR_BUILD_GUI=OFF -DPELMAR_BUILD_TESTS=OFF >/dev/null
 fi
-cmake --build "$build" --target "${reader}_fuzz"
+# One build at a time, so that two runs started together do not build the same tree at once.
+flock "$build/.fuzz-build.lock" cmake --build "$build" --target "${reader}_fuzz"
 
 found="$build/fuzz/found/$reader"
 artifacts="$build/fuzz/artifacts/$reader"
