@@ -3,6 +3,8 @@
 #include "console/editcommands.h"
 #include "console/optionscommand.h"
 #include "console/showcommand.h"
+#include "console/runcommand.h"
+#include "platform/session.h"
 
 #include <QTextStream>
 
@@ -48,6 +50,10 @@ int RunCli(const QStringList &arguments) {
   if (command == QLatin1String("set")) return SetCommand(rest, out, err);
   if (command == QLatin1String("add")) return ListCommand(true, rest, out, err);
   if (command == QLatin1String("remove")) return ListCommand(false, rest, out, err);
+  if (command == QLatin1String("run")) {
+    cLogindSession session;
+    return RunCommand(rest, err, session);
+  }
   err << "pelmar6-cli: unknown command \"" << command << "\" (see pelmar6-cli --help)\n";
   return kExitUsage;
 }

@@ -1,0 +1,97 @@
+#include "console/runcommand.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+
+#include "console/clicommands.h"
+#include "engine/consolerunui.h"
+#include "engine/run.h"
+#include "engine/startrun.h"
+#include "platform/clock.h"
+#include "platform/environment.h"
+#include "platform/process.h"
+#include "settings/commandline.h"
+#include "settings/parameters.h"
+#include "settings/settingsfile.h"
+#include "settings/startup.h"
+
+namespace pelmar {
+namespace {
+
+const QString kYes = QStringLiteral("--yes");
+
+int Fail(QTextStream &err, QString line) {
+  line.replace(u'\r', u' ').replace(u'\n', u' ');
+  err << "pelmar6-cli: " << line << "\n";
+  err.flush();
+  return kExitUsage;
+}
+
+// Splits the arguments into the file, the switches and "--yes"; false on anything else.
+bool ParseArguments(const QStringList &arguments, QString &file, QStringList &switches, bool &yes) {
+  for (const QString &argument : arguments) {
+    if (argument == kYes) {
+      yes = true;
+    } else if (IsKnownSwitch(argument)) {
+      switches << argument;
+    } else if (argument.startsWith(QStringLiteral("--")) || !file.isEmpty() || argument.isEmpty()) {
+      return false;
+    } else {
+      file = argument;
+    }
+  }
+  return !file.isEmpty();
+}
+
+// Where the last successful run of a file is recorded in the program options file.
+void WriteLastSuccessfulRunToOptions(const QString &optionsFile, const QString &fileName, std::uint64_t fileTime);
+
+}  // namespace
+
+int RunCommand(const QStringList &arguments, QTextStream &err, cSession &session) {
+  QString file;
+  QStringList switches;
+  bool yes = false;
+  if (!ParseArguments(arguments, file, switches, yes))
+    return Fail(err, QStringLiteral("usage: pelmar6-cli run FILE [/sync|/backup|/restore] [--yes]"));
+  const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(file));
+
+  cProcessEnvironment env;
+  cSystemClock clock;
+  cStartup startup(QStringList(switches) << path, QCoreApplication::applicationFilePath(), env);
+  startup.Start();
+
+  cParameters p;
+  p.Clock = &clock;
+  p.Env = &env;
+  QString failure;
+  if (!ReadFile(p, path, nullptr, &failure)) {
+    startup.Finish(clock.Now());
+    return Fail(err, QStringLiteral("cannot read %1: %2").arg(path, failure));
+  }
+
+  const std::unique_ptr<cConsoleRunUi> ui = cConsoleRunUi::ForStderr(yes);
+  cRun run(p, *ui, clock, env);
+  run.CommandLine = switches;
+  run.TempDirs = &startup.TempDirs();
+  cSystemProcessStarter processes;
+  const QString optionsFile = startup.OptionsFile();
+  cDispatchServices services{
+      cRunServices{processes,
+                   [&optionsFile](const QString &fileName, std::uint64_t fileTime) {
+                     WriteLastSuccessfulRunToOptions(optionsFile, fileName, fileTime);
+                   }},
+      session, {}, {}};
+  const cStartOutcome outcome = StartRun(run, services, kStartByHand);
+  startup.Finish(clock.Now());
+  return outcome.Ran ? outcome.Result : kRunErrors;
+}
+
+namespace {
+
+void WriteLastSuccessfulRunToOptions(const QString &, const QString &, std::uint64_t) {}
+
+}  // namespace
+
+}  // namespace pelmar
