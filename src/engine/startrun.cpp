@@ -17,15 +17,20 @@ namespace {
 // The names and flags of the open file that reading the batch's profiles would change.
 struct cOpenFileState {
   explicit cOpenFileState(const cParameters &p)
-      : CurrentFileName(p.CurrentFileName), Untitled(p.Untitled), Modified(p.Modified), Converted(p.Converted) {}
+      : CurrentFileName(p.CurrentFileName), Untitled(p.Untitled), Modified(p.Modified), Converted(p.Converted),
+        LastSuccessfulRun(p.LastSuccessfulRun) {}
   void Restore(cParameters &p) const {
     p.CurrentFileName = CurrentFileName;
+    p.LastSuccessfulRun = LastSuccessfulRun;
     p.Untitled = Untitled;
     p.Modified = Modified;
     p.Converted = Converted;
   }
   QString CurrentFileName;
   bool Untitled, Modified, Converted;
+  // Reading a profile replaces it with the profile's; the batch file stays the open file, so
+  // it shows its own last successful run again afterwards.
+  std::uint64_t LastSuccessfulRun;
 };
 
 // The batch file's checks and problem reports imposed on the profile just read.

@@ -62,7 +62,8 @@ struct cStartOutcome {
 cStartOutcome StartRun(cRun &run, cDispatchServices &services, std::uint8_t StartKind);
 
 // The batch loop over the entries of the open batch file (see StartRun for the result). The
-// open file's names, Untitled, Modified and Converted are restored afterwards and FileKind is 2;
+// open file's names, Untitled, Modified, Converted and LastSuccessfulRun are restored
+// afterwards and FileKind is 2;
 // the settings of the last profile read stay in the object. When every entry that ran
 // succeeded and the batch file is not Untitled, the loop's start time becomes its last
 // successful run.

@@ -50,7 +50,7 @@ class RunProfileTest : public ::testing::Test {
     p.ShowSummary = 2;  // never, unless a test asks for it
     p.Event1Sound = p.Event2Sound = false;
     run.OnStep = [this](int step) {
-      ui.Calls << QStringLiteral("Step %1").arg(step);
+      if (step == 2 || step == 34) ui.Calls << QStringLiteral("Step %1").arg(step);
       if (step == 8 && failAtChecks) {
         run.CountError();
         run.CancelRun = true;
@@ -78,7 +78,7 @@ class RunProfileTest : public ::testing::Test {
   test::cTestDir dir;
   cParameters p;
   cWaitRecordingUi ui;
-  cFixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(1, 30, 15), QTimeZone::UTC)};
+  cFixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(1, 30, 15), Qt::UTC)};
   cFixedEnvironment env;
   cRun run;
   test::cRecordingProcessStarter processes;

@@ -81,7 +81,7 @@ class StartRunTest : public ::testing::Test {
   test::cTestDir dir;
   cParameters p;
   cShiftUi ui;
-  cFixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(2, 0), QTimeZone::UTC)};
+  cFixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(2, 0), Qt::UTC)};
   cFixedEnvironment env;
   cRun run;
   test::cRecordingProcessStarter processes;
@@ -158,7 +158,7 @@ TEST_F(StartRunTest, NoLastSuccessfulRunForTheBatchAfterAFailure) {
   failing = {QStringLiteral("b")};
   EXPECT_EQ(Start().Result, kRunErrors);
   EXPECT_EQ(p.LastSuccessfulRun, 5u);
-  for (const QString &line : written) EXPECT_FALSE(line.startsWith(QStringLiteral("chain.pbf"))) << line;
+  for (const QString &line : written) EXPECT_FALSE(line.startsWith(QStringLiteral("chain.pbf"))) << line.toStdString();
 }
 
 TEST_F(StartRunTest, AnEmptyBatchIsReportedAndNothingRuns) {

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <functional>
+
+#include "settings/parameters.h"
+#include "settings/settingsfile.h"
+#include "support/qtprinters.h"
+#include "support/tempdir.h"
+
+namespace pelmar {
+namespace {
+
+struct cRunOutcome {
+  int exitCode = -1;
+  QString err;
+};
+
+// pelmar6-cli run over trees in one temporary directory. The program's options folder, its
+// temporary directories and the user folders all lie inside that directory too.
+class CliRunTest : public ::testing::Test {
+ protected:
+  CliRunTest() {
+    for (const char *sub : {"home", "config", "tmp", "src/Data", "dst/Backup", "jobs"}) QDir().mkpath(dir.file(QString::fromLatin1(sub)));
+  }
+
+  cRunOutcome Run(const QStringList &arguments) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), dir.file(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.file(QStringLiteral("config")));
+    env.insert(QStringLiteral("TMPDIR"), dir.file(QStringLiteral("tmp")));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(PELMAR_CLI_PATH), QStringList{QStringLiteral("run")} + arguments);
+    cRunOutcome outcome;
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) return outcome;
+    outcome.exitCode = process.exitCode();
+    outcome.err = QString::fromUtf8(process.readAllStandardError());
+    return outcome;
+  }
+
+  void WriteTreeFile(const QString &relative, const QByteArray &content) {
+    QFile file(dir.file(relative));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+  }
+
+  // A backup profile of src/Data into dst/Backup, without preview or summary, logging into the
+  // temporary directory.
+  QString WriteProfile(const QString &name, const std::function<void(cParameters &)> &setup = {}) {
+    cParameters p;
+    p.SetProfileDefaults();
+    p.AddDefaultCompareMask();
+    p.SrcDrive = dir.file(QStringLiteral("src"));
+    p.SearchDirectories.Add(QStringLiteral("/Data/*"));
+    p.DestDrive = dir.file(QStringLiteral("dst"));
+    p.DestDirectory = QStringLiteral("/Backup/");
+    p.TouchSrc = false;
+    p.TouchDest = true;
+    p.ShowPreview = false;
+    p.ShowSummary = 2;
+    p.Event1Sound = p.Event2Sound = false;
+    p.LogParameters.FileName = dir.file(QStringLiteral("run.log"));
+    if (setup) setup(p);
+    const QString path = dir.file(QStringLiteral("jobs/") + name + QStringLiteral(".pel"));
+    EXPECT_TRUE(WriteFile(p, path, nullptr));
+    return path;
+  }
+
+  QString WriteBatch(const QList<QPair<QString, std::int32_t>> &entries) {
+    cParameters p;
+    p.SetBatchDefaults();
+    for (const auto &[name, condition] : entries) {
+      p.BatchParameters.Profiles.Drives.Add(dir.path());
+      p.BatchParameters.Profiles.Directories.Add(QStringLiteral("/jobs/"));
+      p.BatchParameters.Profiles.FileNames.Add(name + QStringLiteral(".pel"), condition);
+    }
+    const QString path = dir.file(QStringLiteral("jobs/chain.pbf"));
+    EXPECT_TRUE(WriteFile(p, path, nullptr));
+    return path;
+  }
+
+  test::cTestDir dir;
+};
+
+TEST_F(CliRunTest, UsageAndReadErrorsExitThreeWithOneLine) {
+  const QString profile = WriteProfile(QStringLiteral("ok"));
+  const QStringList cases[] = {
+      {},
+      {dir.file(QStringLiteral("jobs/missing.pel"))},
+      {profile, profile},
+      {profile, QStringLiteral("--frobnicate")},
+  };
+  for (const QStringList &arguments : cases) {
+    const cRunOutcome outcome = Run(arguments);
+    EXPECT_EQ(outcome.exitCode, 3) << arguments.join(u' ').toStdString();
+    EXPECT_EQ(outcome.err.count(u'\n'), 1) << outcome.err.toStdString();
+    EXPECT_TRUE(outcome.err.startsWith(QStringLiteral("pelmar6-cli: "))) << outcome.err.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("run.log"))));
+}
+
+TEST_F(CliRunTest, AProfileRunExitsWithItsResult) {
+  WriteTreeFile(QStringLiteral("src/Data/a.txt"), "alpha");
+  const QString profile = WriteProfile(QStringLiteral("ok"));
+  const cRunOutcome outcome = Run({profile, QStringLiteral("/backup")});
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+}
+
+TEST_F(CliRunTest, AnEmptyBatchExitsTwo) {
+  const cRunOutcome outcome = Run({WriteBatch({})});
+  EXPECT_EQ(outcome.exitCode, 2) << outcome.err.toStdString();
+  EXPECT_TRUE(outcome.err.contains(QStringLiteral("This batch file contains no profiles."))) << outcome.err.toStdString();
+}
+
+TEST_F(CliRunTest, ABatchWithAMissingEntryExitsZeroWhenTheOthersSucceed) {
+  WriteTreeFile(QStringLiteral("src/Data/a.txt"), "alpha");
+  WriteProfile(QStringLiteral("ok"));
+  const cRunOutcome outcome = Run({WriteBatch({{QStringLiteral("ok"), 0}, {QStringLiteral("missing"), 0}})});
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+  EXPECT_TRUE(outcome.err.contains(QStringLiteral("Error reading"))) << outcome.err.toStdString();
+}
+
+}  // namespace
+}  // namespace pelmar
