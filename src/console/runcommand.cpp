@@ -12,6 +12,7 @@
 #include "platform/environment.h"
 #include "platform/process.h"
 #include "settings/commandline.h"
+#include "settings/optionsfile.h"
 #include "settings/parameters.h"
 #include "settings/settingsfile.h"
 #include "settings/startup.h"
@@ -44,9 +45,6 @@ bool ParseArguments(const QStringList &arguments, QString &file, QStringList &sw
   return !file.isEmpty();
 }
 
-// Where the last successful run of a file is recorded in the program options file.
-void WriteLastSuccessfulRunToOptions(const QString &optionsFile, const QString &fileName, std::uint64_t fileTime);
-
 }  // namespace
 
 int RunCommand(const QStringList &arguments, QTextStream &err, cSession &session) {
@@ -65,6 +63,9 @@ int RunCommand(const QStringList &arguments, QTextStream &err, cSession &session
   cParameters p;
   p.Clock = &clock;
   p.Env = &env;
+  // The program options file of these switches: the last successful runs and the use count.
+  p.OptionsFile = startup.OptionsFile();
+  LoadOptionsSection(p, kOptionsUse);
   QString failure;
   if (!ReadFile(p, path, nullptr, &failure)) {
     startup.Finish(clock.Now());
@@ -76,22 +77,11 @@ int RunCommand(const QStringList &arguments, QTextStream &err, cSession &session
   run.CommandLine = switches;
   run.TempDirs = &startup.TempDirs();
   cSystemProcessStarter processes;
-  const QString optionsFile = startup.OptionsFile();
-  cDispatchServices services{
-      cRunServices{processes,
-                   [&optionsFile](const QString &fileName, std::uint64_t fileTime) {
-                     WriteLastSuccessfulRunToOptions(optionsFile, fileName, fileTime);
-                   }},
-      session, {}, {}};
+  cDispatchServices services{cRunServices{processes}, session, {}, {}};
   const cStartOutcome outcome = StartRun(run, services, kStartByHand);
+  SaveOptionsSection(p, kOptionsUse);
   startup.Finish(clock.Now());
   return outcome.Ran ? outcome.Result : kRunErrors;
 }
-
-namespace {
-
-void WriteLastSuccessfulRunToOptions(const QString &, const QString &, std::uint64_t) {}
-
-}  // namespace
 
 }  // namespace pelmar

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/filetime.h"
 #include "platform/process.h"
+#include "settings/optionsfile.h"
 #include "settings/parameters.h"
 #include "settings/variables.h"
 
@@ -128,7 +129,7 @@ std::uint8_t RunProfile(cRun &run, cRunServices &services, std::uint8_t Continue
   result = Summary(run, result);
   if (result == kRunSuccess) {
     p.LastSuccessfulRun = startTime;
-    if (!p.Untitled && services.WriteLastSuccessfulRun) services.WriteLastSuccessfulRun(p.ProfileFileName, startTime);
+    if (!p.Untitled) WriteLastSuccessfulRun(p, p.ProfileFileName);
   }
   if (p.LogParameters.Active) {
     run.Ui.SetTrayCancelEnabled(false);

@@ -17,13 +17,12 @@ class TMyTntStringList;
 // What the run wrapper needs besides the run. The starter must outlive the call.
 struct cRunServices {
   cProcessStarter &Processes;
-  // Writes `fileTime` as the last successful run of the file `fileName` to the program options
-  // file. Empty: the last successful run is kept in the settings object only.
-  std::function<void(const QString &fileName, std::uint64_t fileTime)> WriteLastSuccessfulRun;
 };
 
 // Runs the profile held in run.P once and returns its RunResult (0 success, 1 canceled,
-// 2 errors), which the summary may have turned into 0. `ContinueCondition` is the batch entry's
+// 2 errors), which the summary may have turned into 0. A success becomes the profile's
+// LastSuccessfulRun and, unless the profile is Untitled, is written to the program options file
+// run.P.OptionsFile (a failure to write it is not reported; no file name: nothing written). `ContinueCondition` is the batch entry's
 // condition (kNoBatchCondition outside a batch file); `StartKind` and `AskSave` go to ExecuteRun.
 // A failing command never stops the run.
 std::uint8_t RunProfile(cRun &run, cRunServices &services, std::uint8_t ContinueCondition, std::uint8_t StartKind,

@@ -7,6 +7,7 @@
 #include "platform/dirsep.h"
 #include "platform/filetime.h"
 #include "platform/session.h"
+#include "settings/optionsfile.h"
 #include "settings/parameters.h"
 #include "settings/settingsfile.h"
 #include "settings/variables.h"
@@ -109,7 +110,7 @@ std::uint8_t RunBatch(cRun &run, cRunServices &services, std::uint8_t StartKind,
   p.BatchRunning = false;
   if (allSucceeded) {
     p.LastSuccessfulRun = startTime;
-    if (!p.Untitled && services.WriteLastSuccessfulRun) services.WriteLastSuccessfulRun(p.BatchFileName, startTime);
+    if (!p.Untitled) WriteLastSuccessfulRun(p, p.BatchFileName);
     return kRunSuccess;
   }
   return canceled || lastResult == kRunCanceled ? kRunCanceled : kRunErrors;

@@ -65,8 +65,8 @@ cStartOutcome StartRun(cRun &run, cDispatchServices &services, std::uint8_t Star
 // open file's names, Untitled, Modified, Converted and LastSuccessfulRun are restored
 // afterwards and FileKind is 2;
 // the settings of the last profile read stay in the object. When every entry that ran
-// succeeded and the batch file is not Untitled, the loop's start time becomes its last
-// successful run.
+// succeeded, the loop's start time becomes the batch file's LastSuccessfulRun and, unless the
+// batch file is Untitled, is written to the program options file.
 std::uint8_t RunBatch(cRun &run, cRunServices &services, std::uint8_t StartKind, bool AskSave);
 
 }  // namespace pelmar

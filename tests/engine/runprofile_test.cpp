@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/filetime.h"
+#include "settings/optionsfile.h"
 #include "settings/parameters.h"
 #include "support/qtprinters.h"
 #include "support/runfakes.h"
@@ -56,9 +57,7 @@ class RunProfileTest : public ::testing::Test {
         run.CancelRun = true;
       }
     };
-    services.WriteLastSuccessfulRun = [this](const QString &file, std::uint64_t time) {
-      written << QStringLiteral("%1 %2").arg(file).arg(time);
-    };
+    p.OptionsFile = dir.file(QStringLiteral("Pelmar6.ini"));
   }
 
   std::uint8_t Run(std::uint8_t condition = kNoBatchCondition) { return RunProfile(run, services, condition, 0, false); }
@@ -82,8 +81,7 @@ class RunProfileTest : public ::testing::Test {
   cFixedEnvironment env;
   cRun run;
   test::cRecordingProcessStarter processes;
-  cRunServices services{processes, {}};
-  QStringList written;
+  cRunServices services{processes};
   bool failAtChecks = false;
 };
 
@@ -218,20 +216,21 @@ TEST_F(RunProfileTest, ASuccessIsRecordedWithTheLocalStartTimeUnlessUntitled) {
   p.ProfileFileName = QStringLiteral("/jobs/daily.pel");
   EXPECT_EQ(Run(), kRunSuccess);
   EXPECT_EQ(p.LastSuccessfulRun, start);
-  EXPECT_EQ(written, QStringList{QStringLiteral("/jobs/daily.pel %1").arg(start)});
+  EXPECT_EQ(ReadLastSuccessfulRunOf(p.OptionsFile, p.ProfileFileName), start);
 
-  written.clear();
-  p.LastSuccessfulRun = 7;
+  clock.Set(QDateTime(QDate(2026, 12, 14), QTime(8, 0), Qt::UTC));
   failAtChecks = true;
   EXPECT_EQ(Run(), kRunErrors);
-  EXPECT_EQ(p.LastSuccessfulRun, 7u);
-  EXPECT_TRUE(written.isEmpty());
+  EXPECT_EQ(p.LastSuccessfulRun, start);
+  EXPECT_EQ(ReadLastSuccessfulRunOf(p.OptionsFile, p.ProfileFileName), start);
 
   failAtChecks = false;
   p.Untitled = true;
+  p.ProfileFileName = QStringLiteral("/jobs/new.pel");
+  const std::uint64_t later = FileTimeFromFields(QDate(2026, 12, 14), QTime(8, 0));
   EXPECT_EQ(Run(), kRunSuccess);
-  EXPECT_EQ(p.LastSuccessfulRun, start);  // kept in the object, not written anywhere
-  EXPECT_TRUE(written.isEmpty());
+  EXPECT_EQ(p.LastSuccessfulRun, later);  // kept in the object, not written anywhere
+  EXPECT_EQ(ReadLastSuccessfulRunOf(p.OptionsFile, p.ProfileFileName), 0u);
 }
 
 TEST_F(RunProfileTest, RunListsAreEmptyBeforeAndAfterTheRun) {

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/filetime.h"
+#include "settings/optionsfile.h"
 #include "settings/parameters.h"
 #include "settings/settingsfile.h"
 #include "support/qtprinters.h"
@@ -44,9 +45,7 @@ class StartRunTest : public ::testing::Test {
       if (failing.contains(name) || canceling.contains(name)) run.CancelRun = true;
       seen[name] = p;
     };
-    services.Run.WriteLastSuccessfulRun = [this](const QString &file, std::uint64_t time) {
-      written << QStringLiteral("%1 %2").arg(QFileInfo(file).fileName()).arg(time);
-    };
+    p.OptionsFile = dir.file(QStringLiteral("Pelmar6.ini"));
   }
 
   QString WriteProfile(const QString &name, const std::function<void(cParameters &)> &setup = {}) {
@@ -86,11 +85,10 @@ class StartRunTest : public ::testing::Test {
   cRun run;
   test::cRecordingProcessStarter processes;
   test::cFakeSession session;
-  cDispatchServices services{cRunServices{processes, {}}, session, {}, {}};
+  cDispatchServices services{cRunServices{processes}, session, {}, {}};
   QString batchPath;
   QSet<QString> failing, canceling;
   QStringList ran;
-  QStringList written;
   std::map<QString, cParameters> seen;  // the settings each profile ran with
 };
 
@@ -140,8 +138,8 @@ TEST_F(StartRunTest, AnUnreadableEntryIsSkippedAndDoesNotCountAsFailure) {
   // The batch's last successful run is the time the batch started, written under its name.
   const std::uint64_t start = FileTimeFromFields(QDate(2026, 12, 13), QTime(2, 0));
   EXPECT_EQ(p.LastSuccessfulRun, start);
-  EXPECT_EQ(written.last(), QStringLiteral("chain.pbf %1").arg(start));
-  EXPECT_EQ(written.size(), 3);  // a, c and the batch
+  for (const char *name : {"chain.pbf", "a.pel", "c.pel"})
+    EXPECT_EQ(ReadLastSuccessfulRunOf(p.OptionsFile, dir.file(QString::fromLatin1(name))), start) << name;
 
   // With "continue on success" an unreadable entry ends the chain.
   ran.clear();
@@ -157,8 +155,9 @@ TEST_F(StartRunTest, NoLastSuccessfulRunForTheBatchAfterAFailure) {
   p.LastSuccessfulRun = 5;
   failing = {QStringLiteral("b")};
   EXPECT_EQ(Start().Result, kRunErrors);
-  EXPECT_EQ(p.LastSuccessfulRun, 5u);
-  for (const QString &line : written) EXPECT_FALSE(line.startsWith(QStringLiteral("chain.pbf"))) << line.toStdString();
+  EXPECT_EQ(p.LastSuccessfulRun, 5u);  // the batch's own, although profile a's was read
+  EXPECT_EQ(ReadLastSuccessfulRunOf(p.OptionsFile, batchPath), 0u);
+  EXPECT_NE(ReadLastSuccessfulRunOf(p.OptionsFile, dir.file(QStringLiteral("a.pel"))), 0u);
 }
 
 TEST_F(StartRunTest, AnEmptyBatchIsReportedAndNothingRuns) {
