@@ -9,6 +9,7 @@
 #include "settings/parameters.h"
 #include "settings/settingsfile.h"
 #include "support/qtprinters.h"
+#include "support/runnableprofile.h"
 #include "support/tempdir.h"
 
 namespace pelmar {
@@ -54,10 +55,7 @@ class CliRunTest : public ::testing::Test {
     cParameters p;
     p.SetProfileDefaults();
     p.AddDefaultCompareMask();
-    p.SrcDrive = dir.file(QStringLiteral("src"));
-    p.SearchDirectories.Add(QStringLiteral("/Data/*"));
-    p.DestDrive = dir.file(QStringLiteral("dst"));
-    p.DestDirectory = QStringLiteral("/Backup/");
+    test::MakeRunnableProfile(p, dir.path());
     p.TouchSrc = false;
     p.TouchDest = true;
     p.ShowPreview = false;
@@ -103,11 +101,11 @@ TEST_F(CliRunTest, UsageAndReadErrorsExitThreeWithOneLine) {
   EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("run.log"))));
 }
 
-TEST_F(CliRunTest, AProfileRunExitsWithItsResult) {
-  WriteTreeFile(QStringLiteral("src/Data/a.txt"), "alpha");
-  const QString profile = WriteProfile(QStringLiteral("ok"));
+TEST_F(CliRunTest, AProfileRunThatFailsItsChecksExitsTwo) {
+  const QString profile = WriteProfile(QStringLiteral("nothing"), [](cParameters &p) { p.SearchDirectories.Clear(); });
   const cRunOutcome outcome = Run({profile, QStringLiteral("/backup")});
-  EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+  EXPECT_EQ(outcome.exitCode, 2) << outcome.err.toStdString();
+  EXPECT_TRUE(outcome.err.contains(QStringLiteral("[Error]"))) << outcome.err.toStdString();
 }
 
 TEST_F(CliRunTest, AnEmptyBatchExitsTwo) {
@@ -116,12 +114,15 @@ TEST_F(CliRunTest, AnEmptyBatchExitsTwo) {
   EXPECT_TRUE(outcome.err.contains(QStringLiteral("This batch file contains no profiles."))) << outcome.err.toStdString();
 }
 
-TEST_F(CliRunTest, ABatchWithAMissingEntryExitsZeroWhenTheOthersSucceed) {
-  WriteTreeFile(QStringLiteral("src/Data/a.txt"), "alpha");
-  WriteProfile(QStringLiteral("ok"));
-  const cRunOutcome outcome = Run({WriteBatch({{QStringLiteral("ok"), 0}, {QStringLiteral("missing"), 0}})});
+TEST_F(CliRunTest, BatchExitCodeCountsOnlyTheEntriesThatRan) {
+  // An unreadable entry does not count as a failure.
+  cRunOutcome outcome = Run({WriteBatch({{QStringLiteral("missing"), 0}})});
   EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
   EXPECT_TRUE(outcome.err.contains(QStringLiteral("Error reading"))) << outcome.err.toStdString();
+  // An entry that ran and failed makes the batch fail.
+  WriteProfile(QStringLiteral("nothing"), [](cParameters &p) { p.SearchDirectories.Clear(); });
+  outcome = Run({WriteBatch({{QStringLiteral("missing"), 0}, {QStringLiteral("nothing"), 0}})});
+  EXPECT_EQ(outcome.exitCode, 2) << outcome.err.toStdString();
 }
 
 }  // namespace

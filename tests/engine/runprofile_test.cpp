@@ -15,6 +15,7 @@
 #include "settings/parameters.h"
 #include "support/qtprinters.h"
 #include "support/runfakes.h"
+#include "support/runnableprofile.h"
 #include "support/scriptedrunui.h"
 #include "support/tempdir.h"
 
@@ -48,6 +49,8 @@ class RunProfileTest : public ::testing::Test {
     p.Clock = &clock;
     p.Env = &env;
     p.SetProfileDefaults();
+    test::MakeRunnableProfile(p, dir.path());
+    p.LogParameters.FileName = dir.file(QStringLiteral("run.log"));
     p.ShowSummary = 2;  // never, unless a test asks for it
     p.Event1Sound = p.Event2Sound = false;
     run.OnStep = [this](int step) {

@@ -15,6 +15,7 @@
 #include "settings/settingsfile.h"
 #include "support/qtprinters.h"
 #include "support/runfakes.h"
+#include "support/runnableprofile.h"
 #include "support/scriptedrunui.h"
 #include "support/tempdir.h"
 
@@ -39,6 +40,8 @@ class StartRunTest : public ::testing::Test {
   StartRunTest() : run(p, ui, clock, env), processes(ui.Calls, false) {
     run.OnStep = [this](int step) {
       if (step != 8) return;
+      // The run values of the profile just read, as the expansion step gives them.
+      test::MakeRunnableProfile(p, dir.path());
       const QString name = QFileInfo(p.ProfileFileName).completeBaseName();
       ran << name;
       if (failing.contains(name)) run.CountError();
@@ -51,6 +54,8 @@ class StartRunTest : public ::testing::Test {
   QString WriteProfile(const QString &name, const std::function<void(cParameters &)> &setup = {}) {
     cParameters profile;
     profile.SetProfileDefaults();
+    test::MakeRunnableProfile(profile, dir.path());
+    profile.LogParameters.FileName = dir.file(QStringLiteral("run.log"));
     profile.ShowPreview = false;
     profile.ShowSummary = 2;
     profile.Event1Sound = profile.Event2Sound = false;
@@ -231,7 +236,7 @@ TEST_F(StartRunTest, BatchOverridesChecksAndProblemReportsButNotTheRest) {
 }
 
 TEST_F(StartRunTest, TheBatchStaysTheOpenFile) {
-  WriteProfile(QStringLiteral("a"), [](cParameters &profile) { profile.DestDirectory = QStringLiteral("/profile-a/"); });
+  WriteProfile(QStringLiteral("a"), [](cParameters &profile) { profile.Verify = true; });
   OpenBatch({{QStringLiteral("a")}}, [](cBatchParameters &b) { b.ShowSummary = 1; });
   p.Modified = true;
   Start();
@@ -244,7 +249,7 @@ TEST_F(StartRunTest, TheBatchStaysTheOpenFile) {
   EXPECT_FALSE(p.BatchRunning);
   EXPECT_EQ(p.BatchParameters.Profiles.Count(), 1);
   EXPECT_EQ(p.BatchParameters.ShowSummary, 1);
-  EXPECT_EQ(p.DestDirectory, QStringLiteral("/profile-a/"));  // the last profile read stays
+  EXPECT_TRUE(p.Verify);  // the last profile read stays
 }
 
 TEST_F(StartRunTest, AProfileRunsOnceOutsideABatch) {
