@@ -8,27 +8,30 @@
 #include <QString>
 #include <cstdint>
 
+#include "platform/fileopcodes.h"
+
 namespace pelmar {
 
-// Own codes of the file operations, destinations and stamps list.
+// Own codes of the file operations, destinations and stamps list. Those of the file operations
+// are defined once, beside the operations (platform/fileopcodes.h).
 namespace owncode {
-constexpr std::uint32_t kUserRequest = 1235;
-constexpr std::uint32_t kSizesDiffer = 2000;
-constexpr std::uint32_t kContentsDiffer = 2001;
+constexpr std::uint32_t kUserRequest = fileop::kInterrupted;
+constexpr std::uint32_t kSizesDiffer = fileop::kSizesDiffer;
+constexpr std::uint32_t kContentsDiffer = fileop::kContentsDiffer;
 constexpr std::uint32_t kInvalidFileFormat = 2002;
 constexpr std::uint32_t kSnapshotUntitled = 2003;
-constexpr std::uint32_t kNothingRead = 2004;
-constexpr std::uint32_t kNothingWritten = 2005;
-constexpr std::uint32_t kReadWrittenDiffer = 2010;
-constexpr std::uint32_t kTotalsDiffer = 2011;
-constexpr std::uint32_t kSecurityUnreadable = 2012;
-constexpr std::uint32_t kUnknownFileError = 12101;
-constexpr std::uint32_t kReadOnly = 12102;
+constexpr std::uint32_t kNothingRead = fileop::kNegativeRead;
+constexpr std::uint32_t kNothingWritten = fileop::kNegativeWrite;
+constexpr std::uint32_t kReadWrittenDiffer = fileop::kBlockLengthDiffers;
+constexpr std::uint32_t kTotalsDiffer = fileop::kTotalsDiffer;
+constexpr std::uint32_t kSecurityUnreadable = fileop::kBadSecurityDescriptor;
+constexpr std::uint32_t kUnknownFileError = fileop::kStillExistsAfterRecycle;
+constexpr std::uint32_t kReadOnly = fileop::kReadOnlyNotAllowed;
 constexpr std::uint32_t kSameName = 12103;
 constexpr std::uint32_t kNameExists = 12104;
-constexpr std::uint32_t kCompressionFailed = 12201;
-constexpr std::uint32_t kDecompressionFailed = 12202;
-constexpr std::uint32_t kCopyingFailed = 12203;
+constexpr std::uint32_t kCompressionFailed = fileop::kCompressionFailed;
+constexpr std::uint32_t kDecompressionFailed = fileop::kExpansionFailed;
+constexpr std::uint32_t kCopyingFailed = fileop::kStreamFailed;
 constexpr std::uint32_t kZipFileNotFound = 12301;
 constexpr std::uint32_t kZipCannotWrite = 12302;
 constexpr std::uint32_t kZipCannotAccessDirectory = 12303;
@@ -42,8 +45,8 @@ constexpr std::uint32_t kLastFailure = 12402;
 constexpr std::uint32_t kKeyTooShort = 12601;  // described by the DIRKEYNOTREAD report itself
 }  // namespace owncode
 
-constexpr std::uint32_t kSafeCopyTempFlag = 0x4000;
-constexpr std::uint32_t kSafeCopyRenameFlag = 0x8000;
+constexpr std::uint32_t kSafeCopyTempFlag = fileop::kTempNotCreatedFlag;
+constexpr std::uint32_t kSafeCopyRenameFlag = fileop::kTempNotRenamedFlag;
 
 // What some own codes are described with: the messages last recorded by the compression
 // streams and by the run or a transport, and whether the destination is encrypted. The run
