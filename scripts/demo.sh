@@ -30,7 +30,7 @@ echo "== The profile"
 
 echo "== First run: everything is copied"
 "$cli" run "$profile" --yes
-sleep 1
+sleep 3  # stamps within two seconds count as equal
 echo "Yours, Ben" >>"$demo/source/Documents/letters/anna.txt"
 echo "== Second run: only the changed letter is copied"
 "$cli" run "$profile" --yes
