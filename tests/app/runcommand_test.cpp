@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -123,6 +125,80 @@ TEST_F(CliRunTest, BatchExitCodeCountsOnlyTheEntriesThatRan) {
   WriteProfile(QStringLiteral("nothing"), [](cParameters &p) { p.SearchDirectories.Clear(); });
   outcome = Run({WriteBatch({{QStringLiteral("missing"), 0}, {QStringLiteral("nothing"), 0}})});
   EXPECT_EQ(outcome.exitCode, 2) << outcome.err.toStdString();
+}
+
+// The files below `root` as "relative path=content", sorted.
+QStringList TreeOf(const QString &root) {
+  QStringList out;
+  const QDir base(root);
+  QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    out << base.relativeFilePath(path) + QLatin1Char('=') + QString::fromUtf8(file.readAll());
+  }
+  out.sort();
+  return out;
+}
+
+TEST_F(CliRunTest, ABackupCopiesTheTreeAndTheNextRunOnlyWhatChanged) {
+  QDir().mkpath(dir.file(QStringLiteral("src/Data/Sub")));
+  WriteTreeFile(QStringLiteral("src/Data/a.txt"), "alpha");
+  WriteTreeFile(QStringLiteral("src/Data/Sub/b.txt"), "beta");
+  const QString profile = WriteProfile(QStringLiteral("backup"));
+  cRunOutcome outcome = Run({profile, QStringLiteral("--yes")});
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+  EXPECT_EQ(TreeOf(dir.file(QStringLiteral("dest"))), QStringList({"Data/Sub/b.txt=beta", "Data/a.txt=alpha"}));
+
+  // A changed file (its old copy hours older: one hour apart would count as summer time) and an
+  // orphan in the destination.
+  WriteTreeFile(QStringLiteral("src/Data/a.txt"), "ALPHA");
+  {
+    QFile copy(dir.file(QStringLiteral("dest/Data/a.txt")));
+    ASSERT_TRUE(copy.open(QIODevice::Append));
+    ASSERT_TRUE(copy.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3 * 3600), QFileDevice::FileModificationTime));
+  }
+  WriteTreeFile(QStringLiteral("dest/Data/orphan.txt"), "kept");
+  outcome = Run({profile, QStringLiteral("--yes")});
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+  EXPECT_EQ(TreeOf(dir.file(QStringLiteral("dest"))),
+            QStringList({"Data/Sub/b.txt=beta", "Data/a.txt=ALPHA", "Data/orphan.txt=kept"}))
+      << outcome.err.toStdString() << TreeOf(dir.file(QStringLiteral("dest"))).join(u' ').toStdString();
+  EXPECT_EQ(TreeOf(dir.file(QStringLiteral("src"))), QStringList({"Data/Sub/b.txt=beta", "Data/a.txt=ALPHA"}));
+}
+
+TEST_F(CliRunTest, RestoreSwitchCopiesBackwardForThisRunOnly) {
+  QDir().mkpath(dir.file(QStringLiteral("dest/Data")));
+  WriteTreeFile(QStringLiteral("dest/Data/lost.txt"), "from the backup");
+  const QString profile = WriteProfile(QStringLiteral("restore"));
+  const cRunOutcome outcome = Run({profile, QStringLiteral("/restore"), QStringLiteral("--yes")});
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+  EXPECT_EQ(TreeOf(dir.file(QStringLiteral("src"))), QStringList({"Data/lost.txt=from the backup"}));
+}
+
+TEST_F(CliRunTest, BatchStopsWhereTheContinueConditionSays) {
+  // Three backups, each of its own tree; the second fails its checks.
+  for (const char *name : {"one", "two", "three"}) {
+    QDir().mkpath(dir.file(QStringLiteral("trees/%1/src").arg(QLatin1String(name))));
+    QDir().mkpath(dir.file(QStringLiteral("trees/%1/dest").arg(QLatin1String(name))));
+    WriteTreeFile(QStringLiteral("trees/%1/src/file.txt").arg(QLatin1String(name)), name);
+    WriteProfile(QString::fromLatin1(name), [&](cParameters &p) {
+      p.SrcDrive = dir.file(QStringLiteral("trees/%1/src").arg(QLatin1String(name)));
+      p.DestDrive = dir.file(QStringLiteral("trees/%1/dest").arg(QLatin1String(name)));
+      if (QLatin1String(name) == QLatin1String("two")) p.SearchDirectories.Clear();
+    });
+  }
+  // "two" continues only on success: "three" never runs.
+  cRunOutcome outcome = Run({WriteBatch({{QStringLiteral("one"), 0}, {QStringLiteral("two"), 1}, {QStringLiteral("three"), 0}})});
+  EXPECT_EQ(outcome.exitCode, 2) << outcome.err.toStdString();
+  EXPECT_EQ(TreeOf(dir.file(QStringLiteral("trees/one/dest"))), QStringList({"file.txt=one"}));
+  EXPECT_EQ(TreeOf(dir.file(QStringLiteral("trees/three/dest"))), QStringList());
+
+  // "two" continues on failure: "three" runs.
+  outcome = Run({WriteBatch({{QStringLiteral("one"), 0}, {QStringLiteral("two"), 2}, {QStringLiteral("three"), 0}})});
+  EXPECT_EQ(outcome.exitCode, 2) << outcome.err.toStdString();
+  EXPECT_EQ(TreeOf(dir.file(QStringLiteral("trees/three/dest"))), QStringList({"file.txt=three"}));
 }
 
 }  // namespace
