@@ -34,7 +34,7 @@ QString MaskToRegex(const QString &mask, bool anchored) {
   return anchored ? u'^' + body + u'$' : body;
 }
 
-// The forms, with P the spec up to its last separator and N the rest (both converted):
+// The forms, with P the pattern up to its last separator and N the rest (both converted):
 //   N "*"          ^P.*$                          P and everything below it
 //   N "*M"         ^P(|.+/).*M/(|.+/)$            directory names ending with M, at any depth
 //   N "*M*"        ^P(|.+/).*M.*/(|.+/)$          names containing M
