@@ -9,7 +9,7 @@ bash scripts/setup.sh
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build
+cmake --build build --target pelmar6-cli pelmar6
 cli=$PWD/build/pelmar6-cli
 "$cli" --version
 
