@@ -1,5 +1,8 @@
 #include "engine/conflictchecks.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/checkfailure.h"
 #include "engine/namerules.h"
 #include "engine/run.h"
@@ -64,14 +67,31 @@ cVariableExpander Expander(const cRun &run) {
   return [&run](const QString &text) { return ExpandForRun(run, text); };
 }
 
+// For each folder, the most UTF-16 units that its side paths take before the file name.
+std::vector<qsizetype> FolderPathUnits(const cRun &run, const QStringList &srcFolders, const QStringList &destFolders) {
+  const cParameters &p = run.P;
+  std::vector<qsizetype> units(std::size_t(std::max(srcFolders.size(), destFolders.size())), 0);
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    units[i] = joinDrive(p.RunSrcDrive, srcFolders.value(qsizetype(i))).size();
+    if (IsDirectoryDestination(p))
+      units[i] = std::max(units[i], joinDrive(p.RunDestDrive, destFolders.value(qsizetype(i))).size());
+  }
+  return units;
+}
+
 void PathsTooLong(cRun &run) {
   const cParameters &p = run.P;
   const QStringList srcFolders = p.SrcFolders.ToStringList();
   const QStringList destFolders = p.DestFolders.ToStringList();
+  const std::vector<qsizetype> folderUnits = FolderPathUnits(run, srcFolders, destFolders);
   int count = 0;
   for (std::size_t i = 0; i < run.Candidates.size(); ++i) {
     if (i % 1000 == 500) run.Ui.ProcessMessages();
     cCandidate &c = run.Candidates[i];
+    // A UTF-16 unit takes at most 3 bytes in the system's encoding: most paths are short
+    // enough that they need not be encoded to know it.
+    const std::size_t folder = std::size_t(c.FolderIndex);
+    if (folder < folderUnits.size() && (folderUnits[folder] + c.Name.size() + c.Extension.size()) * 3 <= kMaxPathLength) continue;
     const int lines = int(TooLongLines(run, c, srcFolders, destFolders).size());
     if (lines == 0) continue;
     c.Flags |= kPathTooLong;

@@ -62,8 +62,11 @@ std::uint32_t BufferLoop(cCopyChain &chain, cFileHandle &src, cFileHandle &dst, 
 }
 
 // The plain copy inside the kernel; sets `fallback` when the kernel cannot copy between these
-// files (the buffer loop then goes on from the same positions).
-std::uint32_t KernelLoop(cFileHandle &src, cFileHandle &dst, std::int64_t step, cLoopState &s, bool &fallback) {
+// files (the buffer loop then goes on from the same positions). It stops once `expected` bytes
+// (the size at the start) have moved: a source that grew meanwhile has a new version, which
+// the caller refuses.
+std::uint32_t KernelLoop(cFileHandle &src, cFileHandle &dst, std::int64_t step, std::int64_t expected,
+                         cLoopState &s, bool &fallback) {
   for (;;) {
     auto moved = cFileHandle::KernelCopy(src, dst, step, fallback);
     if (!moved) return CodeOr(moved.error(), fileop::kNegativeRead);
@@ -71,15 +74,16 @@ std::uint32_t KernelLoop(cFileHandle &src, cFileHandle &dst, std::int64_t step, 
     s.totalRead += *moved;
     s.totalWritten += *moved;
     if (const std::uint32_t code = AfterBlock(s)) return code;
+    if (expected > 0 && s.totalRead >= expected) return 0;
   }
 }
 
-std::uint32_t MoveData(cCopyChain &chain, cFileHandle &src, cFileHandle &dst, cLoopState &s) {
+std::uint32_t MoveData(cCopyChain &chain, cFileHandle &src, cFileHandle &dst, std::int64_t expected, cLoopState &s) {
   const int k = CopyBlockExponent(chain.DefaultBufferExponent(), s.run.P.CopyBufferAuto, s.run.P.CopyBufferSize);
   const std::int64_t blockSize = std::int64_t(1) << k;
   if (chain.IsPlain()) {
     bool fallback = false;
-    const std::uint32_t code = KernelLoop(src, dst, std::max(blockSize, kKernelStep), s, fallback);
+    const std::uint32_t code = KernelLoop(src, dst, std::max(blockSize, kKernelStep), expected, s, fallback);
     if (code || !fallback) return code;
   }
   return BufferLoop(chain, src, dst, blockSize, s);
@@ -98,6 +102,33 @@ std::uint32_t PutInPlace(cRun &run, const QString &temp, const QString &target) 
   // rename() replaces an existing target in one step, so it is never missing in between.
   if (const cError e = RenameReplacing(temp, target)) return CodeOr(e, win::kAccessDenied) | fileop::kTempNotRenamedFlag;
   return 0;
+}
+
+// A safe copy that replaces a file flushes its data before the rename, so that a crash leaves
+// the old version or the new one. A new file has no earlier version to lose: its flush joins
+// the run's pending flush (platform/pendingflush.h), as does a copy written in place.
+std::uint32_t FlushOrDefer(cRun &run, cFileHandle &dst, const QString &target, bool safe) {
+  if (safe && IsExistingFile(target)) return dst.Flush().code;
+  if (run.PendingFlush.Defer(dst, DirectoryPartOf(target)) || !safe) return 0;
+  return dst.Flush().code;
+}
+
+// Names a complete unnamed copy. Where no target exists the copy gets the target's name at
+// once (an existing name is never replaced by this) and its flush is deferred; otherwise it
+// is flushed and named "Cpy<random>.tmp" for the rename over the target. `written` receives
+// the name given; `placed` tells that it is the target's.
+std::uint32_t NameUnnamedCopy(cRun &run, cFileHandle &dst, const QString &directory, const QString &target,
+                              QString &written, bool &placed) {
+  const cError linked = dst.LinkAs(target);
+  if (linked.ok()) {
+    written = target;
+    placed = true;
+    return run.PendingFlush.Defer(dst, directory) ? 0 : dst.Flush().code;
+  }
+  if (linked.code != win::kAlreadyExists) return linked.code | fileop::kTempNotCreatedFlag;
+  if (const cError flushed = dst.Flush()) return flushed.code;
+  const cError named = dst.LinkUniqueName(directory, QStringLiteral("Cpy"), written);
+  return named ? named.code | fileop::kTempNotCreatedFlag : 0;
 }
 
 // The temporary file of a safe copy. Where the file system allows it the file has no name
@@ -124,37 +155,40 @@ int CopyBlockExponent(int chainDefault, bool bufferAuto, int bufferSize) {
 std::uint32_t CopyFile(cRun &run, const QString &source, const QString &target, std::int64_t &size,
                        bool writeSizeHeader, bool showProgress, bool safe, std::int32_t keyBits,
                        const QByteArray &key, int encryptMode, int compressMode,
-                       const cCopyChainFactory &chains) {
+                       const cCopyChainFactory &chains, bool *stampsSet) {
+  if (stampsSet) *stampsSet = false;
   const cChainRequest request{compressMode, encryptMode, keyBits, key, writeSizeHeader, size};
   std::unique_ptr<cCopyChain> chain = ChainFor(request, chains);
   if (!chain) return win::kNotSupported;
   const QString directory = DirectoryPartOf(target);
-  if (safe && !IsExistingDirectory(directory)) return fileop::kSafeTargetDirMissing;
 
-  auto src = cFileHandle::OpenForReading(source);
+  cFileHandle::cStatus status;
+  auto src = cFileHandle::OpenForReading(source, &status);
   if (!src) return src.error().code;
   // Writing in place onto the source itself (another name or link of it) would empty it.
   if (!safe && src->IsSameFileAs(target)) return win::kSharingViolation;
   // The file being written, by name; empty while a safe copy's temporary file has no name yet.
   QString written = safe ? QString() : target;
-  auto dst = safe ? CreateSafeTemp(directory, src->Permissions(), written)
-                  : cFileHandle::CreateForWriting(target, src->Permissions());
-  if (!dst) return safe ? (dst.error().code | fileop::kTempNotCreatedFlag) : dst.error().code;
+  auto dst = safe ? CreateSafeTemp(directory, status.permissions, written)
+                  : cFileHandle::CreateForWriting(target, status.permissions);
+  if (!dst) {
+    if (safe && !IsExistingDirectory(directory)) return fileop::kSafeTargetDirMissing;
+    return safe ? (dst.error().code | fileop::kTempNotCreatedFlag) : dst.error().code;
+  }
 
   cLoopState state{run, showProgress};
-  const cFileHandle::cVersion sourceVersion = src->Version();
   std::uint32_t code = chain->Begin(*src, *dst);
-  if (!code) code = MoveData(*chain, *src, *dst, state);
+  if (!code) code = MoveData(*chain, *src, *dst, status.version.size, state);
   // A source written to during the copy gave a mixture of its old and new content: the copy
   // is refused as if the writer had held the file, and a later attempt copies one version.
-  if (!code && src->Version() != sourceVersion) code = win::kSharingViolation;
+  if (!code && src->Version() != status.version) code = win::kSharingViolation;
   if (!code) code = chain->Finish(*dst, state.totalRead);
-  if (!code && safe) code = dst->Flush().code;
-  if (!code && written.isEmpty()) {
-    // Only the complete, flushed copy gets a name.
-    const cError linked = dst->LinkUniqueName(directory, QStringLiteral("Cpy"), written);
-    if (linked) code = linked.code | fileop::kTempNotCreatedFlag;
-  }
+  // The stamps go on through the open file, before it has a name; the caller sets them by name
+  // where this fails.
+  const bool stamped = !code && dst->SetTimes(status.accessTimeNs, status.version.writeTimeNs).ok();
+  bool placed = false;
+  if (!code && written.isEmpty()) code = NameUnnamedCopy(run, *dst, directory, target, written, placed);
+  else if (!code) code = FlushOrDefer(run, *dst, target, safe);
   const cError closed = dst->Close();
   if (!code) code = closed.code;
   chain.reset();
@@ -164,7 +198,8 @@ std::uint32_t CopyFile(cRun &run, const QString &source, const QString &target, 
     return code;
   }
   size = state.totalRead;
-  return safe ? PutInPlace(run, written, target) : 0;
+  if (stampsSet) *stampsSet = stamped;
+  return (safe && !placed) ? PutInPlace(run, written, target) : 0;
 }
 
 std::uint32_t CompareFileContents(cRun &run, const QString &a, const QString &b, std::int64_t &count,

@@ -10,6 +10,7 @@
 #include "engine/run.h"
 #include "engine/runreport.h"
 #include "engine/stamptransfer.h"
+#include "log/errordescription.h"
 #include "platform/directories.h"
 #include "platform/dirsep.h"
 #include "platform/fileattributes.h"
@@ -41,11 +42,24 @@ class cCopyLoop {
       m_run.Ui.ProcessMessages();
       if (Item(index)) ++index;
     }
+    FlushCopies();
     const QString rate = m_run.Ui.ProgressClose();
     if (!rate.isEmpty()) RunLog(m_run, u"WRITERATE", rate);
   }
 
  private:
+  // Puts the data of the new files on the device before the run goes on to verify them or to
+  // report its result; a failure here means copies may not survive a power failure.
+  void FlushCopies() {
+    if (m_run.PendingFlush.IsEmpty()) return;
+    const cError error = m_run.PendingFlush.Flush();
+    if (error.ok()) return;
+    RunLog(m_run, u"GENERALERROR",
+           QStringLiteral("Cannot flush the copied files to the device (%1): %2")
+               .arg(error.path, ErrorDescription(error.code)));
+    m_run.CountError();
+  }
+
   // Handles the candidate at `index`; false when the same index is to be processed again.
   bool Item(int index) {
     cCandidate &c = m_run.Candidates[std::size_t(index)];
@@ -132,15 +146,16 @@ class cCopyLoop {
     const std::uint32_t targetAttributes = PrepareTarget(taking);
     std::int64_t bytes = giving.info->Size;
     std::uint32_t code = fileop::kReadOnlyNotAllowed;
+    bool stampsSet = false;
     if (!(targetAttributes & kAttrReadOnly) || !taking.info->exists()) {
       const int compress = m_p.DirZlib ? (forward ? 1 : 2) : 0;
       const int encrypt = m_p.DirAes ? (forward ? 1 : 2) : 0;
       code = CopyFile(m_run, giving.path, taking.path, bytes, true, true, m_p.SafeCopy,
-                      std::int32_t(8 * m_p.KeyCache.size()), m_p.KeyCache, encrypt, compress);
+                      std::int32_t(8 * m_p.KeyCache.size()), m_p.KeyCache, encrypt, compress, {}, &stampsSet);
     }
     if (code != 0 && code != fileop::kInterrupted && m_p.VerifyErrors) code = ConfirmError(giving, taking, code);
     if (code != 0) return Failure(index, c, giving, taking, code);
-    Copied(c, forward, giving, taking, bytes);
+    Copied(c, forward, giving, taking, bytes, stampsSet);
     return true;
   }
 
@@ -156,7 +171,8 @@ class cCopyLoop {
     return 0;
   }
 
-  void Copied(cCandidate &c, bool forward, cSide &giving, cSide &taking, std::int64_t bytesRead) {
+  // `stampsSet`: the copy already carries the giving file's stamps.
+  void Copied(cCandidate &c, bool forward, cSide &giving, cSide &taking, std::int64_t bytesRead, bool stampsSet) {
     if (bytesRead != giving.info->Size) GivingChanged(c, giving, bytesRead);
     const std::int64_t size = giving.info->Size;
     if (forward) {
@@ -169,8 +185,10 @@ class cCopyLoop {
     m_p.BytesProcessed += size;
     c.Flags |= kDone;
     if (m_p.Verify) c.Flags |= kToVerify;
-    SetFileAttributes(taking.path, 0);
-    TransferStampsAsked(giving, taking);
+    if (!stampsSet) {
+      SetFileAttributes(taking.path, 0);  // a read-only target would refuse its stamps
+      TransferStampsAsked(giving, taking);
+    }
     if (!m_run.CancelRun) TransferProperties(forward, giving, taking);
     // The archive attribute does not exist on this platform: ClearArchiveBit has nothing to do.
     m_budget = m_p.Retry;

@@ -11,6 +11,7 @@
 #include "engine/candidate.h"
 #include "engine/runui.h"
 #include "log/errordescription.h"
+#include "platform/pendingflush.h"
 
 namespace pelmar {
 
@@ -70,6 +71,9 @@ class cRun {
   cRunCounters Counters;
   // The texts of the codes 12201-12203 and 12402, recorded just before such a code is reported.
   cErrorContext ErrorTexts;
+
+  // The copies of this run whose data is flushed together at the end of the copying.
+  cPendingFlush PendingFlush;
 
   cCandidateList Candidates;
   cFolderList Groups;

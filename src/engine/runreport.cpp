@@ -27,6 +27,24 @@ void RunLogFiles(cRun &run, QStringView key, const cLogFileText &first, std::uin
   if (run.Log) run.Log->WriteFileEntry(key, first, code, second);
 }
 
+namespace {
+
+// The locale's short date text; the files of a run share few dates, and each text costs a
+// query of the system's locale, so the last one is kept.
+QString ShortDateText(const QLocale &locale, const QDate &date) {
+  thread_local QLocale lastLocale;
+  thread_local QDate lastDate;
+  thread_local QString lastText;
+  if (date != lastDate || !(lastLocale == locale) || lastText.isEmpty()) {
+    lastText = locale.toString(date, QLocale::ShortFormat);
+    lastDate = date;
+    lastLocale = locale;
+  }
+  return lastText;
+}
+
+}  // namespace
+
 cLogFileText FileText(const cRun &run, const QString &path, const cFileInfo &info) {
   cLogFileText text;
   text.path = path;
@@ -34,7 +52,7 @@ cLogFileText FileText(const cRun &run, const QString &path, const cFileInfo &inf
   const QLocale &locale = run.P.Locale;
   const QDateTime stamp = FileTimeToFields(info.WriteTime);
   text.size = FormatWholeNumber(info.Size, locale);
-  text.date = locale.toString(stamp.date(), QLocale::ShortFormat);
+  text.date = ShortDateText(locale, stamp.date());
   text.time = LongTimeText(locale, stamp.time());
   return text;
 }

@@ -19,8 +19,9 @@ class cFileHandle {
   cFileHandle(const cFileHandle &) = delete;
   cFileHandle &operator=(const cFileHandle &) = delete;
 
-  // Opens an existing file for reading.
-  static cResult<cFileHandle> OpenForReading(const QString &path);
+  struct cStatus;
+  // Opens an existing file for reading; `status`, when given, receives its Status().
+  static cResult<cFileHandle> OpenForReading(const QString &path, cStatus *status = nullptr);
   // Creates the file for writing or truncates an existing one. `permissions` (the rwx bits)
   // apply when the file is new, limited by the process umask.
   static cResult<cFileHandle> CreateForWriting(const QString &path, unsigned permissions);
@@ -50,6 +51,19 @@ class cFileHandle {
     bool operator==(const cVersion &) const = default;
   };
   cVersion Version() const;
+  // The version, the last-access time and the permission bits, from one query of the system.
+  struct cStatus {
+    cVersion version;
+    std::int64_t accessTimeNs = 0;
+    unsigned permissions = 0644;
+  };
+  cStatus Status() const;
+  // Sets the last-access and last-write times, kept to 100 ns like every stamp the program
+  // writes.
+  cError SetTimes(std::int64_t accessTimeNs, std::int64_t writeTimeNs);
+  // Gives a file made by CreateUnnamedTemp the name `path`; fails with 183 (already exists)
+  // when something has that name, and never replaces it.
+  cError LinkAs(const QString &path);
 
   // Reads up to `length` bytes; 0 means end of file.
   cResult<std::int64_t> Read(char *buffer, std::int64_t length);
@@ -73,6 +87,7 @@ class cFileHandle {
                                           std::int64_t length, bool &unsupported);
 
  private:
+  friend class cPendingFlush;
   explicit cFileHandle(int fd, QString path) : m_fd(fd), m_path(std::move(path)) {}
   cError Failure(int err) const;
 

@@ -30,14 +30,26 @@ cFileHandle &cFileHandle::operator=(cFileHandle &&other) noexcept {
 
 cError cFileHandle::Failure(int err) const { return cError::failed(errorFromErrno(err), m_path); }
 
-cResult<cFileHandle> cFileHandle::OpenForReading(const QString &path) {
+namespace {
+
+cFileHandle::cStatus StatusOf(const struct stat &st) {
+  return {{std::int64_t(st.st_size), std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec},
+          std::int64_t(st.st_atim.tv_sec) * 1000000000 + st.st_atim.tv_nsec,
+          unsigned(st.st_mode & 0777)};
+}
+
+}  // namespace
+
+cResult<cFileHandle> cFileHandle::OpenForReading(const QString &path, cStatus *status) {
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return cError::failed(errorFromErrno(errno), path);
   struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  const bool known = fstat(fd, &st) == 0;
+  if (known && S_ISDIR(st.st_mode)) {
     ::close(fd);
     return cError::failed(errorFromErrno(EISDIR), path);
   }
+  if (status) *status = known ? StatusOf(st) : cStatus{};
   return cFileHandle(fd, path);
 }
 
@@ -80,7 +92,8 @@ cResult<cFileHandle> cFileHandle::CreateUniqueTemp(const QString &directory, con
 cResult<cFileHandle> cFileHandle::CreateUnnamedTemp(const QString &directory, unsigned permissions) {
 #ifdef O_TMPFILE
   // The name is given later through /proc; without it the file could never be named.
-  if (::access("/proc/self/fd", X_OK) != 0) return cError::failed(win::kNotSupported, directory);
+  static const bool procMounted = ::access("/proc/self/fd", X_OK) == 0;
+  if (!procMounted) return cError::failed(win::kNotSupported, directory);
   const int fd = ::open(QFile::encodeName(directory.isEmpty() ? QStringLiteral(".") : directory).constData(),
                         O_TMPFILE | O_WRONLY | O_CLOEXEC, mode_t(permissions & 0777));
   if (fd >= 0) return cFileHandle(fd, directory);
@@ -119,6 +132,40 @@ cFileHandle::cVersion cFileHandle::Version() const {
   struct stat st {};
   if (m_fd < 0 || fstat(m_fd, &st) != 0) return {};
   return {std::int64_t(st.st_size), std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+cFileHandle::cStatus cFileHandle::Status() const {
+  struct stat st {};
+  if (m_fd < 0 || fstat(m_fd, &st) != 0) return {};
+  return StatusOf(st);
+}
+
+namespace {
+
+// Nanoseconds since 1970 reach back to 1677 only, so every value is a valid stamp.
+timespec StampTimespec(std::int64_t ns) {
+  std::int64_t seconds = ns / 1000000000, rest = ns % 1000000000;
+  if (rest < 0) {
+    rest += 1000000000;
+    --seconds;
+  }
+  return timespec{time_t(seconds), long(rest - rest % 100)};
+}
+
+}  // namespace
+
+cError cFileHandle::SetTimes(std::int64_t accessTimeNs, std::int64_t writeTimeNs) {
+  const timespec times[2] = {StampTimespec(accessTimeNs), StampTimespec(writeTimeNs)};
+  if (::futimens(m_fd, times) != 0) return Failure(errno);
+  return cError::none();
+}
+
+cError cFileHandle::LinkAs(const QString &path) {
+  if (::linkat(AT_FDCWD, ProcFdPath(m_fd).constData(), AT_FDCWD, QFile::encodeName(path).constData(),
+               AT_SYMLINK_FOLLOW) != 0)
+    return cError::failed(errorFromErrno(errno), path);
+  m_path = path;
+  return cError::none();
 }
 
 unsigned cFileHandle::Permissions() const {

@@ -340,10 +340,18 @@ QString DirectoryForm(const QString &path) {
 }
 
 QString LongTimeText(const QLocale &locale, const QTime &time) {
-  static const QRegularExpression zone(QStringLiteral(R"(\s*\bt+\b)"));
-  QString format = locale.timeFormat(QLocale::LongFormat);
-  format.remove(zone);
-  return locale.toString(time, format.trimmed());
+  // The format asks the system's locale each time: a run formats thousands of times, so the
+  // last locale's format is kept.
+  thread_local QLocale formatLocale;
+  thread_local QString format;
+  if (format.isEmpty() || !(formatLocale == locale)) {
+    static const QRegularExpression zone(QStringLiteral(R"(\s*\bt+\b)"));
+    format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(zone);
+    format = format.trimmed();
+    formatLocale = locale;
+  }
+  return locale.toString(time, format);
 }
 
 QString EvaluationMessage(const QString &text, const QString &expanded) {

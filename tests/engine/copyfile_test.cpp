@@ -91,6 +91,38 @@ TEST_F(FileOpsTest, CopyKeepsContentSizeAndStampsAcrossBlockBoundaries) {
   }
 }
 
+// A copy that replaces a file flushes it before the rename; a new file (or one written in
+// place) leaves its flush to the run, and carries the source's stamps from before the read.
+TEST_F(FileOpsTest, NewCopiesDeferTheirFlushAndCarryTheSourceStamps) {
+  struct Case {
+    bool safe;
+    bool targetExists;
+    bool deferred;
+  };
+  for (const Case &c : {Case{true, false, true}, Case{true, true, false}, Case{false, false, true},
+                        Case{false, true, true}}) {
+    SCOPED_TRACE(testing::Message() << (c.safe ? "safe" : "direct") << (c.targetExists ? ", replacing" : ", new"));
+    const QString source = Work("source.bin"), target = Work("target.bin");
+    QFile::remove(target);
+    WriteFile(source, Pattern(70000));
+    ASSERT_TRUE(WriteStamps(source, {0, kStamp + 50000, kStamp}).ok());
+    const std::uint64_t accessBefore = ReadStamps(source)->LastAccess;
+    if (c.targetExists) WriteFile(target, "previous content");
+    std::int64_t copied = 70000;
+    bool stampsSet = false;
+    ASSERT_EQ(CopyFile(run, source, target, copied, true, true, c.safe, 0, {}, 0, 0, {}, &stampsSet), 0u);
+    EXPECT_TRUE(stampsSet);
+    // Before reading the target, which may move its access time.
+    EXPECT_EQ(ReadStamps(target)->LastWrite, kStamp);
+    EXPECT_EQ(ReadStamps(target)->LastAccess, accessBefore);
+    EXPECT_EQ(ReadAll(target), Pattern(70000));
+    EXPECT_TRUE(TempFiles(Work("")).isEmpty());
+    EXPECT_EQ(!run.PendingFlush.IsEmpty(), c.deferred);
+    EXPECT_TRUE(run.PendingFlush.Flush().ok());
+    EXPECT_TRUE(run.PendingFlush.IsEmpty());
+  }
+}
+
 TEST_F(FileOpsTest, BlockSizeFollowsTheBufferSettings) {
   struct Case {
     bool bufferAuto;

@@ -82,6 +82,7 @@ class DirectoryRunTest : public ::testing::Test {
     const std::uint8_t result = ExecuteRun(run, kNoBatchCondition, 0, false);
     counters = run.Counters;
     errors = run.ErrorCount;
+    flushPendingAfterRun = !run.PendingFlush.IsEmpty();
     return result;
   }
   std::uint8_t RunOnce() {
@@ -95,6 +96,7 @@ class DirectoryRunTest : public ::testing::Test {
   cParameters p;
   cRunCounters counters;
   int errors = 0;
+  bool flushPendingAfterRun = false;
 };
 
 TEST_F(DirectoryRunTest, BackupMirrorsContentAndStampsAndDeletesOrphansWhenTold) {
@@ -109,6 +111,7 @@ TEST_F(DirectoryRunTest, BackupMirrorsContentAndStampsAndDeletesOrphansWhenTold)
   EXPECT_EQ(Tree(Dest()), QStringList({"/a.txt=alpha", "/old.txt=orphan", "/sub/b.txt=beta", "/sub/deeper/c=gamma"}));
   EXPECT_EQ(QFileInfo(Dest() + "/a.txt").lastModified().toUTC(), kNow.addSecs(-7200));
   EXPECT_EQ(counters.FilesCopiedForward, 3);
+  EXPECT_FALSE(flushPendingAfterRun) << "new copies must be on the device before the run ends";
 
   p.OrphanModeD2 = 2;  // delete destination orphans
   Write(Src(), "/a.txt", "alpha 2", 60);

@@ -38,6 +38,22 @@ TEST(FileCopy, UniqueTempFilesAreNewAndDistinct) {
   EXPECT_TRUE(none.isEmpty());
 }
 
+TEST(FileCopy, UnnamedFileTakesANameButNeverReplacesOne) {
+  test::cTestDir dir;
+  WriteFile(dir.file("taken"), "someone's file");
+  auto file = cFileHandle::CreateUnnamedTemp(dir.path(), 0644);
+  if (!file && file.error().code == win::kNotSupported) GTEST_SKIP() << "no unnamed files here";
+  ASSERT_TRUE(file.ok());
+  ASSERT_EQ(*file->WriteAll("new", 3), 3);
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).contains("taken"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // nothing visible yet
+  EXPECT_EQ(file->LinkAs(dir.file("taken")).code, win::kAlreadyExists);
+  EXPECT_EQ(ReadAll(dir.file("taken")), "someone's file");
+  ASSERT_TRUE(file->LinkAs(dir.file("free")).ok());
+  ASSERT_TRUE(file->Close().ok());
+  EXPECT_EQ(ReadAll(dir.file("free")), "new");
+}
+
 TEST(FileCopy, KernelCopyMovesBytesFromBothPositions) {
   test::cTestDir dir;
   QByteArray data(300000, '\0');
