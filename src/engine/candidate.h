@@ -44,8 +44,10 @@ struct cFileInfo {
   bool exists() const { return WriteTime != 0; }
 };
 
+// A run holds one per file pair that needs an action, so the small fields share one word.
 struct cCandidate {
   char Kind = 'C';
+  std::uint16_t Flags = 0;
   std::int32_t FolderIndex = 0;
   QString Name;       // without extension
   QString Extension;  // from the last "." with the dot; "." for a name without one
@@ -53,7 +55,6 @@ struct cCandidate {
   std::uint64_t SortDate = 0;
   cFileInfo SrcInfo;
   cFileInfo DestInfo;
-  std::uint16_t Flags = 0;
 
   std::uint16_t action() const { return Flags & kActionMask; }
   void setAction(std::uint16_t action) { Flags = std::uint16_t((Flags & ~kActionMask) | action); }

@@ -100,9 +100,15 @@ void cConsoleRunUi::EndBar() {
 }
 
 int cConsoleRunUi::MessageDialog(const cDialogRequest &request) {
-  const int answer = ConsoleAnswer(request, m_answerYes);
+  const QString question = request.key + QLatin1Char('\n') + request.text;
+  m_repeats = question == m_lastQuestion ? m_repeats + 1 : 0;
+  m_lastQuestion = question;
+  const bool yes = m_answerYes && m_repeats < kMostRepeats;
   Line(QStringLiteral("[%1] %2").arg(KindWord(request.kind), request.caption));
   Line(AsLines(request.text));
+  if (yes && m_repeats > 0) Sleep(RepeatPauseMs);
+  const int answer = ConsoleAnswer(request, yes);
+  if (m_answerYes && !yes) Line(QStringLiteral("(asked %1 times in a row)").arg(m_repeats + 1));
   Line(QStringLiteral("-> ") + AnswerWord(answer));
   return answer;
 }
@@ -139,6 +145,7 @@ bool cConsoleRunUi::AskLogin(const QString &target, QString &, QString &) {
 void cConsoleRunUi::InfoOpen(const QString &caption, bool) {
   Line(caption);
   m_current.clear();
+  m_lastQuestion.clear();  // a new phase: a question asked again is not a repeat
 }
 
 void cConsoleRunUi::InfoProgress(std::int64_t position, std::int64_t maximum) { Bar(position, maximum); }
@@ -148,6 +155,7 @@ void cConsoleRunUi::InfoExtra(const QString &text) { m_current = text; }
 void cConsoleRunUi::InfoClose() { EndBar(); }
 
 void cConsoleRunUi::ProgressOpen(eProgressMode mode) {
+  m_lastQuestion.clear();
   Line(mode == eProgressMode::Copying ? QStringLiteral("Copying ...") : QStringLiteral("Comparing ..."));
 }
 

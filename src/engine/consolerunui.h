@@ -25,7 +25,13 @@ class cConsoleRunUi final : public cRunUi {
   static std::unique_ptr<cConsoleRunUi> ForStderr(bool answerYes);
   ~cConsoleRunUi() override;
 
+  // With `answerYes`, a question that comes back unchanged right after its Yes (a drive still
+  // not ready, stamps still refused) is answered Yes kMostRepeats times in all, each repeat
+  // after a pause of `RepeatPauseMs`; then it gets the answer it has without `answerYes`, so
+  // an unattended run never repeats a failing step forever.
   int MessageDialog(const cDialogRequest &request) override;
+  static constexpr int kMostRepeats = 3;
+  int RepeatPauseMs = 2000;
   void TimedError(const cTimedErrorRequest &request) override;
   int ShowPreview(cRun &run) override;
   int ShowConflictList(eConflictList list, cRun &run) override;
@@ -60,6 +66,8 @@ class cConsoleRunUi final : public cRunUi {
   std::unique_ptr<QIODevice> m_owned;  // standard error, when this object opened it
   bool m_terminal;
   bool m_answerYes;
+  QString m_lastQuestion;  // key and text of the last question answered
+  int m_repeats = 0;       // how often in a row it came back
   bool m_barShown = false;
   int m_lastPercent = -1;
   QString m_current;  // the file or caption the bar belongs to

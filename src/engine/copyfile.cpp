@@ -24,6 +24,7 @@ struct cLoopState {
   bool showProgress;
   std::int64_t totalRead = 0;
   std::int64_t totalWritten = 0;
+  std::int64_t writebackStarted = 0;  // bytes whose device writes have been started
 };
 
 void ReportProgress(cRun &run, std::int64_t current) {
@@ -39,6 +40,18 @@ std::uint32_t AfterBlock(cLoopState &s) {
 
 std::uint32_t CodeOr(const cError &error, std::uint32_t fallback) {
   return error.code ? error.code : fallback;
+}
+
+// A large copy starts the device writes of what it has written so far every kWritebackStep
+// bytes, so that the device works while the copy goes on and the flush at the end has little
+// left to wait for.
+constexpr std::int64_t kWritebackStep = 8 << 20;
+
+void StartWritebackBehind(cFileHandle &dst, cLoopState &s) {
+  const std::int64_t due = s.totalWritten / kWritebackStep * kWritebackStep;
+  if (due <= s.writebackStarted) return;
+  dst.StartWriteback(s.writebackStarted, due - s.writebackStarted);
+  s.writebackStarted = due;
 }
 
 // The block loop through the chain's streams.
@@ -57,6 +70,7 @@ std::uint32_t BufferLoop(cCopyChain &chain, cFileHandle &src, cFileHandle &dst, 
     if (*written != *read) return fileop::kBlockLengthDiffers;
     s.totalWritten += *written;
     if (s.totalRead != s.totalWritten) return fileop::kTotalsDiffer;
+    StartWritebackBehind(dst, s);
     if (const std::uint32_t code = AfterBlock(s)) return code;
   }
 }
@@ -73,6 +87,7 @@ std::uint32_t KernelLoop(cFileHandle &src, cFileHandle &dst, std::int64_t step, 
     if (fallback || *moved == 0) return 0;
     s.totalRead += *moved;
     s.totalWritten += *moved;
+    StartWritebackBehind(dst, s);
     if (const std::uint32_t code = AfterBlock(s)) return code;
     if (expected > 0 && s.totalRead >= expected) return 0;
   }

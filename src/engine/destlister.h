@@ -21,6 +21,8 @@ class cDestinationLister {
   // the names of the subdirectories. Returns 0, 2 or 3 when the directory does not exist, or
   // the error code of a failure; `out` is empty unless 0 is returned.
   virtual std::uint32_t List(const QString &destRel, cDirListing &out) = 0;
+  // True when List may run on another thread while the search lists the source.
+  virtual bool ListsInParallel() const { return false; }
 };
 
 // The destination directory on a drive.
@@ -28,6 +30,7 @@ class cDirectoryLister final : public cDestinationLister {
  public:
   cDirectoryLister(QString drive, eTimeBase timeBase) : m_drive(std::move(drive)), m_timeBase(timeBase) {}
   std::uint32_t List(const QString &destRel, cDirListing &out) override;
+  bool ListsInParallel() const override { return true; }
 
  private:
   QString m_drive;

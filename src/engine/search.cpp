@@ -105,7 +105,8 @@ void cSearch::SearchAll(bool snapshotMode) {
     }
     m_run.Ui.InfoProgress(i + 1, dirs.size());
   }
-  m_run.Candidates.shrink_to_fit();
+  // No shrink_to_fit here: a copy to the exact size would hold the list twice at the peak,
+  // while the unused capacity of a large list is address space the program never touches.
   m_run.Ui.InfoExtra(QString());
   if (m_p.SrcFolders.Count() != m_p.DestFolders.Count()) {
     const QString a = QString::number(m_p.SrcFolders.Count()), b = QString::number(m_p.DestFolders.Count());
@@ -159,10 +160,10 @@ void cSearch::SearchDirectory(const QString &relDir, bool snapshotMode, bool res
   m_listing[0].Clear();
   m_listing[1].Clear();
   const auto listedOk = [](std::uint32_t code) { return code == 0 || code == 2 || code == 3; };
-  const std::uint32_t srcCode =
-      (sides & kSideSource) ? ListSide(true, relDir, recursive, included, snapshotMode, srcSubs) : 0;
-  const std::uint32_t destCode =
-      (sides & kSideDest) ? ListSide(false, destRel, recursive, included, snapshotMode, destSubs) : 0;
+  std::uint32_t srcCode = 0, destCode = 0;
+  ListAndSortOut({0, relDir, recursive, included, snapshotMode, srcSubs, srcCode},
+                 {1, destRel, recursive, included, snapshotMode, destSubs, destCode}, sides);
+  ReportInvalidNames(relDir, destRel);
   // A side that could not be read may still hold the files the snapshot remembers; its word
   // deletes nothing in this pair, nor below it, where the subdirectories of the unread side are
   // unknown and those of the other side would look like orphans.
@@ -183,59 +184,109 @@ void cSearch::SearchDirectory(const QString &relDir, bool snapshotMode, bool res
   }
 }
 
-const QString &cSearch::DecodeName(std::string_view utf8, bool &valid) {
-  valid = DecodeNameInto(utf8, m_scratch);
-  return m_scratch;
-}
-
 // Decodes into `out`, reusing its buffer: the names of a directory cost no allocation each.
-bool cSearch::DecodeNameInto(std::string_view utf8, QString &out) {
+bool cSearch::DecodeNameInto(QStringDecoder &decoder, std::string_view utf8, QString &out) {
   out.resize(qsizetype(utf8.size()) + 1);
-  QChar *end = m_decoder.appendToBuffer(out.data(), QByteArrayView(utf8.data(), qsizetype(utf8.size())));
-  const bool valid = !m_decoder.hasError();
-  m_decoder.resetState();
+  QChar *end = decoder.appendToBuffer(out.data(), QByteArrayView(utf8.data(), qsizetype(utf8.size())));
+  const bool valid = !decoder.hasError();
+  decoder.resetState();
   out.resize(end - out.constData());
   return valid;
 }
 
-int cSearch::Classify(const cDirListing &listing, const cDirListing::cEntry &entry) {
-  bool valid = true;
-  const QString &name = DecodeName(listing.Name(entry), valid);
-  // A name that is not valid UTF-8 cannot be written back from its decoded form, so no
-  // operation could reach the file; it is left out.
-  if (!valid) return -1;
-  if (!name.contains(u'.')) m_scratch.append(u'.');
-  if (m_exclude.Matches(m_scratch)) return -1;
-  if (m_delete.Matches(m_scratch)) return m_p.RunTouchSrc && m_p.RunTouchDest ? kDeleteKind : -1;
-  if (m_enforce.Matches(m_scratch)) return m_p.RunTouchDest ? kEnforceKind : -1;
-  if (m_compare.Matches(m_scratch)) return kCompareKind;
+// The kind of a file by the masks. A name that is not valid UTF-8 is tested in its decoded form
+// (with replacement characters), so that the masks can still exclude it; `valid` tells.
+int cSearch::Classify(cSideScratch &scratch, const cDirListing &listing, const cDirListing::cEntry &entry,
+                      bool &valid) const {
+  QString &name = scratch.name;
+  valid = DecodeNameInto(scratch.decoder, listing.Name(entry), name);
+  if (!name.contains(u'.')) name.append(u'.');
+  if (m_exclude.Matches(name)) return -1;
+  if (m_delete.Matches(name)) return m_p.RunTouchSrc && m_p.RunTouchDest ? kDeleteKind : -1;
+  if (m_enforce.Matches(name)) return m_p.RunTouchDest ? kEnforceKind : -1;
+  if (m_compare.Matches(name)) return kCompareKind;
   return -1;
 }
 
-std::uint32_t cSearch::ListSide(bool source, const QString &rel, bool recursive, bool included, bool snapshotMode,
-                                QStringList &subdirs) {
-  const int side = source ? 0 : 1;
-  cDirListing &listing = m_listing[side];
-  const std::uint32_t code = source ? ListDirectory(joinDrive(m_p.RunSrcDrive, rel), m_timeBase, listing)
-                                    : m_destLister->List(rel, listing);
-  if (code != 0) return code;
+namespace {
+
+// A name that is not valid UTF-8, for the log: its bytes outside ASCII as "\xNN".
+QString EscapedName(std::string_view bytes) {
+  QString out;
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) out += QChar(b);
+    else out += QStringLiteral("\\x%1").arg(b, 2, 16, QChar(u'0'));
+  }
+  return out;
+}
+
+}  // namespace
+
+// The two directories of a pair are read and sorted out at the same time where the
+// destination's lister allows it: reading a directory is mostly waiting for the system, and the
+// two sides are independent until they are paired. Nothing here logs or asks: names to report
+// wait in each side's scratch.
+void cSearch::ListAndSortOut(const cSidePass &src, const cSidePass &dest, int sides) {
+  const auto pass = [this](const cSidePass &s) {
+    cDirListing &listing = m_listing[s.side];
+    s.code = s.side == 0 ? ListDirectory(joinDrive(m_p.RunSrcDrive, s.rel), m_timeBase, listing)
+                         : m_destLister->List(s.rel, listing);
+    if (s.code == 0) SortOutSide(s);
+  };
+  const bool both = (sides & kSideSource) && (sides & kSideDest);
+  if (both && m_destLister->ListsInParallel()) {
+    if (!m_destJob) m_destJob = std::make_unique<cBackgroundJob>();
+    m_destJob->Start([&pass, &dest] { pass(dest); });
+    pass(src);
+    m_destJob->Wait();
+    return;
+  }
+  if (sides & kSideSource) pass(src);
+  if (sides & kSideDest) pass(dest);
+}
+
+// Sorts the listed entries of one side into its subdirectories and its compare, enforce and
+// delete lists.
+void cSearch::SortOutSide(const cSidePass &s) {
+  cSideScratch &scratch = m_sides[s.side];
+  const cDirListing &listing = m_listing[s.side];
   const auto &entries = listing.Entries();
   for (std::uint32_t i = 0; i < entries.size(); ++i) {
     const cDirListing::cEntry &e = entries[i];
+    bool valid = true;
     if (e.IsDirectory) {
-      bool valid = true;
-      if (recursive) {
-        const QString &name = DecodeName(listing.Name(e), valid);
-        if (valid) subdirs.append(rel + name + QChar(kDirSep));
+      if (s.recursive) {
+        valid = DecodeNameInto(scratch.decoder, listing.Name(e), scratch.name);
+        const QString subdir = s.rel + scratch.name + QChar(kDirSep);
+        if (valid) s.subdirs.append(subdir);
+        else if (!m_excludeDirs.Matches(subdir)) scratch.invalidNames.emplace_back(listing.Name(e));
       }
       continue;
     }
-    if (!included) continue;
-    const int kind = Classify(listing, e);
-    if (kind < 0 || (snapshotMode && kind != kCompareKind)) continue;
-    m_lists[side][kind].push_back({i});
+    if (!s.included) continue;
+    const int kind = Classify(scratch, listing, e, valid);
+    if (kind < 0 || (s.snapshotMode && kind != kCompareKind)) continue;
+    // The decoded form of such a name is not the file's name, so no operation could reach the
+    // file: it is reported instead of being passed over in silence.
+    if (!valid) {
+      scratch.invalidNames.emplace_back(listing.Name(e));
+      continue;
+    }
+    m_lists[s.side][kind].push_back({i});
   }
-  return 0;
+}
+
+void cSearch::ReportInvalidNames(const QString &srcRel, const QString &destRel) {
+  for (int side = 0; side < 2; ++side) {
+    for (const std::string &bytes : m_sides[side].invalidNames) {
+      SearchLog(m_run, u"NAMENOTUTF8",
+                joinDrive(side == 0 ? m_p.RunSrcDrive : m_p.RunDestDrive, side == 0 ? srcRel : destRel) +
+                    EscapedName(bytes));
+      m_run.CountError();
+    }
+    m_sides[side].invalidNames.clear();
+  }
 }
 
 std::vector<cSearch::cPairRef> cSearch::PairLists(eKind kind) {
@@ -293,7 +344,7 @@ void cSearch::JudgePairs(eKind kind, const QString &relDir, const QString &destR
     cFileInfo dest = InfoOf(m_listing[1], pair.Dest);
     if (!PassesFilters(m_filter, src, dest)) continue;
     const cDirListing &owner = pair.Src >= 0 ? m_listing[0] : m_listing[1];
-    DecodeNameInto(owner.Name(owner.Entries()[std::size_t(pair.Src >= 0 ? pair.Src : pair.Dest)]), place.DiskName);
+    DecodeNameInto(m_decoder, owner.Name(owner.Entries()[std::size_t(pair.Src >= 0 ? pair.Src : pair.Dest)]), place.DiskName);
     if (m_p.DirZlib && !snapshotMode && dest.exists() && m_services.StoredSize &&
         m_options.DestType == kDestDirectory) {
       dest.Size = m_services.StoredSize(joinDrive(m_p.RunDestDrive, destRel) + place.DiskName);
@@ -359,11 +410,22 @@ void cSearch::Judge(eKind kind, const cPairPlace &place, std::int32_t folderInde
   if (d.IsCandidate) AddCandidate(folderIndex, place.DiskName, src, dest, d.Flags);
 }
 
+// Most files of a tree share a few extensions: each candidate refers to one shared copy of its
+// extension instead of a copy of its own. The set stays small; beyond its limit, extensions
+// are kept per candidate.
+void cSearch::ShareExtension(QString &extension) {
+  constexpr qsizetype kMostShared = 4096;
+  const auto known = m_extensions.constFind(extension);
+  if (known != m_extensions.cend()) extension = *known;
+  else if (m_extensions.size() < kMostShared) m_extensions.insert(extension);
+}
+
 void cSearch::AddCandidate(std::int32_t folderIndex, const QString &diskName, const cFileInfo &src,
                            const cFileInfo &dest, std::uint16_t flags) {
   cCandidate c;
   c.FolderIndex = folderIndex;
   SplitFileName(diskName, c.Name, c.Extension);
+  ShareExtension(c.Extension);
   c.SrcInfo = src;
   c.DestInfo = dest;
   if (src.exists()) c.SrcInfo.DateTime = FileTimeToDateTime(src.WriteTime);

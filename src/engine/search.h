@@ -8,12 +8,16 @@
 // directory patterns ignore letter case. Symbolic links to directories are not followed.
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringDecoder>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/backgroundjob.h"
 #include "engine/compareoptions.h"
 #include "engine/comparison.h"
 #include "engine/destlister.h"
@@ -75,9 +79,26 @@ class cSearch {
   bool Included(const QString &relDir, bool restricted) const;
   void ReportShortenPathsWrong(const QString &relDir);
   void ShowPair(const QString &srcPath, const QString &destPath);
-  std::uint32_t ListSide(bool source, const QString &rel, bool recursive, bool included, bool snapshotMode,
-                         QStringList &subdirs);
-  int Classify(const cDirListing &listing, const cDirListing::cEntry &entry);
+  // What sorting out one side needs for itself, so that the two sides can be sorted out on two
+  // threads.
+  struct cSideScratch {
+    QStringDecoder decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+    QString name;
+    std::vector<std::string> invalidNames;  // names that are not UTF-8, reported afterwards
+  };
+  // One side of a directory pair: what to list and sort out, and where the results go.
+  struct cSidePass {
+    int side;  // 0 source, 1 destination
+    const QString &rel;
+    bool recursive, included, snapshotMode;
+    QStringList &subdirs;
+    std::uint32_t &code;
+  };
+  void ListAndSortOut(const cSidePass &src, const cSidePass &dest, int sides);
+  void SortOutSide(const cSidePass &s);
+  int Classify(cSideScratch &scratch, const cDirListing &listing, const cDirListing::cEntry &entry,
+               bool &valid) const;
+  void ReportInvalidNames(const QString &srcRel, const QString &destRel);
   void JudgePairs(eKind kind, const QString &relDir, const QString &destRel, std::int32_t folderIndex,
                   bool snapshotMode);
   std::vector<cPairRef> PairLists(eKind kind);
@@ -86,9 +107,9 @@ class cSearch {
              cFileInfo dest);
   void AddCandidate(std::int32_t folderIndex, const QString &diskName, const cFileInfo &src, const cFileInfo &dest,
                     std::uint16_t flags);
+  void ShareExtension(QString &extension);
   void SearchSubdirectories(QStringList srcSubs, QStringList destSubs, bool snapshotMode, bool restricted);
-  const QString &DecodeName(std::string_view utf8, bool &valid);
-  bool DecodeNameInto(std::string_view utf8, QString &out);
+  static bool DecodeNameInto(QStringDecoder &decoder, std::string_view utf8, QString &out);
 
   cRun &m_run;
   cParameters &m_p;
@@ -103,10 +124,12 @@ class cSearch {
   cDirListing m_listing[2];  // source, destination
   std::vector<cFileRef> m_lists[2][3];
   QStringDecoder m_decoder;
-  QString m_scratch;
+  cSideScratch m_sides[2];
+  QSet<QString> m_extensions;
   bool m_pairTrusted = true;   // the snapshot may decide in the current pair
   bool m_untrustedTree = false;  // a side of a pair above could not be listed
   cContext *m_context;
+  std::unique_ptr<cBackgroundJob> m_destJob;  // lists destination directories meanwhile
 };
 
 // The run's search (SearchAll outside snapshot mode).

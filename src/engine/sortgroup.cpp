@@ -19,15 +19,10 @@ int Order(T a, T b) {
   return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-struct cSortKeys {
-  QString Folder;
-  QString FullName;
-};
-
-int PrimaryCompare(int sortMode, const QCollator &col, const cCandidate &a, const cCandidate &b,
-                   const cSortKeys &ka, const cSortKeys &kb) {
+int PrimaryCompare(int sortMode, const QCollator &col, const cCandidate &a, const cCandidate &b, QStringView folderA,
+                   QStringView folderB) {
   switch (sortMode) {
-    case kSortPath: return col.compare(ka.Folder, kb.Folder);
+    case kSortPath: return col.compare(folderA, folderB);
     case kSortName: return col.compare(a.Name, b.Name);
     case kSortType: return col.compare(a.Extension, b.Extension);
     case kSortSize: return Order(b.SortSize, a.SortSize);
@@ -37,28 +32,57 @@ int PrimaryCompare(int sortMode, const QCollator &col, const cCandidate &a, cons
   }
 }
 
+// Name + Extension in a buffer that keeps its capacity from one comparison to the next.
+QStringView FullName(QString &buffer, const cCandidate &c) {
+  buffer.resize(0);
+  buffer.append(c.Name);
+  buffer.append(c.Extension);
+  return buffer;
+}
+
+// Moves the candidates in place so that position i holds the one that was at order[i]; each
+// cycle of the permutation is walked once (`order` is used up as the record of what is placed).
+void ApplyOrder(cCandidateList &candidates, std::vector<std::uint32_t> &order) {
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (order[i] == i) continue;
+    cCandidate first = std::move(candidates[i]);
+    std::size_t j = i;
+    for (;;) {
+      const std::size_t from = order[j];
+      order[j] = std::uint32_t(j);
+      if (from == i) {
+        candidates[j] = std::move(first);
+        break;
+      }
+      candidates[j] = std::move(candidates[from]);
+      j = from;
+    }
+  }
+}
+
 }  // namespace
 
+// The sort keeps one 32-bit index per candidate besides the list itself: a run may hold
+// millions of candidates, and a sorted copy of them would double the peak memory.
 void SortCandidates(cCandidateList &candidates, const QStringList &srcFolders, int sortMode, bool reverse,
                     const QLocale &locale) {
   QCollator col(locale);
   col.setCaseSensitivity(Qt::CaseInsensitive);
-  std::vector<cSortKeys> keys(candidates.size());
-  for (std::size_t i = 0; i < candidates.size(); ++i)
-    keys[i] = {FolderOf(srcFolders, candidates[i].FolderIndex), candidates[i].Name + candidates[i].Extension};
-  std::vector<std::size_t> order(candidates.size());
-  std::iota(order.begin(), order.end(), std::size_t(0));
-  std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+  auto folder = [&srcFolders](const cCandidate &c) -> QStringView {
+    return c.FolderIndex >= 0 && c.FolderIndex < srcFolders.size() ? QStringView(srcFolders[c.FolderIndex])
+                                                                    : QStringView();
+  };
+  std::vector<std::uint32_t> order(candidates.size());
+  std::iota(order.begin(), order.end(), std::uint32_t(0));
+  QString nameA, nameB;
+  std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
     const cCandidate &a = candidates[x], &b = candidates[y];
-    int r = PrimaryCompare(sortMode, col, a, b, keys[x], keys[y]);
-    if (r == 0) r = col.compare(keys[x].FullName, keys[y].FullName);
-    if (r == 0) r = col.compare(keys[x].Folder, keys[y].Folder);
+    int r = PrimaryCompare(sortMode, col, a, b, folder(a), folder(b));
+    if (r == 0) r = col.compare(FullName(nameA, a), FullName(nameB, b));
+    if (r == 0) r = col.compare(folder(a), folder(b));
     return reverse ? r > 0 : r < 0;
   });
-  cCandidateList sorted;
-  sorted.reserve(candidates.size());
-  for (std::size_t i : order) sorted.push_back(std::move(candidates[i]));
-  candidates = std::move(sorted);
+  ApplyOrder(candidates, order);
 }
 
 QString SizeGroupCaption(std::int64_t size, const QLocale &locale) {

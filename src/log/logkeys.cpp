@@ -61,6 +61,8 @@ constexpr cLogKeyRow kRows[] = {
      ""},
     {"UNICODEPATH", K::Text,
      "ERROR: Cannot process \"{P1}\" because its path and/or name contains Unicode characters", ""},
+    // Names are UTF-8 on this system; a name that is not cannot be handed back to it intact.
+    {"NAMENOTUTF8", K::Text, "ERROR: Cannot process \"{P1}\" because its name is not valid UTF-8", ""},
     // The limit is the longest path the system accepts (PATH_MAX less the terminating NUL).
     {"PathTooLong", K::Text,
      "ERROR: For {N1} single file{s1} the path plus file name is longer than 4095 characters", ""},

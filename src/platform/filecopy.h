@@ -76,6 +76,10 @@ class cFileHandle {
   cError WriteAt(std::int64_t offset, const char *buffer, std::int64_t length);
   // Flushes the file's data to the device.
   cError Flush();
+  // Asks the system to start writing `length` bytes from `offset` (0: to the end) to the device
+  // without waiting for it, so that a later Flush or file-system sync finds less to do. A hint:
+  // failures show in the later flush.
+  void StartWriteback(std::int64_t offset, std::int64_t length);
   // Closes the file; the error of the close itself (data that could not be written) is returned.
   cError Close();
 

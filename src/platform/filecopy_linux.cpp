@@ -226,6 +226,10 @@ cError cFileHandle::Flush() {
   return cError::none();
 }
 
+void cFileHandle::StartWriteback(std::int64_t offset, std::int64_t length) {
+  if (m_fd >= 0) ::sync_file_range(m_fd, off64_t(offset), off64_t(length), SYNC_FILE_RANGE_WRITE);
+}
+
 cError cFileHandle::Close() {
   if (m_fd < 0) return cError::none();
   const int fd = std::exchange(m_fd, -1);

@@ -8,6 +8,7 @@
 #include <QProcessEnvironment>
 #include <functional>
 
+#include "engine/run.h"
 #include "settings/parameters.h"
 #include "settings/settingsfile.h"
 #include "support/qtprinters.h"
@@ -39,7 +40,14 @@ class CliRunTest : public ::testing::Test {
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(PELMAR_CLI_PATH), QStringList{QStringLiteral("run")} + arguments);
     cRunOutcome outcome;
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) return outcome;
+    // A run that does not end within two minutes hangs; it is killed and fails the test.
+    if (!process.waitForFinished(120000)) {
+      process.kill();
+      process.waitForFinished();
+      ADD_FAILURE() << "pelmar6-cli did not end: " << arguments.join(u' ').toStdString();
+      return outcome;
+    }
+    if (process.exitStatus() != QProcess::NormalExit) return outcome;
     outcome.exitCode = process.exitCode();
     outcome.err = QString::fromUtf8(process.readAllStandardError());
     return outcome;
@@ -108,6 +116,16 @@ TEST_F(CliRunTest, AProfileRunThatFailsItsChecksExitsTwo) {
   const cRunOutcome outcome = Run({profile, QStringLiteral("/backup")});
   EXPECT_EQ(outcome.exitCode, 2) << outcome.err.toStdString();
   EXPECT_TRUE(outcome.err.contains(QStringLiteral("[Error]"))) << outcome.err.toStdString();
+}
+
+TEST_F(CliRunTest, AnUnattendedRunGivesUpOnADriveThatNeverComes) {
+  const QString profile = WriteProfile(QStringLiteral("gone"), [this](cParameters &p) {
+    p.SrcDrive = dir.file(QStringLiteral("unplugged"));
+  });
+  const cRunOutcome outcome = Run({profile, QStringLiteral("--yes")});
+  EXPECT_EQ(outcome.exitCode, kRunErrors) << outcome.err.toStdString();
+  EXPECT_EQ(outcome.err.count(QStringLiteral("-> Yes")), 3) << outcome.err.toStdString();
+  EXPECT_TRUE(outcome.err.contains(QStringLiteral("(asked 4 times in a row)\n-> No"))) << outcome.err.toStdString();
 }
 
 TEST_F(CliRunTest, AnEmptyBatchExitsTwo) {

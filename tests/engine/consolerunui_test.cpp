@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <vector>
 
 #include "engine/showreport.h"
 
@@ -51,6 +52,26 @@ TEST(ConsoleRunUi, AnswersAsSwitchedOffReportsOrWithYes) {
     EXPECT_EQ(ConsoleAnswer(c.request, false), c.plain) << c.name;
     EXPECT_EQ(ConsoleAnswer(c.request, true), c.withYes) << c.name;
   }
+}
+
+// A step that fails again right after its Yes (a drive that never comes) must not be repeated
+// forever by an unattended run: Yes three times, then the answer without Yes.
+TEST(ConsoleRunUi, YesToTheSameQuestionInARowEndsAfterThreeTimes) {
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  cConsoleRunUi ui(out, false, true);
+  ui.RepeatPauseMs = 0;
+  cDialogRequest notReady = Request("DRIVENOTREADY", kBtnYes | kBtnNo | kBtnHelp, kAnswerYes);
+  notReady.text = QStringLiteral("Drive /media/usb not ready");
+  std::vector<int> answers;
+  for (int i = 0; i < 4; ++i) answers.push_back(ui.MessageDialog(notReady));
+  EXPECT_EQ(answers, (std::vector<int>{kAnswerYes, kAnswerYes, kAnswerYes, kAnswerNo}));
+  // Another question, or the same one in a new phase, starts afresh.
+  cDialogRequest other = notReady;
+  other.text = QStringLiteral("Drive /media/other not ready");
+  EXPECT_EQ(ui.MessageDialog(other), kAnswerYes);
+  ui.InfoOpen(QStringLiteral("Searching ..."), false);
+  EXPECT_EQ(ui.MessageDialog(other), kAnswerYes);
 }
 
 TEST(ConsoleRunUi, PrintsReportsLineByLineThroughShowReport) {

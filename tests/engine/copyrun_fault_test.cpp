@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -268,9 +269,9 @@ TEST_F(CopyRunFaultTest, SourceChangingDuringTheCopyEndsInOneWholeVersionOrAnErr
   }
 }
 
-TEST_F(CopyRunFaultTest, NamesThatAreNotUtf8AndVeryLongPathsEndInACopyOrAreLeftOut) {
-  // A name in Latin-1 is not valid UTF-8: it cannot be shown or logged as it is, and the
-  // search leaves it out; it must neither stop the run nor turn up under a mangled name.
+TEST_F(CopyRunFaultTest, NamesThatAreNotUtf8AreReportedAndVeryLongPathsCopied) {
+  // A name in Latin-1 is not valid UTF-8: no decoded form of it reaches the file, so the run
+  // logs an error for it; it must neither stop the run nor turn up under a mangled name.
   const QByteArray oddName = QFile::encodeName(Src()) + "/caf\xe9-\xff.txt";
   {
     FILE *raw = std::fopen(oddName.constData(), "wb");
@@ -284,27 +285,18 @@ TEST_F(CopyRunFaultTest, NamesThatAreNotUtf8AndVeryLongPathsEndInACopyOrAreLeftO
   const QString longName = Src() + "/" + QString(255, QChar('n'));
   Write(longName, "longest name");
 
-  ASSERT_EQ(RunOnce(), kRunSuccess) << Log().toStdString();
+  ASSERT_EQ(RunOnce(), kRunErrors) << Log().toStdString();
+  EXPECT_TRUE(Log().contains(QRegularExpression(QStringLiteral(
+      R"(ERROR: Cannot process "[^"]*/caf\\xe9-\\xff\.txt *" because its name is not valid UTF-8)"))))
+      << Log().toStdString();
   EXPECT_EQ(Read(Dest() + deep.mid(Src().size()) + "/leaf.txt"), "deep");
   EXPECT_EQ(Read(Dest() + longName.mid(Src().size())), "longest name");
-  const QByteArray oddCopy = QFile::encodeName(Dest()) + "/caf\xe9-\xff.txt";
-  if (::access(oddCopy.constData(), F_OK) == 0) {
-    FILE *raw = std::fopen(oddCopy.constData(), "rb");
-    ASSERT_NE(raw, nullptr);
-    char text[64] = {};
-    std::fread(text, 1, sizeof text - 1, raw);
-    std::fclose(raw);
-    EXPECT_STREQ(text, "latin-1 name");
-  }
-  // Nothing else arrived: the two files above, and at most the odd name under its own bytes.
   QStringList names = Names(Dest());
   names.removeAll(deep.mid(Src().size()) + "/leaf.txt");
   names.removeAll(longName.mid(Src().size()));
-  EXPECT_LE(names.size(), 1) << names.join(' ').toStdString();
-  for (const QString &name : names) EXPECT_EQ(QFile::encodeName(Dest() + name), oddCopy);
-  // The temporary directory is removed through decoded names, which cannot reach these.
+  EXPECT_TRUE(names.isEmpty()) << names.join(' ').toStdString();
+  // The temporary directory is removed through decoded names, which cannot reach this one.
   ::unlink(oddName.constData());
-  ::unlink(oddCopy.constData());
 }
 
 // Drops the child to the unprivileged user "nobody": root reads and writes through any

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "engine/snapshot.h"
 #include "log/log.h"
@@ -245,14 +246,18 @@ TEST(SplitFileName, KeysAreDistinctForEveryName) {
 namespace pelmar {
 namespace {
 
-TEST(Search, NamesThatAreNotUtf8AreLeftOut) {
+TEST(Search, NamesThatAreNotUtf8AreLeftOutAndCountedUnlessExcluded) {
   cSearchTree t;
   t.WriteSrc("/Data/good.txt");
-  const std::string bad = (t.Src() + "/Data/").toStdString() + "bad\xff.txt";
-  { std::ofstream(bad) << "x"; }
-  t.P.RunSearchDirectories.Add("/Data/");
+  const std::string data = (t.Src() + "/Data/").toStdString();
+  { std::ofstream(data + "bad\xff.txt") << "x"; }
+  { std::ofstream(data + "skipped\xff.tmp") << "x"; }  // excluded: no error
+  ASSERT_EQ(::mkdir((data + "dir\xe9").c_str(), 0755), 0);
+  t.P.RunSearchDirectories.Add("/Data/*");
+  t.P.RunExcludeFiles.Add("*.tmp");
   SearchAll(t.Run, {});
   EXPECT_EQ(t.Found(), "/Data/good.txt: F");
+  EXPECT_EQ(t.Run.ErrorCount, 2);  // the file and the directory that cannot be searched
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+// One job at a time on a thread of its own, so that the caller can do other work meanwhile:
+// the search lists the destination directory of a pair while it lists the source directory.
+// The thread is made once and waits between jobs, since a search hands over thousands of
+// small jobs.
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace pelmar {
+
+class cBackgroundJob {
+ public:
+  cBackgroundJob();
+  // Waits for a job still running, then ends the thread.
+  ~cBackgroundJob();
+  cBackgroundJob(const cBackgroundJob &) = delete;
+  cBackgroundJob &operator=(const cBackgroundJob &) = delete;
+
+  // Starts `job`; the previous job must have been waited for. The job must not throw.
+  void Start(std::function<void()> job);
+  // Returns once the started job has ended (at once when none was started).
+  void Wait();
+
+ private:
+  void Loop();
+
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::function<void()> m_job;
+  bool m_busy = false;
+  bool m_stop = false;
+  std::thread m_thread;
+};
+
+}  // namespace pelmar
