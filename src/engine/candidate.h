@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/filetime.h"
+
 namespace pelmar {
 
 // File attributes in the Windows numbering the profiles and logs use.
@@ -36,12 +38,14 @@ constexpr std::uint16_t kActionMask = kForward | kSkip | kDelete | kBackward;
 
 // The state of one file on one side. A default-constructed info stands for a missing file.
 struct cFileInfo {
-  std::uint32_t FileAttributes = 0;
   std::uint64_t WriteTime = 0;  // 100 ns since 1601; UTC or local as the run decides; 0 missing
   std::int64_t Size = 0;
-  double DateTime = 0;  // days since 1899-12-30, filled when a candidate is created
+  std::uint32_t FileAttributes = 0;
 
   bool exists() const { return WriteTime != 0; }
+  // The write time in days since 1899-12-30 (0 for a missing file); computed, not stored,
+  // since a run keeps two infos per candidate.
+  double DateTime() const { return exists() ? FileTimeToDateTime(WriteTime) : 0; }
 };
 
 // A run holds one per file pair that needs an action, so the small fields share one word.

@@ -122,9 +122,9 @@ std::uint32_t PutInPlace(cRun &run, const QString &temp, const QString &target) 
 // A safe copy that replaces a file flushes its data before the rename, so that a crash leaves
 // the old version or the new one. A new file has no earlier version to lose: its flush joins
 // the run's pending flush (platform/pendingflush.h), as does a copy written in place.
-std::uint32_t FlushOrDefer(cRun &run, cFileHandle &dst, const QString &target, bool safe) {
+std::uint32_t FlushOrDefer(cRun &run, cFileHandle &dst, std::int64_t bytes, const QString &target, bool safe) {
   if (safe && IsExistingFile(target)) return dst.Flush().code;
-  if (run.PendingFlush.Defer(dst, DirectoryPartOf(target)) || !safe) return 0;
+  if (run.PendingFlush.Defer(dst, DirectoryPartOf(target), bytes) || !safe) return 0;
   return dst.Flush().code;
 }
 
@@ -132,13 +132,13 @@ std::uint32_t FlushOrDefer(cRun &run, cFileHandle &dst, const QString &target, b
 // once (an existing name is never replaced by this) and its flush is deferred; otherwise it
 // is flushed and named "Cpy<random>.tmp" for the rename over the target. `written` receives
 // the name given; `placed` tells that it is the target's.
-std::uint32_t NameUnnamedCopy(cRun &run, cFileHandle &dst, const QString &directory, const QString &target,
-                              QString &written, bool &placed) {
+std::uint32_t NameUnnamedCopy(cRun &run, cFileHandle &dst, std::int64_t bytes, const QString &directory,
+                              const QString &target, QString &written, bool &placed) {
   const cError linked = dst.LinkAs(target);
   if (linked.ok()) {
     written = target;
     placed = true;
-    return run.PendingFlush.Defer(dst, directory) ? 0 : dst.Flush().code;
+    return run.PendingFlush.Defer(dst, directory, bytes) ? 0 : dst.Flush().code;
   }
   if (linked.code != win::kAlreadyExists) return linked.code | fileop::kTempNotCreatedFlag;
   if (const cError flushed = dst.Flush()) return flushed.code;
@@ -202,8 +202,9 @@ std::uint32_t CopyFile(cRun &run, const QString &source, const QString &target, 
   // where this fails.
   const bool stamped = !code && dst->SetTimes(status.accessTimeNs, status.version.writeTimeNs).ok();
   bool placed = false;
-  if (!code && written.isEmpty()) code = NameUnnamedCopy(run, *dst, directory, target, written, placed);
-  else if (!code) code = FlushOrDefer(run, *dst, target, safe);
+  if (!code && written.isEmpty())
+    code = NameUnnamedCopy(run, *dst, state.totalWritten, directory, target, written, placed);
+  else if (!code) code = FlushOrDefer(run, *dst, state.totalWritten, target, safe);
   const cError closed = dst->Close();
   if (!code) code = closed.code;
   chain.reset();

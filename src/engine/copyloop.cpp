@@ -200,7 +200,6 @@ class cCopyLoop {
     m_p.BytesToProcess += difference;
     giving.info->Size = bytesRead;
     if (const std::uint64_t written = RunWriteTime(m_run, giving.path)) giving.info->WriteTime = written;
-    giving.info->DateTime = FileTimeToDateTime(giving.info->WriteTime);
     giving.text = FileText(m_run, giving.path, *giving.info);
     c.SortDate = giving.info->WriteTime;
     c.SortSize = bytesRead;

@@ -428,8 +428,6 @@ void cSearch::AddCandidate(std::int32_t folderIndex, const QString &diskName, co
   ShareExtension(c.Extension);
   c.SrcInfo = src;
   c.DestInfo = dest;
-  if (src.exists()) c.SrcInfo.DateTime = FileTimeToDateTime(src.WriteTime);
-  if (dest.exists()) c.DestInfo.DateTime = FileTimeToDateTime(dest.WriteTime);
   c.Flags = flags;
   const std::uint16_t action = flags & kActionMask;
   const bool fromSource = action == kForward || (action != kBackward && src.exists());

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backgroundjob.h"
+#include "platform/backgroundjob.h"
 #include "engine/compareoptions.h"
 #include "engine/comparison.h"
 #include "engine/destlister.h"

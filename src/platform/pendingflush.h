@@ -15,12 +15,19 @@
 // Each file system is held open from its first deferred file on, so that a write-back error
 // at any later time is reported by Flush() (the system reports such errors to handles opened
 // before them).
+//
+// While the copying goes on, every kBytesPerSync bytes or kFilesPerSync files deferred start a
+// sync of the noted file systems on a thread of its own, so that the device works meanwhile
+// and Flush() finds little left. The first failure of such a sync is kept for Flush().
 #pragma once
 
 #include <QString>
+#include <cstdint>
+#include <memory>
 #include <sys/types.h>
 #include <vector>
 
+#include "platform/backgroundjob.h"
 #include "platform/result.h"
 
 namespace pelmar {
@@ -38,7 +45,7 @@ class cPendingFlush {
   // Takes over the flush of `file`'s data; `directory` is the one it is in (files of the same
   // directory are on the same file system, which saves asking the system). False when it
   // cannot (no handle left): the caller then flushes the file itself.
-  bool Defer(const cFileHandle &file, const QString &directory);
+  bool Defer(const cFileHandle &file, const QString &directory, std::int64_t bytes);
   // Syncs every file system that holds deferred data. Returns the first failure (its path is a
   // file of that file system); afterwards nothing is pending.
   cError Flush();
@@ -50,8 +57,16 @@ class cPendingFlush {
     int descriptor;
     QString path;
   };
+  void StartBackgroundSync();
+
+  static constexpr std::int64_t kBytesPerSync = 64 << 20;
+  static constexpr int kFilesPerSync = 2000;
   std::vector<cFileSystem> m_fileSystems;
   QString m_lastDirectory;
+  std::int64_t m_bytesSinceSync = 0;
+  int m_filesSinceSync = 0;
+  std::unique_ptr<cBackgroundJob> m_syncJob;
+  cError m_backgroundFailure;  // written by the sync job only while it runs
 };
 
 }  // namespace pelmar

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "platform/errorcodes.h"
 #include "platform/filecopy.h"
@@ -11,11 +12,26 @@
 namespace pelmar {
 
 cPendingFlush::~cPendingFlush() {
+  m_syncJob.reset();  // its sync uses the descriptors
   for (const cFileSystem &fs : m_fileSystems) ::close(fs.descriptor);
 }
 
-bool cPendingFlush::Defer(const cFileHandle &file, const QString &directory) {
+void cPendingFlush::StartBackgroundSync() {
+  if (!m_syncJob) m_syncJob = std::make_unique<cBackgroundJob>();
+  if (m_syncJob->Busy()) return;  // the copying never waits for it
+  m_bytesSinceSync = 0;
+  m_filesSinceSync = 0;
+  m_syncJob->Start([this, fileSystems = m_fileSystems] {
+    for (const cFileSystem &fs : fileSystems)
+      if (::syncfs(fs.descriptor) != 0 && m_backgroundFailure.ok())
+        m_backgroundFailure = cError::failed(errorFromErrno(errno), fs.path);
+  });
+}
+
+bool cPendingFlush::Defer(const cFileHandle &file, const QString &directory, std::int64_t bytes) {
   if (!file.isOpen()) return false;
+  m_bytesSinceSync += bytes;
+  if (++m_filesSinceSync >= kFilesPerSync || m_bytesSinceSync >= kBytesPerSync) StartBackgroundSync();
   if (!m_fileSystems.empty() && directory == m_lastDirectory) return true;
   struct stat st {};
   if (::fstat(file.m_fd, &st) != 0) return false;
@@ -33,13 +49,16 @@ bool cPendingFlush::Defer(const cFileHandle &file, const QString &directory) {
 }
 
 cError cPendingFlush::Flush() {
-  cError first;
+  if (m_syncJob) m_syncJob->Wait();
+  cError first = std::exchange(m_backgroundFailure, cError::none());
   for (const cFileSystem &fs : m_fileSystems) {
     if (::syncfs(fs.descriptor) != 0 && first.ok()) first = cError::failed(errorFromErrno(errno), fs.path);
     ::close(fs.descriptor);
   }
   m_fileSystems.clear();
   m_lastDirectory.clear();
+  m_bytesSinceSync = 0;
+  m_filesSinceSync = 0;
   return first;
 }
 

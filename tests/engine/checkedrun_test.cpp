@@ -66,7 +66,7 @@ TEST_F(CheckedRunTest, DeletionShareDeclinedCancelsWithoutAnError) {
       c.Name = QStringLiteral("old%1").arg(i);
       c.Extension = QStringLiteral(".txt");
       c.Flags = kDelete;
-      c.DestInfo = {0, 1, 10, 0};
+      c.DestInfo = {1, 10, 0};
       run.Candidates.push_back(c);
     }
     p.SrcFolders.Add(QStringLiteral("/"));

@@ -69,7 +69,7 @@ TEST(Search, RealTreeYieldsExactlyTheExpectedCandidates) {
     if (c.fileName() == "case.txt") {
       EXPECT_EQ(c.SrcInfo.Size, 3);
       EXPECT_EQ(c.DestInfo.Size, 3);
-      EXPECT_GT(c.SrcInfo.DateTime, 45000.0);
+      EXPECT_GT(c.SrcInfo.DateTime(), 45000.0);
       EXPECT_EQ(c.SortDate, c.SrcInfo.WriteTime);
     }
     if (c.fileName() == "Makefile") EXPECT_EQ(c.Extension, ".");

@@ -12,7 +12,11 @@ namespace {
 const std::uint64_t kDay = FileTimeFromFields(QDate(2024, 6, 1));
 
 cFileInfo File(std::uint64_t writeTime, std::int64_t size = 10, std::uint32_t attributes = 0) {
-  return {attributes, writeTime, size, 0};
+  cFileInfo info;
+  info.WriteTime = writeTime;
+  info.Size = size;
+  info.FileAttributes = attributes;
+  return info;
 }
 
 TEST(PairFilter, Age) {

@@ -11,8 +11,8 @@ cCandidate Pair(std::uint16_t flags, std::int64_t srcSize, std::int64_t destSize
   cCandidate c;
   c.Name = QStringLiteral("f");
   c.Flags = flags;
-  if (srcSize >= 0) c.SrcInfo = {0, 1, srcSize, 0};
-  if (destSize >= 0) c.DestInfo = {0, 1, destSize, 0};
+  if (srcSize >= 0) c.SrcInfo = {1, srcSize, 0};
+  if (destSize >= 0) c.DestInfo = {1, destSize, 0};
   return c;
 }
 

@@ -1,4 +1,4 @@
-#include "engine/backgroundjob.h"
+#include "platform/backgroundjob.h"
 
 namespace pelmar {
 
@@ -26,6 +26,11 @@ void cBackgroundJob::Start(std::function<void()> job) {
 void cBackgroundJob::Wait() {
   std::unique_lock lock(m_mutex);
   m_changed.wait(lock, [this] { return !m_busy; });
+}
+
+bool cBackgroundJob::Busy() {
+  std::lock_guard lock(m_mutex);
+  return m_busy;
 }
 
 void cBackgroundJob::Loop() {

@@ -1,7 +1,7 @@
 // One job at a time on a thread of its own, so that the caller can do other work meanwhile:
-// the search lists the destination directory of a pair while it lists the source directory.
-// The thread is made once and waits between jobs, since a search hands over thousands of
-// small jobs.
+// the search lists the destination directory of a pair while it lists the source directory,
+// and the copying syncs the copies made so far while it goes on. The thread is made once and
+// waits between jobs, since a search hands over thousands of small jobs.
 #pragma once
 
 #include <condition_variable>
@@ -23,6 +23,8 @@ class cBackgroundJob {
   void Start(std::function<void()> job);
   // Returns once the started job has ended (at once when none was started).
   void Wait();
+  // True while a started job has not ended.
+  bool Busy();
 
  private:
   void Loop();
