@@ -124,8 +124,11 @@ for r in $(seq 1 "$runs"); do
   measure first-small cp fresh_first_cp cp -a "$work/first" "$work/first-dst"
   measure first-small pelmar fresh_first "$cli" run "$work/first.pel" /backup --yes
   measure first-small rsync fresh_first rsync -a --delete "$work/first/" "$work/first-dst/"
+  # cp -a leaves its copies in the page cache; the program's run ends with them on the device.
+  measure first-small cp+sync fresh_first_cp sh -c 'cp -a "$1" "$2" && sync' sh "$work/first" "$work/first-dst"
   measure first-large pelmar fresh_large "$cli" run "$work/large.pel" /backup --yes
   measure first-large cp fresh_large_cp cp -a "$work/large" "$work/large-dst"
+  measure first-large cp+sync fresh_large_cp sh -c 'cp -a "$1" "$2" && sync' sh "$work/large" "$work/large-dst"
 done
 
 python3 - "$results" "$small" "$first" "$large" <<'PY'
@@ -147,8 +150,14 @@ for case, ref, target, text in rows:
     p, q = med(case, "pelmar"), med(case, ref)
     print(f"| {text} | {p:.2f} | {ref} | {q:.2f} | {p / q:.2f} | {'≤ %.2f' % target if target else '-'} | "
           f"{med(case, 'pelmar', 1) / 1024:.1f} | {med(case, ref, 1) / 1024:.1f} |")
+print()
 if ("first-small", "rsync") in data:
-    print(f"\nrsync on the first backup of small files: {med('first-small', 'rsync'):.2f} s")
+    print(f"rsync on the first backup of small files: {med('first-small', 'rsync'):.2f} s")
+for case in ("first-small", "first-large"):
+    if (case, "cp+sync") in data:
+        p, q = med(case, "pelmar"), med(case, "cp+sync")
+        print(f"{case} against cp -a followed by sync (both end with the copies on the device): "
+              f"{p:.2f} s vs {q:.2f} s, ratio {p / q:.2f}")
 base = med("base", "pelmar", 1)
 for case, n in (("first-small", first), ("unchanged", small)):
     per = (med(case, "pelmar", 1) - base) * 1024 / n
