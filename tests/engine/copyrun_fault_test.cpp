@@ -17,18 +17,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "engine/executerun.h"
-#include "engine/run.h"
-#include "platform/clock.h"
-#include "platform/environment.h"
-#include "settings/parameters.h"
 #include "support/scriptedrunui.h"
-#include "support/tempdir.h"
+#include "support/treerun.h"
 
 namespace pelmar {
 namespace {
 
-const QDateTime kNow(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC);
 constexpr std::int64_t kMiB = 1 << 20;
 
 // A ui that kills its own process once the copy reports `killAt` bytes processed.
@@ -52,70 +46,15 @@ class cHookUi : public test::cScriptedRunUi {
   }
 };
 
-class CopyRunFaultTest : public ::testing::Test {
+class CopyRunFaultTest : public test::cTreeRunTest {
  protected:
   CopyRunFaultTest() {
-    QDir().mkpath(Src());
-    QDir().mkpath(Dest());
-    p.Clock = &clock;
-    p.Env = &env;
-    p.SetProfileDefaults();
-    p.SrcDrive = Src();
-    p.DestDrive = Dest();
-    p.DestDirectory = QStringLiteral("/");
-    p.SearchDirectories.Add(QStringLiteral("/*"));
-    p.CompareFiles.Add(QStringLiteral("*.*"));
-    p.ShowPreview = false;
-    p.UseUTC = true;
-    p.Recycle = false;
     p.TouchSrc = false;
     p.TouchDest = true;
-    p.LogParameters.FileName = dir.file(QStringLiteral("run.log"));
-    p.LogParameters.Append = true;
     p.SizeDifferencesCompare = false;  // old and new copies differ a lot in size here
   }
 
-  QString Src() const { return dir.file(QStringLiteral("src")); }
-  QString Dest() const { return dir.file(QStringLiteral("dst")); }
-
-  static void Write(const QString &path, const QByteArray &content, int age = 3600) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(f.write(content), content.size());
-    ASSERT_TRUE(f.flush());
-    ASSERT_TRUE(f.setFileTime(kNow.addSecs(-age), QFileDevice::FileModificationTime));
-  }
-  static QByteArray Read(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-  }
-  // The names of all files below `root`, relative and sorted.
-  static QStringList Names(const QString &root) {
-    QStringList out;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) out << it.next().mid(root.size());
-    out.sort();
-    return out;
-  }
-  QString Log() const {
-    QFile f(p.LogParameters.FileName);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = f.readAll();
-    return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
-  }
-
-  std::uint8_t RunOnce(test::cScriptedRunUi &ui) {
-    cRun run(p, ui, clock, env);
-    const std::uint8_t result = ExecuteRun(run, kNoBatchCondition, 0, false);
-    counters = run.Counters;
-    errors = run.ErrorCount;
-    return result;
-  }
-  std::uint8_t RunOnce() {
-    test::cScriptedRunUi ui;
-    return RunOnce(ui);
-  }
+  static void Write(const QString &path, const QByteArray &content, int age = 3600) { WriteAged(path, content, age); }
 
   // Runs `body` in a forked child and returns its wait status. The child leaves through _exit
   // with the run's result, so nothing of the test process runs twice.
@@ -128,13 +67,6 @@ class CopyRunFaultTest : public ::testing::Test {
     ::waitpid(pid, &status, 0);
     return status;
   }
-
-  test::cTestDir dir;
-  cFixedClock clock{kNow};
-  cFixedEnvironment env;
-  cParameters p;
-  cRunCounters counters;
-  int errors = 0;
 };
 
 QByteArray Pattern(char seed, std::int64_t size) {

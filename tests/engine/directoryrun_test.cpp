@@ -7,96 +7,19 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "engine/executerun.h"
-#include "engine/run.h"
-#include "platform/clock.h"
-#include "platform/environment.h"
-#include "settings/parameters.h"
 #include "settings/settingsfile.h"
 #include "support/scriptedrunui.h"
-#include "support/tempdir.h"
+#include "support/treerun.h"
 
 namespace pelmar {
 namespace {
 
-const QDateTime kNow(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC);
-
-class DirectoryRunTest : public ::testing::Test {
+class DirectoryRunTest : public test::cTreeRunTest {
  protected:
-  DirectoryRunTest() {
-    QDir().mkpath(Src());
-    QDir().mkpath(Dest());
-    p.Clock = &clock;
-    p.Env = &env;
-    p.SetProfileDefaults();
-    p.SrcDrive = Src();
-    p.DestDrive = Dest();
-    p.DestDirectory = QStringLiteral("/");
-    p.SearchDirectories.Add(QStringLiteral("/*"));
-    p.CompareFiles.Add(QStringLiteral("*.*"));
-    p.ShowPreview = false;
-    p.UseUTC = true;
-    p.Recycle = false;
-    p.LogParameters.FileName = dir.file(QStringLiteral("run.log"));
-    p.LogParameters.Append = true;
-  }
-
-  QString Src() const { return dir.file(QStringLiteral("src")); }
-  QString Dest() const { return dir.file(QStringLiteral("dst")); }
-
   // Writes `content` to root + rel with a write time `age` seconds before kNow.
   static void Write(const QString &root, const QString &rel, const QByteArray &content, int age = 3600) {
-    const QString path = root + rel;
-    QDir().mkpath(QFileInfo(path).path());
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    f.write(content);
-    ASSERT_TRUE(f.flush());
-    ASSERT_TRUE(f.setFileTime(kNow.addSecs(-age), QFileDevice::FileModificationTime));
+    WriteAged(root + rel, content, age);
   }
-  static QByteArray Read(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-  }
-  // Every file below `root` as "rel=content", sorted.
-  static QStringList Tree(const QString &root) {
-    QStringList out;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString path = it.next();
-      out << path.mid(root.size()) + QLatin1Char('=') + QString::fromUtf8(Read(path));
-    }
-    out.sort();
-    return out;
-  }
-  QString Log() const {
-    QFile f(p.LogParameters.FileName);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = f.readAll();
-    return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
-  }
-
-  std::uint8_t RunOnce(test::cScriptedRunUi &ui) {
-    cRun run(p, ui, clock, env);
-    const std::uint8_t result = ExecuteRun(run, kNoBatchCondition, 0, false);
-    counters = run.Counters;
-    errors = run.ErrorCount;
-    flushPendingAfterRun = !run.PendingFlush.IsEmpty();
-    return result;
-  }
-  std::uint8_t RunOnce() {
-    test::cScriptedRunUi ui;
-    return RunOnce(ui);
-  }
-
-  test::cTestDir dir;
-  cFixedClock clock{kNow};
-  cFixedEnvironment env;
-  cParameters p;
-  cRunCounters counters;
-  int errors = 0;
-  bool flushPendingAfterRun = false;
 };
 
 TEST_F(DirectoryRunTest, BackupMirrorsContentAndStampsAndDeletesOrphansWhenTold) {
