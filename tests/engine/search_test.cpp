@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/snapshot.h"
 #include "log/log.h"
@@ -258,6 +259,10 @@ TEST(Search, NamesThatAreNotUtf8AreLeftOutAndCountedUnlessExcluded) {
   SearchAll(t.Run, {});
   EXPECT_EQ(t.Found(), "/Data/good.txt: F");
   EXPECT_EQ(t.Run.ErrorCount, 2);  // the file and the directory that cannot be searched
+  // The temporary directory is removed through decoded names, which cannot reach these.
+  ::unlink((data + "bad\xff.txt").c_str());
+  ::unlink((data + "skipped\xff.tmp").c_str());
+  ::rmdir((data + "dir\xe9").c_str());
 }
 
 }  // namespace
