@@ -2,6 +2,20 @@
 
 namespace pelmar {
 
+namespace {
+
+// Tells the processor that this is a spin loop (it saves power and leaves the core's other
+// thread room).
+inline void CpuPause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+}  // namespace
+
 cBackgroundJob::cBackgroundJob() : m_thread([this] { Loop(); }) {}
 
 cBackgroundJob::~cBackgroundJob() {
@@ -19,11 +33,18 @@ void cBackgroundJob::Start(std::function<void()> job) {
     std::lock_guard lock(m_mutex);
     m_job = std::move(job);
     m_busy = true;
+    m_running.store(true, std::memory_order_relaxed);
   }
   m_changed.notify_all();
 }
 
 void cBackgroundJob::Wait() {
+  // Jobs are short and the other thread runs on its own core: a short spin saves the two
+  // context switches of sleeping and waking for most of them.
+  for (int spin = 0; spin < kSpins; ++spin) {
+    if (!m_running.load(std::memory_order_acquire)) break;
+    CpuPause();
+  }
   std::unique_lock lock(m_mutex);
   m_changed.wait(lock, [this] { return !m_busy; });
 }
@@ -41,6 +62,7 @@ void cBackgroundJob::Loop() {
       std::function<void()> job = std::move(m_job);
       lock.unlock();
       job();
+      m_running.store(false, std::memory_order_release);
       lock.lock();
       m_busy = false;
       m_changed.notify_all();

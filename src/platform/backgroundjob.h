@@ -4,6 +4,7 @@
 // waits between jobs, since a search hands over thousands of small jobs.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -29,6 +30,8 @@ class cBackgroundJob {
  private:
   void Loop();
 
+  static constexpr int kSpins = 20000;  // a few tens of microseconds
+  std::atomic<bool> m_running{false};  // the job runs (read without the lock by Wait's spin)
   std::mutex m_mutex;
   std::condition_variable m_changed;
   std::function<void()> m_job;
