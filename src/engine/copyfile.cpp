@@ -119,12 +119,21 @@ std::uint32_t PutInPlace(cRun &run, const QString &temp, const QString &target) 
   return 0;
 }
 
+// Hands the flush of a new copy to the run's pending flush (platform/pendingflush.h) where the
+// run goes one way only. After a power failure such a copy may be short with its source's
+// stamps; in a synchronisation a size-difference default that prefers its side could then copy
+// it back over the intact source, so there every copy is flushed before the run goes on.
+bool DeferFlush(cRun &run, const cFileHandle &dst, const QString &directory, std::int64_t bytes) {
+  if (run.P.RunTouchSrc && run.P.RunTouchDest) return false;
+  return run.PendingFlush.Defer(dst, directory, bytes);
+}
+
 // A safe copy that replaces a file flushes its data before the rename, so that a crash leaves
-// the old version or the new one. A new file has no earlier version to lose: its flush joins
-// the run's pending flush (platform/pendingflush.h), as does a copy written in place.
+// the old version or the new one. A new file has no earlier version to lose: its flush may be
+// deferred, and a copy written in place is not flushed by itself.
 std::uint32_t FlushOrDefer(cRun &run, cFileHandle &dst, std::int64_t bytes, const QString &target, bool safe) {
   if (safe && IsExistingFile(target)) return dst.Flush().code;
-  if (run.PendingFlush.Defer(dst, DirectoryPartOf(target), bytes) || !safe) return 0;
+  if (DeferFlush(run, dst, DirectoryPartOf(target), bytes) || !safe) return 0;
   return dst.Flush().code;
 }
 
@@ -138,7 +147,7 @@ std::uint32_t NameUnnamedCopy(cRun &run, cFileHandle &dst, std::int64_t bytes, c
   if (linked.ok()) {
     written = target;
     placed = true;
-    return run.PendingFlush.Defer(dst, directory, bytes) ? 0 : dst.Flush().code;
+    return DeferFlush(run, dst, directory, bytes) ? 0 : dst.Flush().code;
   }
   if (linked.code != win::kAlreadyExists) return linked.code | fileop::kTempNotCreatedFlag;
   if (const cError flushed = dst.Flush()) return flushed.code;

@@ -24,8 +24,8 @@ class cRun;
 // complete, so a process killed during the copy leaves nothing behind; a complete copy then
 // takes the target's name directly when no target exists. Otherwise the copy is flushed to the
 // device, named "Cpy<random>.tmp" and renamed over the target: until that moment the old
-// target stays as it was, and no partial file ever carries the target's name. A new file's
-// flush joins run.PendingFlush instead (platform/pendingflush.h). With the run's Recycle
+// target stays as it was, and no partial file ever carries the target's name. In a run that
+// goes one way, a new file's flush joins run.PendingFlush instead (platform/pendingflush.h). With the run's Recycle
 // setting an existing target is moved to the trash first (a failure gives its code | 0x8000
 // and the temporary file is removed); a failing rename gives the code | 0x8000 and keeps the
 // new content in the temporary file. Without `safe` the target is written in place; a target

@@ -10,7 +10,8 @@
 // After a power failure before Flush(), a file created during the run can be missing or shorter
 // than its source while carrying the source's stamps; the next run sees equal stamps with
 // different sizes and copies it again. A killed process loses nothing: the data is already the
-// system's.
+// system's. The copy decides which files may wait (engine/copyfile.cpp: only in runs that go
+// one way, where such a file is never copied back over its source).
 //
 // Each file system is held open from its first deferred file on, so that a write-back error
 // at any later time is reported by Flush() (the system reports such errors to handles opened

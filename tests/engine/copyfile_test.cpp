@@ -91,17 +91,24 @@ TEST_F(FileOpsTest, CopyKeepsContentSizeAndStampsAcrossBlockBoundaries) {
   }
 }
 
-// A copy that replaces a file flushes it before the rename; a new file (or one written in
-// place) leaves its flush to the run, and carries the source's stamps from before the read.
+// A copy that replaces a file flushes it before the rename; in a run that goes one way a new
+// file (or one written in place) leaves its flush to the run. A synchronisation, whose copies
+// may be copied back later, defers nothing. Every copy carries the source's stamps from before
+// the read.
 TEST_F(FileOpsTest, NewCopiesDeferTheirFlushAndCarryTheSourceStamps) {
   struct Case {
     bool safe;
     bool targetExists;
+    bool synchronisation;
     bool deferred;
   };
-  for (const Case &c : {Case{true, false, true}, Case{true, true, false}, Case{false, false, true},
-                        Case{false, true, true}}) {
-    SCOPED_TRACE(testing::Message() << (c.safe ? "safe" : "direct") << (c.targetExists ? ", replacing" : ", new"));
+  for (const Case &c : {Case{true, false, false, true}, Case{true, true, false, false},
+                        Case{false, false, false, true}, Case{false, true, false, true},
+                        Case{true, false, true, false}, Case{false, false, true, false}}) {
+    SCOPED_TRACE(testing::Message() << (c.safe ? "safe" : "direct") << (c.targetExists ? ", replacing" : ", new")
+                                    << (c.synchronisation ? ", synchronisation" : ", backup"));
+    P.RunTouchSrc = c.synchronisation;
+    P.RunTouchDest = true;
     const QString source = Work("source.bin"), target = Work("target.bin");
     QFile::remove(target);
     WriteFile(source, Pattern(70000));
