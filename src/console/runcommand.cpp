@@ -81,7 +81,7 @@ int RunCommand(const QStringList &arguments, QTextStream &err, cSession &session
   const cStartOutcome outcome = StartRun(run, services, kStartByHand);
   SaveOptionsSection(p, kOptionsUse);
   startup.Finish(clock.Now());
-  return outcome.Ran ? outcome.Result : kRunErrors;
+  return outcome.Ran ? outcome.Result : std::uint8_t(kRunErrors);
 }
 
 }  // namespace pelmar

@@ -139,8 +139,9 @@ TEST(Decide, EveryOrphanModeInEveryTouchMode) {
   for (const cOrphanCase &c : cases) {
     const cDecision d = DecideCase(c);
     EXPECT_EQ(d.IsCandidate, c.candidate) << "touch " << c.touch << " side " << c.side << " mode " << int(c.mode);
-    if (c.candidate)
+    if (c.candidate) {
       EXPECT_EQ(d.Flags & kActionMask, c.action) << "touch " << c.touch << " side " << c.side << " mode " << int(c.mode);
+    }
   }
 }
 

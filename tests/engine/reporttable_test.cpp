@@ -102,8 +102,9 @@ TEST(ReportTable, PlaceholdersMatchPiecesAndArgumentTypes) {
     }
     for (int index = 1; index <= 3; ++index) {
       const eArgType declared = ArgOf(row, index);
-      if (declared != eArgType::None && declared != eArgType::Marker)
+      if (declared != eArgType::None && declared != eArgType::Marker) {
         EXPECT_TRUE(used[index]) << "A" << index << " is declared but never shown";
+      }
     }
     EXPECT_EQ(row.Hint != nullptr, row.Rule == eReportRule::FirstAsk);
   }
@@ -127,7 +128,9 @@ TEST(ReportTable, AnswersFitTheButtons) {
       EXPECT_TRUE(answers.contains(row.SuppressedAnswer));
     else
       EXPECT_EQ(row.SuppressedAnswer, kAnswerNone);
-    if (row.AlwaysOk && canBeSilenced) EXPECT_EQ(row.SuppressedAnswer, kAnswerOk);
+    if (row.AlwaysOk && canBeSilenced) {
+      EXPECT_EQ(row.SuppressedAnswer, kAnswerOk);
+    }
     const QString help = ReportHelpKeyword(row);
     EXPECT_EQ(help.isEmpty(), !(row.Buttons & kBtnHelp)) << "a Help button needs a keyword";
   }
@@ -194,7 +197,9 @@ TEST(ReportTable, EveryTextRendersWithoutOpenPlaceholders) {
                                                                  : QStringLiteral("<arg%1>").arg(index);
         EXPECT_TRUE(text.contains(shown)) << "A" << index << ": " << text.toStdString();
       }
-      if (piece == ePiece::ErrorText) EXPECT_TRUE(text.contains(QLatin1String("Error 5 - "))) << text.toStdString();
+      if (piece == ePiece::ErrorText) {
+        EXPECT_TRUE(text.contains(QLatin1String("Error 5 - "))) << text.toStdString();
+      }
     }
   }
 }

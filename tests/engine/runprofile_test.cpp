@@ -175,10 +175,11 @@ TEST_F(RunProfileTest, SummaryIsShownAsTheSettingSaysAndMayCountTheRunAsSuccess)
     ui.SummaryCountsAsSuccess = row.ticked;
     EXPECT_EQ(Run(), row.result);
     EXPECT_EQ(ui.CountCalls(QStringLiteral("ShowSummary")), row.shown ? 1 : 0);
-    if (row.shown)  // the tray's Cancel is off while the dialog is open
+    if (row.shown) {  // the tray's Cancel is off while the dialog is open
       EXPECT_EQ(ui.Calls.mid(ui.Calls.indexOf(QStringLiteral("ShowSummary")) - 1, 3),
                 (QStringList{QStringLiteral("SetTrayCancelEnabled 0"), QStringLiteral("ShowSummary"),
                              QStringLiteral("SetTrayCancelEnabled 1")}));
+    }
   }
 }
 

@@ -73,8 +73,12 @@ TEST(Search, RealTreeYieldsExactlyTheExpectedCandidates) {
       EXPECT_GT(c.SrcInfo.DateTime(), 45000.0);
       EXPECT_EQ(c.SortDate, c.SrcInfo.WriteTime);
     }
-    if (c.fileName() == "Makefile") EXPECT_EQ(c.Extension, ".");
-    if (c.fileName() == "only.txt") EXPECT_EQ(c.SortDate, c.DestInfo.WriteTime);
+    if (c.fileName() == "Makefile") {
+      EXPECT_EQ(c.Extension, ".");
+    }
+    if (c.fileName() == "only.txt") {
+      EXPECT_EQ(c.SortDate, c.DestInfo.WriteTime);
+    }
   }
 }
 
