@@ -30,7 +30,7 @@ class cBackgroundJob {
  private:
   void Loop();
 
-  static constexpr int kSpins = 20000;  // a few tens of microseconds
+  static constexpr int kSpins = 20000;  // up to about a millisecond
   std::atomic<bool> m_running{false};  // the job runs (read without the lock by Wait's spin)
   std::mutex m_mutex;
   std::condition_variable m_changed;
