@@ -11,6 +11,14 @@
 #include <cstdio>
 
 namespace pelmar {
+
+int FailUsage(QTextStream &err, QString line) {
+  line.replace(u'\r', u' ').replace(u'\n', u' ');
+  err << "pelmar6-cli: " << line << "\n";
+  err.flush();
+  return kExitUsage;
+}
+
 namespace {
 
 void PrintUsage(QTextStream &out) {

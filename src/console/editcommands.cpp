@@ -18,24 +18,17 @@ namespace {
 
 const QString kProfilesList = QStringLiteral("Profiles");
 
-int Fail(QTextStream &err, QString line) {
-  line.replace(u'\r', u' ').replace(u'\n', u' ');
-  err << "pelmar6-cli: " << line << "\n";
-  err.flush();
-  return kExitUsage;
-}
-
 bool Load(cParameters &p, const QString &path, QTextStream &err) {
   QString failure;
   if (ReadFile(p, path, nullptr, &failure)) return true;
-  Fail(err, QStringLiteral("cannot read %1: %2").arg(path, failure));
+  FailUsage(err, QStringLiteral("cannot read %1: %2").arg(path, failure));
   return false;
 }
 
 int Save(cParameters &p, const QString &path, QTextStream &err) {
   QString failure;
   if (WriteFile(p, path, nullptr, &failure)) return 0;
-  return Fail(err, QStringLiteral("cannot write %1: %2").arg(path, failure));
+  return FailUsage(err, QStringLiteral("cannot write %1: %2").arg(path, failure));
 }
 
 // The drive of an absolute directory: the longest mount point that contains it.
@@ -122,10 +115,10 @@ int NewCommand(const QStringList &arguments, QTextStream &, QTextStream &err) {
   const bool batch = arguments.contains(QStringLiteral("--batch"));
   QStringList files = arguments;
   files.removeAll(QStringLiteral("--batch"));
-  if (files.size() != 1) return Fail(err, QStringLiteral("usage: pelmar6-cli new FILE [--batch]"));
+  if (files.size() != 1) return FailUsage(err, QStringLiteral("usage: pelmar6-cli new FILE [--batch]"));
   // A new file never replaces one that exists: that would lose its settings without a word.
   if (QFileInfo::exists(files[0]) || QFileInfo(files[0]).isSymLink())
-    return Fail(err, QStringLiteral("%1 already exists").arg(files[0]));
+    return FailUsage(err, QStringLiteral("%1 already exists").arg(files[0]));
   cParameters p;
   UseCliOptionsFile(p);
   if (batch) {
@@ -141,7 +134,7 @@ int DumpCommand(const QStringList &arguments, QTextStream &out, QTextStream &err
   const bool reveal = arguments.contains(QStringLiteral("--reveal"));
   QStringList files = arguments;
   files.removeAll(QStringLiteral("--reveal"));
-  if (files.size() != 1) return Fail(err, QStringLiteral("usage: pelmar6-cli dump FILE [--reveal]"));
+  if (files.size() != 1) return FailUsage(err, QStringLiteral("usage: pelmar6-cli dump FILE [--reveal]"));
   cParameters p;
   UseCliOptionsFile(p);
   if (!Load(p, files[0], err)) return kExitUsage;
@@ -150,20 +143,20 @@ int DumpCommand(const QStringList &arguments, QTextStream &out, QTextStream &err
 }
 
 int SetCommand(const QStringList &arguments, QTextStream &, QTextStream &err) {
-  if (arguments.size() < 2) return Fail(err, QStringLiteral("usage: pelmar6-cli set FILE NAME=VALUE ..."));
+  if (arguments.size() < 2) return FailUsage(err, QStringLiteral("usage: pelmar6-cli set FILE NAME=VALUE ..."));
   cParameters p;
   UseCliOptionsFile(p);
   if (!Load(p, arguments[0], err)) return kExitUsage;
   QString problem;
   for (const QString &assignment : arguments.mid(1))
-    if (!Assign(p, assignment, problem)) return Fail(err, problem);
+    if (!Assign(p, assignment, problem)) return FailUsage(err, problem);
   return Save(p, arguments[0], err);
 }
 
 int ListCommand(bool add, const QStringList &arguments, QTextStream &, QTextStream &err) {
   const qsizetype most = add ? 4 : 3;
   if (arguments.size() < 3 || arguments.size() > most)
-    return Fail(err, add ? QStringLiteral("usage: pelmar6-cli add FILE LIST ENTRY [CONDITION]")
+    return FailUsage(err, add ? QStringLiteral("usage: pelmar6-cli add FILE LIST ENTRY [CONDITION]")
                          : QStringLiteral("usage: pelmar6-cli remove FILE LIST ENTRY"));
   cParameters p;
   UseCliOptionsFile(p);
@@ -180,7 +173,7 @@ int ListCommand(bool add, const QStringList &arguments, QTextStream &, QTextStre
   } else {
     done = add ? AddListEntry(p, *info, arguments[2], problem) : RemoveListEntry(p, *info, arguments[2], problem);
   }
-  return done ? Save(p, arguments[0], err) : Fail(err, problem);
+  return done ? Save(p, arguments[0], err) : FailUsage(err, problem);
 }
 
 }  // namespace pelmar

@@ -17,13 +17,6 @@
 namespace pelmar {
 namespace {
 
-int Fail(QTextStream &err, QString line) {
-  line.replace(u'\r', u' ').replace(u'\n', u' ');
-  err << "pelmar6-cli: " << line << "\n";
-  err.flush();
-  return kExitUsage;
-}
-
 int PrintDefaults(const QString &file, bool reveal, QTextStream &out) {
   cParameters p;
   p.OptionsFile = file;
@@ -75,17 +68,17 @@ int OptionsCommand(const QStringList &arguments, QTextStream &out, QTextStream &
   const QString file = CliOptionsFile();
   if (arguments.isEmpty() || arguments == QStringList{QStringLiteral("--reveal")})
     return PrintDefaults(file, !arguments.isEmpty(), out);
-  if (file.isEmpty()) return Fail(err, QStringLiteral("no folder for the options file (HOME is not set)"));
+  if (file.isEmpty()) return FailUsage(err, QStringLiteral("no folder for the options file (HOME is not set)"));
   cParameters p;
   QList<const cSettingInfo *> changed;
   QString problem;
-  if (!Assign(p, arguments, changed, problem)) return Fail(err, problem);
+  if (!Assign(p, arguments, changed, problem)) return FailUsage(err, problem);
   ForceDirectories(QFileInfo(file).absolutePath());
   const cError error = UpdateOptionsFile(file, [&](cIniFile &ini) {
     for (const cSettingInfo *info : changed) WriteUserDefault(p, ini, *info);
   });
   if (error)
-    return Fail(err, QStringLiteral("cannot write %1: %2").arg(file, error.detail.isEmpty()
+    return FailUsage(err, QStringLiteral("cannot write %1: %2").arg(file, error.detail.isEmpty()
                                                                       ? QStringLiteral("error %1").arg(error.code)
                                                                       : error.detail));
   return 0;

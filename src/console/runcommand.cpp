@@ -22,13 +22,6 @@ namespace {
 
 const QString kYes = QStringLiteral("--yes");
 
-int Fail(QTextStream &err, QString line) {
-  line.replace(u'\r', u' ').replace(u'\n', u' ');
-  err << "pelmar6-cli: " << line << "\n";
-  err.flush();
-  return kExitUsage;
-}
-
 // Splits the arguments into the file, the switches and "--yes"; false on anything else.
 bool ParseArguments(const QStringList &arguments, QString &file, QStringList &switches, bool &yes) {
   for (const QString &argument : arguments) {
@@ -52,7 +45,7 @@ int RunCommand(const QStringList &arguments, QTextStream &err, cSession &session
   QStringList switches;
   bool yes = false;
   if (!ParseArguments(arguments, file, switches, yes))
-    return Fail(err, QStringLiteral("usage: pelmar6-cli run FILE [/sync|/backup|/restore] [--yes]"));
+    return FailUsage(err, QStringLiteral("usage: pelmar6-cli run FILE [/sync|/backup|/restore] [--yes]"));
   const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(file));
 
   cProcessEnvironment env;
@@ -69,7 +62,7 @@ int RunCommand(const QStringList &arguments, QTextStream &err, cSession &session
   QString failure;
   if (!ReadFile(p, path, nullptr, &failure)) {
     startup.Finish(clock.Now());
-    return Fail(err, QStringLiteral("cannot read %1: %2").arg(path, failure));
+    return FailUsage(err, QStringLiteral("cannot read %1: %2").arg(path, failure));
   }
 
   const std::unique_ptr<cConsoleRunUi> ui = cConsoleRunUi::ForStderr(yes);

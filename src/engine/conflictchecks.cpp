@@ -91,7 +91,8 @@ void PathsTooLong(cRun &run) {
     // A UTF-16 unit takes at most 3 bytes in the system's encoding: most paths are short
     // enough that they need not be encoded to know it.
     const std::size_t folder = std::size_t(c.FolderIndex);
-    if (folder < folderUnits.size() && (folderUnits[folder] + c.Name.size() + c.Extension.size()) * 3 <= kMaxPathLength) continue;
+    const qsizetype nameUnits = c.Name.size() + c.Extension.size();
+    if (folder < folderUnits.size() && (folderUnits[folder] + nameUnits) * 3 <= kMaxPathLength) continue;
     const int lines = int(TooLongLines(run, c, srcFolders, destFolders).size());
     if (lines == 0) continue;
     c.Flags |= kPathTooLong;

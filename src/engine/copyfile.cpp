@@ -9,6 +9,7 @@
 #include "platform/directories.h"
 #include "platform/errorcodes.h"
 #include "platform/fileopcodes.h"
+#include "platform/filestamps.h"
 #include "settings/parameters.h"
 
 namespace pelmar {
@@ -209,7 +210,7 @@ std::uint32_t CopyFile(cRun &run, const QString &source, const QString &target, 
   if (!code) code = chain->Finish(*dst, state.totalRead);
   // The stamps go on through the open file, before it has a name; the caller sets them by name
   // where this fails.
-  const bool stamped = !code && dst->SetTimes(status.accessTimeNs, status.version.writeTimeNs).ok();
+  const bool stamped = !code && WriteStamps(*dst, StampsOf(status)).ok();
   bool placed = false;
   if (!code && written.isEmpty())
     code = NameUnnamedCopy(run, *dst, state.totalWritten, directory, target, written, placed);

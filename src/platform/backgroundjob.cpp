@@ -32,8 +32,7 @@ void cBackgroundJob::Start(std::function<void()> job) {
   {
     std::lock_guard lock(m_mutex);
     m_job = std::move(job);
-    m_busy = true;
-    m_running.store(true, std::memory_order_relaxed);
+    m_busy.store(true, std::memory_order_relaxed);
   }
   m_changed.notify_all();
 }
@@ -42,29 +41,25 @@ void cBackgroundJob::Wait() {
   // Jobs are short and the other thread runs on its own core: a short spin saves the two
   // context switches of sleeping and waking for most of them.
   for (int spin = 0; spin < kSpins; ++spin) {
-    if (!m_running.load(std::memory_order_acquire)) break;
+    if (!Busy()) return;
     CpuPause();
   }
   std::unique_lock lock(m_mutex);
-  m_changed.wait(lock, [this] { return !m_busy; });
+  m_changed.wait(lock, [this] { return !Busy(); });
 }
 
-bool cBackgroundJob::Busy() {
-  std::lock_guard lock(m_mutex);
-  return m_busy;
-}
+bool cBackgroundJob::Busy() const { return m_busy.load(std::memory_order_acquire); }
 
 void cBackgroundJob::Loop() {
   std::unique_lock lock(m_mutex);
   for (;;) {
-    m_changed.wait(lock, [this] { return m_stop || m_busy; });
-    if (m_busy) {
+    m_changed.wait(lock, [this] { return m_stop || Busy(); });
+    if (Busy()) {
       std::function<void()> job = std::move(m_job);
       lock.unlock();
       job();
-      m_running.store(false, std::memory_order_release);
       lock.lock();
-      m_busy = false;
+      m_busy.store(false, std::memory_order_release);  // the job's results go with it
       m_changed.notify_all();
       continue;
     }

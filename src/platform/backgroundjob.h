@@ -25,17 +25,18 @@ class cBackgroundJob {
   // Returns once the started job has ended (at once when none was started).
   void Wait();
   // True while a started job has not ended.
-  bool Busy();
+  bool Busy() const;
 
  private:
   void Loop();
 
   static constexpr int kSpins = 20000;  // up to about a millisecond
-  std::atomic<bool> m_running{false};  // the job runs (read without the lock by Wait's spin)
   std::mutex m_mutex;
   std::condition_variable m_changed;
   std::function<void()> m_job;
-  bool m_busy = false;
+  // Set and cleared with the mutex held, so that waiting on m_changed sees every change; read
+  // without it by Busy and by Wait's spin.
+  std::atomic<bool> m_busy{false};
   bool m_stop = false;
   std::thread m_thread;
 };

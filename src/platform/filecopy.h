@@ -10,6 +10,8 @@
 
 namespace pelmar {
 
+struct cFileStamps;
+
 class cFileHandle {
  public:
   cFileHandle() = default;
@@ -41,8 +43,6 @@ class cFileHandle {
   bool isOpen() const { return m_fd >= 0; }
   // True when `path` names this very file (the same inode, also through another link).
   bool IsSameFileAs(const QString &path) const;
-  // The permission bits (rwx of owner, group and others) of the open file; 0644 when unknown.
-  unsigned Permissions() const;
   // The size and write time of the open file, to tell whether someone wrote to it meanwhile;
   // size -1 when unknown.
   struct cVersion {
@@ -58,9 +58,6 @@ class cFileHandle {
     unsigned permissions = 0644;
   };
   cStatus Status() const;
-  // Sets the last-access and last-write times, kept to 100 ns like every stamp the program
-  // writes.
-  cError SetTimes(std::int64_t accessTimeNs, std::int64_t writeTimeNs);
   // Gives a file made by CreateUnnamedTemp the name `path`; fails with 183 (already exists)
   // when something has that name, and never replaces it.
   cError LinkAs(const QString &path);
@@ -92,6 +89,7 @@ class cFileHandle {
 
  private:
   friend class cPendingFlush;
+  friend cError WriteStamps(const cFileHandle &file, const cFileStamps &stamps);
   explicit cFileHandle(int fd, QString path) : m_fd(fd), m_path(std::move(path)) {}
   cError Failure(int err) const;
 

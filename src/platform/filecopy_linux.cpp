@@ -140,38 +140,12 @@ cFileHandle::cStatus cFileHandle::Status() const {
   return StatusOf(st);
 }
 
-namespace {
-
-// Nanoseconds since 1970 reach back to 1677 only, so every value is a valid stamp.
-timespec StampTimespec(std::int64_t ns) {
-  std::int64_t seconds = ns / 1000000000, rest = ns % 1000000000;
-  if (rest < 0) {
-    rest += 1000000000;
-    --seconds;
-  }
-  return timespec{time_t(seconds), long(rest - rest % 100)};
-}
-
-}  // namespace
-
-cError cFileHandle::SetTimes(std::int64_t accessTimeNs, std::int64_t writeTimeNs) {
-  const timespec times[2] = {StampTimespec(accessTimeNs), StampTimespec(writeTimeNs)};
-  if (::futimens(m_fd, times) != 0) return Failure(errno);
-  return cError::none();
-}
-
 cError cFileHandle::LinkAs(const QString &path) {
   if (::linkat(AT_FDCWD, ProcFdPath(m_fd).constData(), AT_FDCWD, QFile::encodeName(path).constData(),
                AT_SYMLINK_FOLLOW) != 0)
     return cError::failed(errorFromErrno(errno), path);
   m_path = path;
   return cError::none();
-}
-
-unsigned cFileHandle::Permissions() const {
-  struct stat st {};
-  if (m_fd < 0 || fstat(m_fd, &st) != 0) return 0644;
-  return st.st_mode & 0777;
 }
 
 cResult<std::int64_t> cFileHandle::Read(char *buffer, std::int64_t length) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "platform/filecopy.h"
 #include "platform/result.h"
 
 namespace pelmar {
@@ -25,6 +26,12 @@ cResult<cFileStamps> ReadStamps(const QString &path);
 // time as it is; the creation time is ignored). No flush is needed first: the write time is
 // taken when data is written by the program, not when the system writes it to the device.
 cError WriteStamps(const QString &path, const cFileStamps &stamps);
+
+// The last-access and last-write times in the status of an open file (no creation time).
+cFileStamps StampsOf(const cFileHandle::cStatus &status);
+// Sets the stamps on an open file, by the same rules as WriteStamps by path; the copy sets them
+// before its file has a name.
+cError WriteStamps(const cFileHandle &file, const cFileStamps &stamps);
 
 // The last-write time of a file; 0 when the path is missing or is a directory.
 std::uint64_t ReadWriteTime(const QString &path);

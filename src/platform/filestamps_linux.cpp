@@ -35,6 +35,13 @@ timespec TimespecFromFileTime(std::uint64_t fileTime) {
   }
   return timespec{time_t(seconds), long(rest * 100)};
 }
+
+// The access and write times for utimensat and futimens; a 0 stamp leaves its time alone.
+void ToTimes(const cFileStamps &stamps, timespec times[2]) {
+  times[0] = stamps.LastAccess ? TimespecFromFileTime(stamps.LastAccess) : timespec{0, UTIME_OMIT};
+  times[1] = stamps.LastWrite ? TimespecFromFileTime(stamps.LastWrite) : timespec{0, UTIME_OMIT};
+}
+
 }  // namespace
 
 cResult<cFileStamps> ReadStamps(const QString &path) {
@@ -55,9 +62,27 @@ cResult<cFileStamps> ReadStamps(const QString &path) {
 cError WriteStamps(const QString &path, const cFileStamps &stamps) {
   const QByteArray native = QFile::encodeName(path);
   timespec times[2];
-  times[0] = stamps.LastAccess ? TimespecFromFileTime(stamps.LastAccess) : timespec{0, UTIME_OMIT};
-  times[1] = stamps.LastWrite ? TimespecFromFileTime(stamps.LastWrite) : timespec{0, UTIME_OMIT};
+  ToTimes(stamps, times);
   if (utimensat(AT_FDCWD, native.constData(), times, 0) != 0) return cError::failed(errorFromErrno(errno), path);
+  return cError::none();
+}
+
+cFileStamps StampsOf(const cFileHandle::cStatus &status) {
+  const auto convert = [](std::int64_t ns) {
+    std::int64_t seconds = ns / 1000000000, rest = ns % 1000000000;
+    if (rest < 0) {
+      rest += 1000000000;
+      --seconds;
+    }
+    return FileTimeFromTimespec(seconds, rest);
+  };
+  return {0, convert(status.accessTimeNs), convert(status.version.writeTimeNs)};
+}
+
+cError WriteStamps(const cFileHandle &file, const cFileStamps &stamps) {
+  timespec times[2];
+  ToTimes(stamps, times);
+  if (::futimens(file.m_fd, times) != 0) return cError::failed(errorFromErrno(errno), file.m_path);
   return cError::none();
 }
 
