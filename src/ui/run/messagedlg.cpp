@@ -45,7 +45,10 @@ TMessageDlg::TMessageDlg(const cDialogRequest &request, std::function<void(const
   setWindowTitle(request.caption);
   setObjectName(QStringLiteral("MessageDlg"));
   auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(16, 16, 16, 12);
+  layout->setSpacing(14);
   auto *top = new QHBoxLayout;
+  top->setSpacing(14);
   auto *icon = new QLabel(this);
   const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
   icon->setPixmap(style()->standardIcon(IconOf(request.kind), nullptr, this).pixmap(size, size));

@@ -28,7 +28,7 @@ void TBiorhythmChart::paintEvent(QPaintEvent *) {
   painter.setFont(font());
   painter.drawText(QRect(0, 4 + line, width(), line), Qt::AlignHCenter,
                    QStringLiteral("for birth date ") + m_birthText);
-  const QRect plot(40, 12 + 2 * line, width() - 60, height() - 24 - 4 * line);
+  const QRect plot(60, 12 + 2 * line, width() - 120, height() - 24 - 4 * line);
   if (plot.width() <= 0 || plot.height() <= 0 || !m_today.isValid()) return;
   painter.setPen(QColor(0xC0, 0xC0, 0xC0));
   painter.drawRect(plot);
@@ -40,8 +40,8 @@ void TBiorhythmChart::paintEvent(QPaintEvent *) {
     const QString label = QLocale().toString(m_today.addDays(d), QLocale::ShortFormat);
     painter.drawText(QRectF(xOf(d) - 50, plot.bottom() + 2, 100, line), Qt::AlignHCenter, label);
   }
-  painter.drawText(QRect(0, plot.top() - line / 2, 36, line), Qt::AlignRight, QStringLiteral("100"));
-  painter.drawText(QRect(0, plot.bottom() - line / 2, 36, line), Qt::AlignRight, QStringLiteral("-100"));
+  painter.drawText(QRect(0, plot.top() - line / 2, 54, line), Qt::AlignRight, QStringLiteral("100"));
+  painter.drawText(QRect(0, plot.bottom() - line / 2, 54, line), Qt::AlignRight, QStringLiteral("-100"));
   struct cSeries {
     int Period;
     QColor Colour;
@@ -52,6 +52,7 @@ void TBiorhythmChart::paintEvent(QPaintEvent *) {
                             {33, QColor(0x30, 0x50, 0xC0), "intellectual"}};
   const std::int64_t today = DayNumber(m_today);
   int legendX = plot.left();
+  painter.setFont(font());
   for (const cSeries &s : series) {
     QPainterPath path;
     for (int d = -15; d <= 15; ++d) {

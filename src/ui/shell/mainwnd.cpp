@@ -111,7 +111,8 @@ TMainWnd::TMainWnd(cShellServices services, QWidget *parent)
   CreateInfoPanel();
   column->addWidget(m_infoPnl);
   CreateContent();
-  column->addWidget(m_content, 1);
+  column->addWidget(m_content);
+  column->addStretch(1);
   m_lightsPnl = new QWidget(central);
   m_lightsPnl->setObjectName(QStringLiteral("Client1Pnl"));
   m_lightsPnl->setFixedHeight(30);
@@ -371,17 +372,26 @@ void TMainWnd::CreateToolbar() {
       {"ExitItm", QStyle::SP_DialogCloseButton, "Exit", "Hot Key: Alt+F4"},
       {"ExpressItm", QStyle::SP_FileDialogDetailedView, "Express Setup", "Hot Key: Alt+E"},
       {"SourceItm", QStyle::SP_DirHomeIcon, "Source", "Hot Key: Alt+S"},
-      {"DestinationItm", QStyle::SP_DriveHDIcon, "Destination", "Hot Key: Alt+D"},
+      {"DestinationItm", QStyle::SP_DialogSaveButton, "Destination", "Hot Key: Alt+D"},
       {"OptionsItm", QStyle::SP_FileDialogInfoView, "Options", "Hot Key: Alt+O"},
       {"ProfilesItm", QStyle::SP_FileDialogListView, "Profiles", "Hot Key: Alt+P"},
-      {"GoItm", QStyle::SP_MediaPlay, "Go", "Hot Key: Return"},
+      {"GoItm", QStyle::SP_ArrowForward, "Go", "Hot Key: Return"},
   };
   for (const cButton &b : buttons) {
-    QAction *action = Action(QString::fromLatin1(b.Action));
-    action->setIcon(style()->standardIcon(b.Icon));
-    action->setIconText(QString::fromLatin1(b.Text));
-    action->setToolTip(QString::fromLatin1(b.Hint));
-    m_toolbar->addAction(action);
+    // A button of its own (the menu entry keeps its caption without a picture), which follows
+    // the entry's visibility and enabling.
+    QAction *item = Action(QString::fromLatin1(b.Action));
+    auto *button = new QAction(style()->standardIcon(b.Icon), QString::fromLatin1(b.Text), this);
+    button->setObjectName(QString::fromLatin1(b.Action).replace(QStringLiteral("Itm"), QStringLiteral("Btn")));
+    button->setToolTip(QString::fromLatin1(b.Hint));
+    connect(button, &QAction::triggered, item, &QAction::trigger);
+    const auto follow = [item, button] {
+      button->setVisible(item->isVisible());
+      button->setEnabled(item->isEnabled());
+    };
+    connect(item, &QAction::changed, button, follow);
+    follow();
+    m_toolbar->addAction(button);
   }
 }
 
@@ -688,7 +698,8 @@ void TMainWnd::ShowMainDisplay() {
   m_content->setFixedHeight(int(heights.Content * scale));
   m_tree->setToolTip(o.Tooltips ? QStringLiteral("Left-click to change\nRight-click for commands") : QString());
   m_toolbar->setToolTipDuration(o.Tooltips ? -1 : 0);
-  adjustSize();
+  // The height follows the display; the width stays as the user left it.
+  resize(qMax(width(), minimumSizeHint().width()), sizeHint().height());
 }
 
 void TMainWnd::ShowRecentFiles() {
