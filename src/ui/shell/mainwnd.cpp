@@ -149,7 +149,8 @@ TMainWnd::~TMainWnd() {
 void TMainWnd::InstallAutomation() {
   // The scheduler and the automatic triggers attach here: they show their lights in
   // AutomationPanel(), ask RunInProgress() and OpenDialogCount() before they start a run, and
-  // start it with StartRun(kind).
+  // start it with StartRun(kind); ArmTriggers is theirs to set. The start delay of a file that
+  // runs right after opening is armed in OpenStartupFile.
 }
 
 QAction *TMainWnd::NewAction(const QString &name, const QString &caption, const QKeySequence &key) {
@@ -384,6 +385,7 @@ void TMainWnd::CreateToolbar() {
     auto *button = new QAction(style()->standardIcon(b.Icon), QString::fromLatin1(b.Text), this);
     button->setObjectName(QString::fromLatin1(b.Action).replace(QStringLiteral("Itm"), QStringLiteral("Btn")));
     button->setToolTip(QString::fromLatin1(b.Hint));
+    button->setProperty("hint", QString::fromLatin1(b.Hint));
     connect(button, &QAction::triggered, item, &QAction::trigger);
     const auto follow = [item, button] {
       button->setVisible(item->isVisible());
@@ -564,6 +566,7 @@ void TMainWnd::RefreshFileDisplay() {
   AdaptToFileKind();
   UpdateSaveCommand();
   ShowFileInfo();
+  if (ArmTriggers) ArmTriggers();
 }
 
 void TMainWnd::ShowCaption() {
@@ -697,7 +700,9 @@ void TMainWnd::ShowMainDisplay() {
   }
   m_content->setFixedHeight(int(heights.Content * scale));
   m_tree->setToolTip(o.Tooltips ? QStringLiteral("Left-click to change\nRight-click for commands") : QString());
-  m_toolbar->setToolTipDuration(o.Tooltips ? -1 : 0);
+  for (QAction *button : m_toolbar->actions())
+    button->setToolTip(o.Tooltips ? button->property("hint").toString() : QString());
+  m_topTwelvePnl->setToolTip(o.Tooltips ? QStringLiteral("Right-click for commands") : QString());
   // The height follows the display; the width stays as the user left it.
   resize(qMax(width(), minimumSizeHint().width()), sizeHint().height());
 }

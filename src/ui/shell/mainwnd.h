@@ -97,6 +97,9 @@ class TMainWnd : public QMainWindow {
   bool SaveFileAs(const QString &path);
   // Adds dropped files and folders to the open file (dropEvent after reading the URLs).
   void DropPaths(const QList<cDroppedPath> &paths, Qt::KeyboardModifiers modifiers);
+  // Called at the end of RefreshFileDisplay and after the dialogs that change the automation:
+  // the automatic triggers re-read the open file's settings. Empty until automation is installed.
+  std::function<void()> ArmTriggers;
   // The file dialogs; tests replace them. Empty result: cancelled.
   std::function<QString()> ChooseOpenFile;
   std::function<QString()> ChooseSaveFile;
