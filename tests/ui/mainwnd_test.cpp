@@ -331,5 +331,27 @@ TEST_F(MainWndTest, TreeChangeOpensTheSectionInAViewWindowUntilTheDialogsExist) 
   EXPECT_EQ(tree->SelectedNode(), tree->Tree().Section(eTreeSection::Automation));
 }
 
+TEST_F(MainWndTest, ProgramsStartWithAnArgumentList) {
+  const QString path = WriteRunnableProfile(0);
+  auto window = Window();
+  ASSERT_TRUE(window->OpenFile(path));
+  cLogParameters &log = p.LogParameters;
+  log.ViewerKind = 4;
+  log.ViewerProgram = QStringLiteral("/opt/My Viewer/view");
+  log.ViewerSwitches = QStringLiteral("-n \"--title=a b\"");
+  log.CurrentLogFile = QStringLiteral("/tmp/a b; rm -rf x.log");
+  window->Action(QStringLiteral("ViewLogItm"))->trigger();
+  // The log's path is one argument, whatever it holds; nothing passes through a shell.
+  EXPECT_EQ(started, QStringList{QStringLiteral("Start /opt/My Viewer/view|/tmp/a b; rm -rf x.log|-n|--title=a b")});
+  started.clear();
+  log.ViewerProgram.clear();
+  QString text;
+  AnswerNextDialog(kBtnOk, &text);
+  window->Action(QStringLiteral("ViewLogItm"))->trigger();
+  EXPECT_EQ(text, QStringLiteral("No viewer specified."));
+  EXPECT_TRUE(started.isEmpty());
+  EXPECT_EQ(window->OpenDialogCount(), 0);
+}
+
 }  // namespace
 }  // namespace pelmar

@@ -86,6 +86,9 @@ TEST(MessageDlg, HelpKeepsTheDialogOpen) {
   QTest::mouseClick(dialog.Button(kBtnHelp), Qt::LeftButton);
   EXPECT_EQ(opened, QStringList{QStringLiteral("Contents")});
   EXPECT_TRUE(dialog.isVisible());
+  QTest::keyClick(&dialog, Qt::Key_F1);
+  EXPECT_EQ(opened.size(), 2);
+  EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(dialog.Answer(), kAnswerNone);
   QTest::mouseClick(dialog.Button(kBtnOk), Qt::LeftButton);
   EXPECT_EQ(dialog.Answer(), kAnswerOk);

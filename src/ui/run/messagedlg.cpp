@@ -105,6 +105,11 @@ void TMessageDlg::keyPressEvent(QKeyEvent *event) {
     QApplication::clipboard()->setText(MessageDialogCopyText(m_request.caption, m_request.text, m_request.buttons));
     return;
   }
+  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+    // F1 is Help on this desktop: the manual at the dialog's keyword, when it has one.
+    if (!m_request.helpKeyword.isEmpty() && m_showManual) m_showManual(m_request.helpKeyword);
+    return;
+  }
   QDialog::keyPressEvent(event);
 }
 

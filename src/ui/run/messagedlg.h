@@ -1,7 +1,8 @@
 // TMessageDlg: the generic modal message dialog of every report and question. Its buttons stand
 // in the fixed order of eButton, left to right; the default button and the button that Escape
 // and the close box stand for follow the request (see showreport.h). Ctrl+C beeps and copies
-// the dialog as text. Help opens the manual at the request's keyword and keeps the dialog open.
+// the dialog as text. Help (and F1) open the manual at the request's keyword and keep the
+// dialog open.
 #pragma once
 
 #include <QDialog>

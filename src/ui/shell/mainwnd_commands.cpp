@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTimer>
@@ -79,6 +80,8 @@ void TMainWnd::NewItmClick() {
   add(QStringLiteral("  Profile"), 1)->setDefault(true);
   add(QStringLiteral("  Batch file"), 2);
   add(QStringLiteral("  Cancel"), 0);
+  auto *help = new QShortcut(QKeySequence(Qt::Key_F1), &dialog);
+  connect(help, &QShortcut::activated, this, [this] { m_ui->ShowManual(QStringLiteral("Profile")); });
   dialog.exec();
   if (choice == 1) {
     m_p.SetProfileDefaults();
