@@ -10,6 +10,9 @@ inline QApplication &UiApp() {
   static char name[] = "ui_tests";
   static char *argv[] = {name, nullptr};
   if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) return *app;
+  // ctest's environment list does not reach every test (gtest_discover_tests splits it), so the
+  // window tests choose the offscreen platform themselves unless one is given.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static QApplication *app = new QApplication(argc, argv);
   return *app;
 }
