@@ -143,7 +143,11 @@ TMainWnd::TMainWnd(cShellServices services, QWidget *parent)
 
 TMainWnd::~TMainWnd() {
   ReleaseViewWindows(true);
-  if (m_tray) m_tray->hide();
+  if (m_tray) {
+    m_tray->hide();
+    m_tray->setContextMenu(nullptr);
+  }
+  delete m_trayPop;  // a top-level menu without a parent
 }
 
 void TMainWnd::InstallAutomation() {
