@@ -203,9 +203,16 @@ TEST_F(ViewLogDlgTest, AbsentFileAndEmptySearchAndWhatClosingStores) {
   EXPECT_EQ(combo->count(), kLogSearchChoices.size());
   EXPECT_EQ(combo->itemText(0), "File copied forward");
 
+  p.ViewLogDialogPos = {20, 30, 920, 630, false};
+  viewer.show();
+  EXPECT_EQ(viewer.width(), 900);
+  EXPECT_EQ(viewer.height(), 600);
+  viewer.resize(1000, 700);
   viewer.reject();
   EXPECT_EQ(p.ViewLogLastSearch, "kB/sec");
   EXPECT_FALSE(p.ViewLogFontName.isEmpty());
+  EXPECT_EQ(p.ViewLogDialogPos.Right - p.ViewLogDialogPos.Left, 1000);
+  EXPECT_EQ(p.ViewLogDialogPos.Bottom - p.ViewLogDialogPos.Top, 700);
 }
 
 TEST_F(ViewLogDlgTest, ReadsACutLogAndWritesACopy) {

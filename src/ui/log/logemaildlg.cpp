@@ -18,6 +18,7 @@
 #include "settings/parameters.h"
 #include "settings/variables.h"
 #include "ui/log/logsettingsrules.h"
+#include "ui/log/manualtopic.h"
 #include "ui/log/variablemenu.h"
 
 namespace pelmar {
@@ -98,6 +99,7 @@ TLogEmailDlg::TLogEmailDlg(cParameters &parameters, QWidget *parent) : QDialog(p
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &TLogEmailDlg::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(buttons, &QDialogButtonBox::helpRequested, this, [] { OpenManualTopic(QStringLiteral("Log")); });
 
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(message);

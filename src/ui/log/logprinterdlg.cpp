@@ -11,6 +11,7 @@
 #include "settings/parameters.h"
 #include "ui/log/logprinting.h"
 #include "ui/log/logsettingsrules.h"
+#include "ui/log/manualtopic.h"
 
 namespace pelmar {
 
@@ -51,6 +52,7 @@ TLogPrinterDlg::TLogPrinterDlg(cParameters &parameters, const QStringList &print
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &TLogPrinterDlg::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(buttons, &QDialogButtonBox::helpRequested, this, [] { OpenManualTopic(QStringLiteral("Log")); });
 
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(printerLbl);

@@ -17,12 +17,14 @@
 #include <QTextBlock>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/safefile.h"
 #include "settings/parameters.h"
 #include "settings/textcodec.h"
 #include "ui/log/logprinting.h"
 #include "ui/log/logviewrules.h"
+#include "ui/log/manualtopic.h"
 
 namespace pelmar {
 namespace {
@@ -167,6 +169,7 @@ TViewLogDlg::TViewLogDlg(cParameters &parameters, QWidget *parent) : QDialog(par
     if (HelpRequested) HelpRequested();
   });
 
+  HelpRequested = [] { OpenManualTopic(QStringLiteral("ViewLog")); };
   SetSearchText(m_p.ViewLogLastSearch);
 }
 
@@ -296,7 +299,28 @@ void TViewLogDlg::done(int result) {
   m_p.ViewLogFontStyle = (font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) | (font.underline() ? 4 : 0) |
                          (font.strikeOut() ? 8 : 0);
   m_p.ViewLogLastSearch = SearchText();
+  if (isVisible()) {
+    const QRect frame = isMaximized() ? normalGeometry() : geometry();
+    auto clamp16 = [](int value) { return std::int16_t(std::clamp(value, -32768, 32767)); };
+    cWindowPos &pos = m_p.ViewLogDialogPos;
+    pos.Left = clamp16(frame.left());
+    pos.Top = clamp16(frame.top());
+    pos.Right = clamp16(frame.left() + frame.width());
+    pos.Bottom = clamp16(frame.top() + frame.height());
+    pos.Maximized = isMaximized();
+  }
   QDialog::done(result);
+}
+
+void TViewLogDlg::showEvent(QShowEvent *event) {
+  QDialog::showEvent(event);
+  if (m_placed) return;
+  m_placed = true;
+  const cWindowPos &pos = m_p.ViewLogDialogPos;
+  if (pos.Right > pos.Left && pos.Bottom > pos.Top)
+    setGeometry(pos.Left, pos.Top, std::max(pos.Right - pos.Left, minimumWidth()),
+                std::max(pos.Bottom - pos.Top, minimumHeight()));
+  if (pos.Maximized) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TViewLogDlg::keyPressEvent(QKeyEvent *event) {

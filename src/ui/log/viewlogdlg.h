@@ -4,7 +4,8 @@
 //
 // Use (main window's "View Log ..." and the log delivery): construct with the settings object,
 // call Open(path) and exec(). Closing stores the font and the search text into the settings
-// (ViewLogFontName/Size/Style, ViewLogLastSearch).
+// (ViewLogFontName/Size/Style, ViewLogLastSearch) and the window's placement into
+// ViewLogDialogPos, which the next viewer takes when it is shown.
 #pragma once
 
 #include <QDialog>
@@ -34,7 +35,7 @@ class TViewLogDlg : public QDialog {
   std::function<bool(const QString &text)> Ask;
   std::function<void(const QString &text)> Inform;
   std::function<void(const QString &what, const QString &file, const QString &failure)> ShowFailure;
-  std::function<void()> HelpRequested;
+  std::function<void()> HelpRequested;  // F1 and "Help": the manual at "ViewLog"
 
   // The view's state, for the tests and the main window.
   const QString &CurrentFile() const { return m_file; }
@@ -55,6 +56,7 @@ class TViewLogDlg : public QDialog {
  protected:
   void done(int result) override;
   void keyPressEvent(QKeyEvent *event) override;
+  void showEvent(QShowEvent *event) override;
 
  private:
   void Search(const QString &text, int kind, bool forward);
@@ -74,6 +76,7 @@ class TViewLogDlg : public QDialog {
   QComboBox *m_searchCbo = nullptr;
   QToolButton *m_searchBack = nullptr;
   QToolButton *m_searchForward = nullptr;
+  bool m_placed = false;
 };
 
 }  // namespace pelmar
