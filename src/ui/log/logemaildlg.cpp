@@ -95,6 +95,16 @@ TLogEmailDlg::TLogEmailDlg(cParameters &parameters, QWidget *parent) : QDialog(p
   row(serverGrid, 4, 11);
   row(serverGrid, 5, 12);
   m_fields[12]->setToolTip(QStringLiteral("Certificates (PEM) trusted for a private server; empty: the system's"));
+  auto *browse = new QPushButton(QStringLiteral("..."), this);
+  browse->setObjectName(QStringLiteral("CertificateBtn"));
+  browse->setToolTip(QStringLiteral("Browse for the certificate file ..."));
+  browse->setFixedWidth(browse->fontMetrics().horizontalAdvance(QStringLiteral("...")) * 3);
+  serverGrid->addWidget(browse, 5, 3);
+  connect(browse, &QPushButton::clicked, this, [this] {
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Trusted Certificate"), m_fields[12]->text(),
+                                                      QStringLiteral("Certificates (*.pem *.crt);;All files (*)"));
+    if (!file.isEmpty()) m_fields[12]->setText(file);
+  });
 
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &TLogEmailDlg::accept);
