@@ -154,6 +154,8 @@ void cConsoleRunUi::InfoExtra(const QString &text) { m_current = text; }
 
 void cConsoleRunUi::InfoClose() { EndBar(); }
 
+void cConsoleRunUi::Notice(const QString &text) { Line(text); }
+
 void cConsoleRunUi::ProgressOpen(eProgressMode mode) {
   m_lastQuestion.clear();
   Line(mode == eProgressMode::Copying ? QStringLiteral("Copying ...") : QStringLiteral("Comparing ..."));

@@ -50,6 +50,7 @@ class cConsoleRunUi final : public cRunUi {
   QString ProgressClose() override;
   void EventMessage(const QString &file, bool centered) override;
   bool ShowSummary(const QStringList &rows, bool countAsSuccessOffered) override;
+  void Notice(const QString &text) override;
   void PlaySound(const QString &, bool) override {}
   void Beep() override {}
   void ProcessMessages() override {}

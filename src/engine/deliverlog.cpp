@@ -1,8 +1,9 @@
 #include "engine/deliverlog.h"
 
+#include "log/logdelivery.h"
+
 namespace pelmar {
 
-// No delivery capability is built in yet; see the header.
-void DeliverLog(cRun &, std::uint8_t) {}
+void DeliverLog(cRun &run, std::uint8_t result) { DeliverRunLog(run, result); }
 
 }  // namespace pelmar

@@ -1,9 +1,8 @@
 // DeliverLog: what happens to the log of a finished run: shown in the viewer, sent by e-mail,
 // printed, as the log settings ask for the run's result.
 //
-// This version delivers nothing: the log stays in the file the run wrote, where the viewer and
-// the console can open it. The run wrapper calls this at the one place where delivery belongs,
-// so the delivery capability fills in this function without touching its callers.
+// The work is done by the log's delivery (log/logdelivery.h, DeliverRunLog); the run wrapper
+// calls this at the one place where delivery belongs.
 #pragma once
 
 #include <cstdint>

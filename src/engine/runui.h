@@ -14,6 +14,7 @@ namespace pelmar {
 
 class cRun;
 class cParameters;
+class cLogPresenter;
 
 enum class eDialogKind { Warning, Error, Information, Confirmation };
 
@@ -135,6 +136,12 @@ class cRunUi {
   // returns kAnswerYes (saved), kAnswerNo or kAnswerCancel. Without a person to ask, the
   // profile is left as it is on disk.
   virtual int AskSaveChanges(cParameters &) { return kAnswerNo; }
+
+  // The viewer and printer of the finished log; nullptr where the front end has none (the
+  // console), which then only mails the log.
+  virtual cLogPresenter *LogPresenter() { return nullptr; }
+  // One line for whoever follows the run without a window (the console prints it).
+  virtual void Notice(const QString &) {}
 
   // Sounds: a wave file (synchronously when `wait`), or the system's simple beep.
   virtual void PlaySound(const QString &file, bool wait) = 0;

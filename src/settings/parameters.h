@@ -130,6 +130,9 @@ struct cLogParameters {
   QString PrinterName;  // the default asks cParameters::CurrentPrinter
   QString PrinterFontName = QStringLiteral("Courier New");
   std::int32_t PrinterFontSize = 9;
+  // A file of certificates (PEM) that alone are trusted for the SMTP server's certificate; empty:
+  // the system's certificate authorities. For private servers with their own certificate.
+  QString SmtpCertificateFile;
   QString CurrentLogFile;  // not stored: expanded path of the log written by the last run
 };
 

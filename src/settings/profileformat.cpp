@@ -220,6 +220,9 @@ bool LateBlocks(V &v, P &p) {
     v.Int(p.LogParameters.SmtpTlsMethod);
     v.Bool(p.ClearArchiveBit);
   }
+  // Settings of this program that the older versions did not have; appended as a block of its
+  // own so files stay readable in both directions.
+  if (v.Block(QStringLiteral("Pelmar 6 Mail Trust Data"))) v.String(p.LogParameters.SmtpCertificateFile);
   return has67;
 }
 

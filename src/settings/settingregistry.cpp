@@ -287,6 +287,7 @@ QList<cSettingInfo> BuildRegistry() {
       RECORD(LogParameters, cLogParameters, Log, PrinterName, kSettingDefaultPrinter),
       RECORD(LogParameters, cLogParameters, Log, PrinterFontName, 0),
       RECORD(LogParameters, cLogParameters, Log, PrinterFontSize, 0),
+      RECORD(LogParameters, cLogParameters, Log, SmtpCertificateFile, 0),
       // batch file
       RECORD(BatchParameters, cBatchParameters, Batch, OverrideChecks, 0),
       RECORD(BatchParameters, cBatchParameters, Batch, ShowPreview, 0),

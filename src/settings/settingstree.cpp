@@ -312,6 +312,7 @@ void cTreeBuilder::LogEmail(int action) {
   static const char *const kMethods[] = {"TLSv1", "SSLv3", "SSLv2"};
   Add(smtp, l.SmtpTlsMethod >= 1 && l.SmtpTlsMethod <= 3 ? QLatin1String(kMethods[l.SmtpTlsMethod - 1])
                                                           : QLatin1String("SSLv23"));
+  if (!l.SmtpCertificateFile.isEmpty()) Add(smtp, QStringLiteral("Trusted certificate: ") + l.SmtpCertificateFile);
 }
 
 }  // namespace pelmar

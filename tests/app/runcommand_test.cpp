@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <functional>
@@ -13,6 +15,7 @@
 #include "settings/settingsfile.h"
 #include "support/qtprinters.h"
 #include "support/runnableprofile.h"
+#include "support/smtpserver.h"
 #include "support/tempdir.h"
 
 namespace pelmar {
@@ -217,6 +220,47 @@ TEST_F(CliRunTest, BatchStopsWhereTheContinueConditionSays) {
   outcome = Run({WriteBatch({{QStringLiteral("one"), 0}, {QStringLiteral("two"), 2}, {QStringLiteral("three"), 0}})});
   EXPECT_EQ(outcome.exitCode, 2) << outcome.err.toStdString();
   EXPECT_EQ(TreeOf(dir.file(QStringLiteral("trees/three/dest"))), QStringList({"file.txt=three"}));
+}
+
+// The console mails the log as the desktop program does, and says in one line that it neither
+// shows nor prints it.
+TEST_F(CliRunTest, ARunMailsItsLogAndSkipsViewerAndPrinterWithOneLine) {
+  const test::cCertificate cert =
+      test::MakeCertificate(dir.path(), QStringLiteral("server"), QStringLiteral("IP:127.0.0.1,DNS:localhost"));
+  test::cSmtpServer server(dir.file(QStringLiteral("smtp")),
+                           {QStringLiteral("--mode"), QStringLiteral("starttls"), QStringLiteral("--cert"), cert.Cert,
+                            QStringLiteral("--key"), cert.Key, QStringLiteral("--user"), QStringLiteral("pelmar"),
+                            QStringLiteral("--password"), QStringLiteral("s3cret")});
+  ASSERT_GT(server.Port, 0);
+  WriteTreeFile(QStringLiteral("src/Data/a.txt"), "alpha");
+  const QString profile = WriteProfile(QStringLiteral("mail"), [&](cParameters &p) {
+    cLogParameters &l = p.LogParameters;
+    l.Viewer1 = l.Email1 = l.Printer1 = true;
+    l.SenderAddress = QStringLiteral("pelmar@example.org");
+    l.Recipient1Name = QStringLiteral("Anna");
+    l.Recipient1Address = QStringLiteral("anna@example.org");
+    l.Subject = QStringLiteral("Console log");
+    l.SmtpServer = QStringLiteral("127.0.0.1");
+    l.SmtpPort = server.Port;
+    l.SmtpTls = true;
+    l.SmtpLogin = true;
+    l.SmtpUserName = QStringLiteral("pelmar");
+    l.SmtpPassword = QStringLiteral("s3cret");
+    l.SmtpCertificateFile = cert.Cert;
+  });
+  const cRunOutcome outcome = Run({profile});
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+  EXPECT_TRUE(outcome.err.contains(QStringLiteral("Sending log to Anna <anna@example.org>"))) << outcome.err.toStdString();
+  EXPECT_EQ(outcome.err.count(QStringLiteral("The log is not shown or printed here")), 1) << outcome.err.toStdString();
+  ASSERT_EQ(server.Received().size(), 1);
+  const QJsonObject m = test::ReadMessage(server.Received()[0], dir.file(QStringLiteral("read")));
+  EXPECT_EQ(m[QStringLiteral("subject")].toString(), "Console log");
+  EXPECT_EQ(m[QStringLiteral("attachments")].toArray().size(), 1);
+  // The copies for the mail are gone from the program's temporary directory.
+  QStringList left;
+  for (QDirIterator it(dir.file(QStringLiteral("tmp")), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
+    left << it.next();
+  EXPECT_EQ(left, QStringList());
 }
 
 }  // namespace

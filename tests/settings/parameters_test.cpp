@@ -271,6 +271,7 @@ const std::vector<cDefaultRow> &DefaultTable() {
       {eSettingGroup::Log, "PrinterName", kPrinter},
       {eSettingGroup::Log, "PrinterFontName", QVariant(QStringLiteral("Courier New"))},
       {eSettingGroup::Log, "PrinterFontSize", QVariant(int(9))},
+      {eSettingGroup::Log, "SmtpCertificateFile", QVariant(QString())},
       {eSettingGroup::Batch, "OverrideChecks", QVariant(false)},
       {eSettingGroup::Batch, "ShowPreview", QVariant(true)},
       {eSettingGroup::Batch, "ShowSummary", QVariant(int(0))},

@@ -118,6 +118,10 @@ TEST_F(SettingsTreeTest, PasswordsNeverAppearAndTheirLengthIsHidden) {
             QStringList({"User name: anonymous", "Password: ********"}));
   EXPECT_EQ(Children("SMTP"), QStringList({"Server: ", "User name: mailer", "Password: ********", "Port: 587", "TLS",
                                            "SSLv23"}));
+  p.LogParameters.SmtpCertificateFile = "/etc/pelmar/mail.pem";
+  Fill();
+  EXPECT_EQ(Children("SMTP").last(), "Trusted certificate: /etc/pelmar/mail.pem");
+  p.LogParameters.SmtpCertificateFile.clear();
   p.SrcPassword.clear();
   Fill();
   EXPECT_EQ(tree.ChildTexts(tree.Node(tree.Section(eTreeSection::Logins)).children[0])[1], "Password: ");

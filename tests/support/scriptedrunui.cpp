@@ -26,7 +26,10 @@ int cScriptedRunUi::MessageDialog(const cDialogRequest &request) {
 
 void cScriptedRunUi::TimedError(const cTimedErrorRequest &request) {
   Calls << QStringLiteral("TimedError ") + request.what;
+  TimedErrors.push_back(request);
 }
+
+void cScriptedRunUi::Notice(const QString &text) { Calls << QStringLiteral("Notice ") + text; }
 
 int cScriptedRunUi::ShowPreview(cRun &) {
   Calls << QStringLiteral("ShowPreview");

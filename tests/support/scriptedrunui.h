@@ -19,6 +19,10 @@ class cScriptedRunUi : public cRunUi {
   QStringList Calls;
   // Every dialog request, in order.
   std::vector<cDialogRequest> Dialogs;
+  // Every timed error, in order.
+  std::vector<cTimedErrorRequest> TimedErrors;
+  // The log's viewer and printer the run is offered; nullptr: none, as in the console.
+  cLogPresenter *Presenter = nullptr;
 
   // Answers per report key; a queue per key is consumed first, then the fixed answer, then
   // the dialog's default answer (or OK when it has none).
@@ -64,6 +68,8 @@ class cScriptedRunUi : public cRunUi {
   void SetTrayCancelEnabled(bool enabled) override;
   bool ShiftHeld() override { return false; }
   void Sleep(int) override {}
+  cLogPresenter *LogPresenter() override { return Presenter; }
+  void Notice(const QString &text) override;
 };
 
 }  // namespace pelmar::test

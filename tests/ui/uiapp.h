@@ -1,7 +1,11 @@
-// The one application object of the window tests (offscreen platform under ctest).
+// The application object the widget tests need: made once, on the platform the environment
+// names (offscreen under ctest, xcb under Xvfb for screenshots).
 #pragma once
 
 #include <QApplication>
+#include <QDir>
+#include <QString>
+#include <QWidget>
 
 namespace pelmar::test {
 
@@ -10,11 +14,24 @@ inline QApplication &UiApp() {
   static char name[] = "ui_tests";
   static char *argv[] = {name, nullptr};
   if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) return *app;
-  // ctest's environment list does not reach every test (gtest_discover_tests splits it), so the
-  // window tests choose the offscreen platform themselves unless one is given.
+  // A test binary started by hand gets the offscreen platform unless one is given.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static QApplication *app = new QApplication(argc, argv);
   return *app;
+}
+
+// With PELMAR_SCREENSHOTS set to a folder, saves a picture of the widget there as NAME.png
+// (after letting it lay itself out); returns whether the widget could be drawn at all.
+inline bool SaveScreenshot(QWidget &widget, const QString &name) {
+  widget.show();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  const QPixmap picture = widget.grab();
+  const QString folder = qEnvironmentVariable("PELMAR_SCREENSHOTS");
+  if (!folder.isEmpty()) {
+    QDir().mkpath(folder);
+    picture.save(folder + u'/' + name + QStringLiteral(".png"));
+  }
+  return !picture.isNull() && picture.width() > 0;
 }
 
 }  // namespace pelmar::test

@@ -1,0 +1,32 @@
+#include "ui/log/desktoplogpresenter.h"
+
+#include <QDesktopServices>
+#include <QProcess>
+#include <QUrl>
+
+#include "platform/process.h"
+#include "settings/parameters.h"
+#include "settings/variables.h"
+#include "ui/log/logprinting.h"
+#include "ui/log/viewlogdlg.h"
+
+namespace pelmar {
+
+void cDesktopLogPresenter::ShowLog(const QString &logFile) {
+  const cLogParameters &log = m_p.LogParameters;
+  if (log.ViewerKind == 4 && !log.ViewerProgram.isEmpty()) {
+    QStringList arguments = SplitCommandLine(ExpandVariables(log.ViewerSwitches, m_p));
+    arguments << logFile;
+    if (QProcess::startDetached(ExpandVariables(log.ViewerProgram, m_p), arguments)) return;
+  }
+  if (log.ViewerKind == 1 || log.ViewerKind == 3) {
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(logFile))) return;
+  }
+  TViewLogDlg viewer(m_p, m_parent);
+  viewer.Open(logFile);
+  viewer.exec();
+}
+
+cLogPrintOutcome cDesktopLogPresenter::PrintLog(const cLogPrintJob &job) { return PrintLogFile(job); }
+
+}  // namespace pelmar

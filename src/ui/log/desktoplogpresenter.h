@@ -1,0 +1,29 @@
+// cDesktopLogPresenter: the desktop program's viewer and printer of a finished run's log. The
+// desktop's cRunUi hands it out through LogPresenter(); the main window's "View Log ..."
+// command may use ShowLog directly.
+//
+// ShowLog follows ViewerKind: the built-in viewer TViewLogDlg (modal) for 0 and 2; the
+// program ViewerProgram with the arguments of ViewerSwitches and the log for 4; the desktop's
+// handler for text files for 1 and 3 (there is no Notepad or WordPad here).
+#pragma once
+
+#include "log/logpresenter.h"
+
+class QWidget;
+
+namespace pelmar {
+
+class cParameters;
+
+class cDesktopLogPresenter final : public cLogPresenter {
+ public:
+  cDesktopLogPresenter(cParameters &parameters, QWidget *parent) : m_p(parameters), m_parent(parent) {}
+  void ShowLog(const QString &logFile) override;
+  cLogPrintOutcome PrintLog(const cLogPrintJob &job) override;
+
+ private:
+  cParameters &m_p;
+  QWidget *m_parent;
+};
+
+}  // namespace pelmar
