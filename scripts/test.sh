@@ -16,7 +16,10 @@ cmake --build "$build"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}
-(cd "$build" && ctest --output-on-failure -j2 "$@")
+# The tests' fixed locale, time zone and window platform. The per-test environment list of
+# tests/CMakeLists.txt does not reach every discovered test, so the command sets it too.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC QT_QPA_PLATFORM=offscreen
+(cd "$build" && ctest --output-on-failure -j2 --timeout 300 "$@")
 
 if [ "${PELMAR_SKIP_FUZZ:-0}" != 1 ]; then
   fuzz_build=${PELMAR_FUZZ_BUILD:-build-fuzz}
