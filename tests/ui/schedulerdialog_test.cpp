@@ -174,7 +174,7 @@ TEST(SchedulerDialog, Screenshots) {
   App();
   cSchedulerDialog dialog({kMon | 420, kMon | kTue | 450, std::int32_t(kScheduleOff) | kSun | 1200, (kNewScheduleEntry | 900)},
                           QStringLiteral("Quindrel Pelmar 6"));
-  dialog.Entries().Select(1);
+  dialog.SelectRow(1);
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   dialog.update();

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTimeEdit>
@@ -24,6 +25,13 @@ namespace {
 
 // Short weekday names, Monday first, in the program's locale.
 QString ShortDay(int dayOfWeek) { return QLocale().dayName(dayOfWeek, QLocale::ShortFormat); }
+
+// The locale's short time format without seconds (entries are whole minutes).
+QString MinuteFormat() {
+  QString format = QLocale().timeFormat(QLocale::ShortFormat);
+  format.remove(QRegularExpression(QStringLiteral("[:.]?s+")));
+  return format;
+}
 
 }  // namespace
 
@@ -87,8 +95,7 @@ void cScheduleListView::paintEvent(QPaintEvent *) {
     painter.setPen(Qt::white);
     painter.setFont(timeFont);
     const int minute = ScheduleMinute(word);
-    painter.drawText(time, Qt::AlignCenter,
-                     QLocale().toString(QTime(minute / 60, minute % 60), QLocale::ShortFormat));
+    painter.drawText(time, Qt::AlignCenter, QLocale().toString(QTime(minute / 60, minute % 60), MinuteFormat()));
     painter.setFont(font());
   }
 }
@@ -209,7 +216,7 @@ cFillDialog::cFillDialog(QWidget *parent) : QDialog(parent) {
   m_unit->addItems({QStringLiteral("minutes"), QStringLiteral("hours")});
   m_from = new QTimeEdit(QTime(0, 0));
   m_to = new QTimeEdit(QTime(0, 0));
-  for (QTimeEdit *edit : {m_from, m_to}) edit->setDisplayFormat(QLocale().timeFormat(QLocale::ShortFormat));
+  for (QTimeEdit *edit : {m_from, m_to}) edit->setDisplayFormat(MinuteFormat());
   grid->addWidget(new QLabel(QStringLiteral("Every")), 0, 0);
   grid->addWidget(m_every, 0, 1);
   grid->addWidget(m_unit, 0, 2);
@@ -312,6 +319,11 @@ void cSchedulerDialog::Refresh() {
   m_list->update();
   m_upper->update();
   m_lower->update();
+}
+
+void cSchedulerDialog::SelectRow(int index) {
+  m_entries.Select(index);
+  Refresh();
 }
 
 void cSchedulerDialog::Plus() {

@@ -93,6 +93,7 @@ class cSchedulerDialog final : public QDialog {
   // Lets a test answer the fill dialog; by default it is shown modally.
   std::function<bool(cFillRequest &)> AskFill;
 
+  void SelectRow(int index);
   void Plus();
   void Minus();
   void FillFromDialog();
