@@ -19,9 +19,9 @@
 //   3. ArmTriggers is `automation.Arm(AutomationSettingsOf(p, expand))`, called after a file is
 //      opened, created or changed through a dialog. After the start-up file has been read, call
 //      `automation.ArmAfterOpening(shiftHeld)` once.
-//   4. Lights: on `LightsChanged()`, read `Lights()` and set the seven LED pictures (after
-//      opening, application, availability, monitor, shutdown hook, exit, after-run shutdown with
-//      its kind) and the scheduler light.
+//   4. Lights: embed a cAutomationLightsBar (automationlights.h) and, on `LightsChanged()`, call
+//      bar->SetLights(automation.Lights()): after opening, application, availability, monitor,
+//      shutdown hook, exit, after-run shutdown with its kind, and the scheduler.
 //   5. `Notice(QString)` carries a one-time message (the change monitor fell back to polling):
 //      show it in the status line or log it. Give the watcher a notice function that calls
 //      automation.PostNotice(text): the watcher calls it from its own thread.
