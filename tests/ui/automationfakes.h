@@ -14,17 +14,12 @@
 #include "platform/reachability.h"
 #include "platform/shutdownhook.h"
 #include "ui/shell/automationcontroller.h"
+#include "ui/uiapp.h"
 
 namespace pelmar {
 
 // The one application object of the ui tests (timers and widgets need it).
-inline QApplication &TestApp() {
-  static int argc = 1;
-  static char arg0[] = "ui_tests";
-  static char *argv[] = {arg0, nullptr};
-  [[maybe_unused]] static QApplication *app = qApp ? nullptr : new QApplication(argc, argv);
-  return *qApp;
-}
+inline QApplication &TestApp() { return test::UiApp(); }
 
 struct cFakeGuard final : cAutomationGuard {
   bool Dialog = false;

@@ -1,0 +1,202 @@
+#include "ui/run/guirunui.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include "engine/showreport.h"
+#include "log/errordescription.h"
+#include "platform/manualshell.h"
+#include "settings/parameters.h"
+#include "ui/run/messagedlg.h"
+#include "ui/run/soundplayer.h"
+#include "ui/run/timeddlg.h"
+
+namespace pelmar {
+
+namespace {
+
+// A small dialog with labelled fields; false when cancelled.
+bool AskFields(QWidget *parent, const QString &caption, const QString &text, const QStringList &labels,
+               const QList<bool> &secret, QStringList &values) {
+  QDialog dialog(parent);
+  dialog.setWindowTitle(caption);
+  auto *layout = new QVBoxLayout(&dialog);
+  auto *head = new QLabel(text, &dialog);
+  head->setWordWrap(true);
+  layout->addWidget(head);
+  auto *form = new QFormLayout;
+  QList<QLineEdit *> edits;
+  for (int i = 0; i < labels.size(); ++i) {
+    auto *edit = new QLineEdit(values.value(i), &dialog);
+    if (secret.value(i)) edit->setEchoMode(QLineEdit::Password);
+    form->addRow(labels[i], edit);
+    edits << edit;
+  }
+  layout->addLayout(form);
+  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  values.clear();
+  for (QLineEdit *edit : edits) values << edit->text();
+  return true;
+}
+
+}  // namespace
+
+cGuiRunUi::cGuiRunUi(QWidget *window, const cParameters &p, cManualShell &manual, cSoundPlayer &sounds)
+    : m_window(window), m_p(p), m_manual(manual), m_sounds(sounds) {
+  m_sincePump.start();
+}
+
+void cGuiRunUi::ShowManual(const QString &keyword) { pelmar::ShowManual(keyword, m_manual, *this); }
+
+int cGuiRunUi::MessageDialog(const cDialogRequest &request) {
+  return TMessageDlg::Ask(request, [this](const QString &keyword) { ShowManual(keyword); }, m_window);
+}
+
+void cGuiRunUi::TimedError(const cTimedErrorRequest &request) {
+  // Application-modal: the main window takes no input while it is open and gets its former
+  // state back afterwards, while the dialog's own Cancel stays usable.
+  TTimedDlg dialog(request.caption, request.what, request.file, request.failure, nullptr);
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.exec();
+}
+
+int cGuiRunUi::ShowPreview(cRun &) { return kAnswerOk; }
+
+int cGuiRunUi::ShowConflictList(eConflictList, cRun &) { return kAnswerOk; }
+
+int cGuiRunUi::ShowInterruption(const cInterruptionRequest &request) {
+  SetStatus(QStringLiteral("%1%2: %3 - going on with the next file")
+                .arg(request.pair.givingDirectory, request.pair.givingName, ErrorDescription(request.code)));
+  return kDecisionNextFile;
+}
+
+bool cGuiRunUi::AskKey(const QString &mnemonic, QString &key) {
+  QStringList values{QString()};
+  const QString text = mnemonic.isEmpty() ? QStringLiteral("Please enter the key:")
+                                          : QStringLiteral("Please enter the key \"%1\":").arg(mnemonic);
+  if (!AskFields(m_window, kApplicationCaption, text, {QStringLiteral("Key:")}, {true}, values)) return false;
+  key = values.value(0);
+  return true;
+}
+
+bool cGuiRunUi::AskLogin(const QString &target, QString &userName, QString &password) {
+  QStringList values{userName, QString()};
+  if (!AskFields(m_window, kApplicationCaption, QStringLiteral("Login to %1").arg(target),
+                 {QStringLiteral("User name:"), QStringLiteral("Password:")}, {false, true}, values))
+    return false;
+  userName = values.value(0);
+  password = values.value(1);
+  return true;
+}
+
+void cGuiRunUi::InfoOpen(const QString &caption, bool) {
+  m_infoCaption = caption;
+  SetStatus(caption);
+}
+
+void cGuiRunUi::InfoProgress(std::int64_t position, std::int64_t maximum) {
+  if (maximum > 0) SetStatus(QStringLiteral("%1 %2%").arg(m_infoCaption).arg(position * 100 / maximum));
+}
+
+void cGuiRunUi::InfoExtra(const QString &text) { SetStatus(m_infoCaption + QStringLiteral("  ") + text); }
+
+void cGuiRunUi::InfoClose() { SetStatus(QString()); }
+
+void cGuiRunUi::ProgressOpen(eProgressMode mode) {
+  m_infoCaption = mode == eProgressMode::Copying ? QStringLiteral("Copying") : QStringLiteral("Comparing");
+  SetStatus(m_infoCaption);
+}
+
+void cGuiRunUi::ProgressFiles(const cFilePairView &pair) {
+  SetStatus(m_infoCaption + QStringLiteral(": ") + pair.givingDirectory + pair.givingName);
+}
+
+void cGuiRunUi::ProgressBytes(std::int64_t, std::int64_t) {}
+
+void cGuiRunUi::ProgressRedLabel(const QString &text) { SetStatus(text); }
+
+QString cGuiRunUi::ProgressClose() {
+  SetStatus(QString());
+  return {};
+}
+
+void cGuiRunUi::EventMessage(const QString &file, bool) { SetStatus(QStringLiteral("Message: ") + file); }
+
+bool cGuiRunUi::ShowSummary(const QStringList &rows, bool countAsSuccessOffered) {
+  QDialog dialog(m_window);
+  dialog.setObjectName(QStringLiteral("SummaryDlg"));
+  dialog.setWindowTitle(QStringLiteral("Summary - ") + QFileInfo(m_p.ProfileFileName).fileName() +
+                        QStringLiteral(" - ") + kApplicationCaption);
+  auto *layout = new QVBoxLayout(&dialog);
+  auto *form = new QFormLayout;
+  for (const QString &row : rows) {
+    const int colon = int(row.lastIndexOf(QLatin1Char(':')));
+    auto *value = new QLabel(row.mid(colon + 1).trimmed(), &dialog);
+    value->setAlignment(Qt::AlignRight);
+    if (row.startsWith(QStringLiteral("Errors:")) && value->text() != QStringLiteral("0"))
+      value->setStyleSheet(QStringLiteral("color: red"));
+    form->addRow(row.left(colon + 1), value);
+  }
+  layout->addLayout(form);
+  QCheckBox *success = nullptr;
+  if (countAsSuccessOffered) {
+    success = new QCheckBox(QStringLiteral("Count this run as a success"), &dialog);
+    success->setObjectName(QStringLiteral("SuccessChk"));
+    layout->addWidget(success);
+  }
+  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Help, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::helpRequested, &dialog,
+                   [this] { ShowManual(QStringLiteral("Checks")); });
+  layout->addWidget(buttons);
+  dialog.exec();
+  return success && success->isChecked();
+}
+
+void cGuiRunUi::PlaySound(const QString &file, bool wait) {
+  m_sounds.Play(file, wait, [this] { ProcessMessages(); });
+}
+
+void cGuiRunUi::Beep() { QApplication::beep(); }
+
+void cGuiRunUi::ProcessMessages() {
+  if (m_sincePump.elapsed() < kPumpIntervalMs) return;
+  m_sincePump.restart();
+  ++m_pumps;
+  QCoreApplication::processEvents(QEventLoop::AllEvents, kPumpIntervalMs);
+}
+
+void cGuiRunUi::SetTrayCancelEnabled(bool enabled) {
+  if (TrayCancelEnabled) TrayCancelEnabled(enabled);
+}
+
+bool cGuiRunUi::ShiftHeld() {
+  return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+}
+
+void cGuiRunUi::Sleep(int milliseconds) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < milliseconds) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(10);
+  }
+}
+
+void cGuiRunUi::SetStatus(const QString &text) {
+  if (Status) Status(text);
+}
+
+}  // namespace pelmar

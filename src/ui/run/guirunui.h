@@ -1,0 +1,96 @@
+// cGuiRunUi: the desktop program's cRunUi.
+//
+// Threading model: a run executes on the window thread, as every other command of the main
+// window does. The engine already calls ProcessMessages() between its steps and inside its
+// loops (every directory of the search, every block of a copy), and this class lets the
+// pending window events run there, at most every kPumpIntervalMs so that a run of 100,000 files
+// does not spend its time repainting. The window stays responsive: it repaints, and the tray's
+// Cancel sets the run's CancelRun flag, which the engine reads after the pump. The reasons for
+// this model over a worker thread: the engine's questions are modal dialogs that need the
+// window thread anyway (a worker would block on every one of them); the settings object is
+// shared with the window and the display tree and is not safe to share across threads; and the
+// guards that keep a second run, a configuration dialog or an exit out while a run is going
+// (RunInProgress, OpenDialogCount, CloseTest) are plain flags on one thread. Re-entry is kept
+// out by disabling the main window during a run; only the tray menu's Cancel and the run's own
+// dialogs accept input.
+//
+// The preview, the conflict lists, the interruption dialog and the progress and information
+// windows answer as the console front end does (process, go on, next file) and show their
+// texts in the status line given by `Status`.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+#include "engine/runui.h"
+
+namespace pelmar {
+
+class cManualShell;
+class cParameters;
+class cSoundPlayer;
+
+class cGuiRunUi final : public cRunUi {
+ public:
+  static constexpr int kPumpIntervalMs = 20;
+
+  // `window` is the parent of the dialogs (may be null); `p` gives the profile's name for the
+  // summary caption. Both must outlive the object.
+  cGuiRunUi(QWidget *window, const cParameters &p, cManualShell &manual, cSoundPlayer &sounds);
+
+  // Status line of the phases that have no window yet; may be empty.
+  std::function<void(const QString &)> Status;
+  // The main window's save question before a run that ends the program; answers kAnswerYes,
+  // kAnswerNo or kAnswerCancel. Empty: the file stays as it is on disk (kAnswerNo).
+  std::function<int()> AskSave;
+  // The tray menu's Cancel entry; may be empty.
+  std::function<void(bool)> TrayCancelEnabled;
+
+  int MessageDialog(const cDialogRequest &request) override;
+  void TimedError(const cTimedErrorRequest &request) override;
+  int ShowPreview(cRun &run) override;
+  int ShowConflictList(eConflictList list, cRun &run) override;
+  int ShowInterruption(const cInterruptionRequest &request) override;
+  bool AskKey(const QString &mnemonic, QString &key) override;
+  bool AskLogin(const QString &target, QString &userName, QString &password) override;
+  void InfoOpen(const QString &caption, bool progressBar) override;
+  void InfoProgress(std::int64_t position, std::int64_t maximum) override;
+  void InfoExtra(const QString &text) override;
+  void InfoClose() override;
+  void ProgressOpen(eProgressMode mode) override;
+  void ProgressFiles(const cFilePairView &pair) override;
+  void ProgressBytes(std::int64_t processed, std::int64_t toProcess) override;
+  void ProgressQuestionMark(bool) override {}
+  void ProgressRedLabel(const QString &text) override;
+  QString ProgressClose() override;
+  void EventMessage(const QString &file, bool centered) override;
+  bool ShowSummary(const QStringList &rows, bool countAsSuccessOffered) override;
+  int AskSaveChanges(cParameters &) override { return AskSave ? AskSave() : kAnswerNo; }
+  void PlaySound(const QString &file, bool wait) override;
+  void Beep() override;
+  void ProcessMessages() override;
+  void SetTrayCancelEnabled(bool enabled) override;
+  bool ShiftHeld() override;
+  void Sleep(int milliseconds) override;
+
+  // Opens the manual at a help keyword (the Help buttons).
+  void ShowManual(const QString &keyword);
+
+  // How often ProcessMessages let events run (for tests of the pump).
+  int Pumps() const { return m_pumps; }
+
+ private:
+  void SetStatus(const QString &text);
+
+  QPointer<QWidget> m_window;
+  const cParameters &m_p;
+  cManualShell &m_manual;
+  cSoundPlayer &m_sounds;
+  QElapsedTimer m_sincePump;
+  int m_pumps = 0;
+  QString m_infoCaption;
+};
+
+}  // namespace pelmar

@@ -1,0 +1,335 @@
+// The main window on the offscreen platform: opening, the caption and the tree, saving, the save
+// question on close, dropped files, and Go running a real profile.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "engine/run.h"
+#include "platform/clock.h"
+#include "platform/environment.h"
+#include "platform/manualshell.h"
+#include "settings/parameters.h"
+#include "settings/settingsfile.h"
+#include "settings/textcodec.h"
+#include "support/qtprinters.h"
+#include "support/runfakes.h"
+#include "support/runnableprofile.h"
+#include "support/tempdir.h"
+#include "ui/run/guirunui.h"
+#include "ui/run/messagedlg.h"
+#include "ui/run/soundplayer.h"
+#include "ui/shell/dropfiles.h"
+#include "ui/shell/mainwnd.h"
+#include "ui/shell/newtreeview.h"
+#include "ui/shell/viewwnd.h"
+#include "uiapp.h"
+
+namespace pelmar {
+namespace {
+
+class cNoManual final : public cManualShell {
+ public:
+  QStringList Opened;
+  QString ManualFile() override { return QStringLiteral("/nonexistent/Pelmar6.html"); }
+  QString Viewer() override { return QStringLiteral("viewer"); }
+  std::uint32_t Open(const QString &, const QString &url) override {
+    Opened << url;
+    return 0;
+  }
+};
+
+class cSilence final : public cSoundPlayer {
+ public:
+  void Play(const QString &, bool, const std::function<void()> &) override {}
+};
+
+// Answers the next modal message dialog with `button` once it is shown; records its text.
+void AnswerNextDialog(eButton button, QString *text = nullptr, int tries = 100) {
+  QTimer::singleShot(0, [button, text, tries] {
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+      auto *dialog = qobject_cast<TMessageDlg *>(widget);
+      if (!dialog || !dialog->isVisible()) continue;
+      if (text) *text = dialog->findChild<QLabel *>(QStringLiteral("TextLbl"))->text();
+      dialog->Button(button)->click();
+      return;
+    }
+    if (tries > 0) AnswerNextDialog(button, text, tries - 1);  // not shown yet
+  });
+}
+
+class MainWndTest : public ::testing::Test {
+ protected:
+  MainWndTest() {
+    test::UiApp();
+    p.Clock = &clock;
+    p.Env = &env;
+    p.OptionsFile = dir.file(QStringLiteral("Pelmar6.ini"));
+    p.SetBatchDefaults();
+    p.SetProfileDefaults();
+    p.AddDefaultCompareMask();
+    p.ProgrammParameters.MainDisplay = 5;  // the display tree
+  }
+
+  std::unique_ptr<TMainWnd> Window() {
+    cShellServices services{p, clock, env, manual, sounds, session, processes, nullptr, {}, false};
+    auto window = std::make_unique<TMainWnd>(services);
+    window->ChooseOpenFile = [] { return QString(); };
+    window->ChooseSaveFile = [this] { return saveAs; };
+    return window;
+  }
+
+  // A profile that backs up `files` files from "src" to "dest" with its log in "run.log".
+  QString WriteRunnableProfile(int files) {
+    cParameters profile;
+    profile.SetProfileDefaults();
+    profile.AddDefaultCompareMask();
+    test::MakeRunnableProfile(profile, dir.path());
+    for (int i = 0; i < files; ++i) {
+      QFile file(dir.file(QStringLiteral("src/file%1.txt").arg(i)));
+      EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("content");
+    }
+    profile.ShowPreview = false;
+    profile.ShowSummary = 2;
+    profile.LogParameters.FileName = dir.file(QStringLiteral("run.log"));
+    const QString path = dir.file(QStringLiteral("daily.pel"));
+    EXPECT_TRUE(WriteFile(profile, path, nullptr));
+    return path;
+  }
+
+  test::cTestDir dir;
+  cSystemClock clock;
+  cProcessEnvironment env;
+  cNoManual manual;
+  cSilence sounds;
+  test::cFakeSession session;
+  QStringList started;
+  test::cRecordingProcessStarter processes{started, false};
+  cParameters p;
+  QString saveAs;
+};
+
+TEST_F(MainWndTest, StartsWithTheUntitledProfile) {
+  auto window = Window();
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("<untitled>.pel - Quindrel Pelmar 6"));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(window->InfoValue(i)->text(), QStringLiteral("-")) << i;
+  EXPECT_FALSE(window->Action(QStringLiteral("SaveItm"))->isEnabled());
+  EXPECT_TRUE(window->Action(QStringLiteral("SourceItm"))->isVisible());
+  EXPECT_FALSE(window->Action(QStringLiteral("ProfilesItm"))->isVisible());
+}
+
+TEST_F(MainWndTest, OpeningAProfileShowsItEverywhere) {
+  const QString path = WriteRunnableProfile(0);
+  auto window = Window();
+  window->resize(1000, 760);
+  window->show();
+  ASSERT_TRUE(window->OpenFile(path));
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("daily.pel - Quindrel Pelmar 6"));
+  QTest::qWait(20);  // the values are fitted to the labels once they are laid out
+  EXPECT_EQ(window->InfoValue(0)->text(), QStringLiteral("daily.pel"));
+  EXPECT_EQ(window->InfoValue(1)->text(), dir.path());
+  EXPECT_EQ(window->InfoValue(3)->text(), QStringLiteral("none so far"));
+  EXPECT_TRUE(window->InfoValue(2)->text().startsWith(QStringLiteral("on "))) << window->InfoValue(2)->text().toStdString();
+  EXPECT_EQ(window->Content()->currentWidget(), window->Tree());
+  const cSettingsTree &tree = window->Tree()->Tree();
+  for (eTreeSection section : {eTreeSection::Source, eTreeSection::Destination, eTreeSection::Options,
+                               eTreeSection::Preview, eTreeSection::Log, eTreeSection::Scheduler}) {
+    const int node = tree.Section(section);
+    ASSERT_GE(node, 0) << int(section);
+    ASSERT_NE(window->Tree()->ItemOf(node), nullptr);
+  }
+  EXPECT_TRUE(window->Tree()->ItemOf(tree.Section(eTreeSection::Source))->isExpanded());
+  EXPECT_EQ(tree.Section(eTreeSection::Profiles), -1);
+  // The recent files: "&Open ..." puts the file on top.
+  EXPECT_EQ(window->Action(QStringLiteral("Old1Itm"))->text(), QStringLiteral("&1 ") + path);
+  EXPECT_TRUE(window->Action(QStringLiteral("Old1Itm"))->isVisible());
+  EXPECT_FALSE(window->Action(QStringLiteral("Old2Itm"))->isVisible());
+}
+
+TEST_F(MainWndTest, ABatchFileShowsItsOwnCommands) {
+  cParameters batch;
+  batch.SetBatchDefaults();
+  const QString path = dir.file(QStringLiteral("nightly.pbf"));
+  ASSERT_TRUE(WriteFile(batch, path, nullptr));
+  auto window = Window();
+  ASSERT_TRUE(window->OpenFile(path));
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("nightly.pbf - Quindrel Pelmar 6"));
+  EXPECT_TRUE(window->Action(QStringLiteral("ProfilesItm"))->isVisible());
+  EXPECT_FALSE(window->Action(QStringLiteral("SourceItm"))->isVisible());
+  EXPECT_FALSE(window->Action(QStringLiteral("PreviewItm"))->isVisible());
+  EXPECT_TRUE(window->Action(QStringLiteral("GoItm"))->isVisible());
+  EXPECT_GE(window->Tree()->Tree().Section(eTreeSection::Profiles), 0);
+}
+
+TEST_F(MainWndTest, AFileThatCannotBeReadLeavesOnlyTheFileCommands) {
+  auto window = Window();
+  // The timed "Error reading" dialog: Cancel.
+  QTimer::singleShot(0, [] {
+    for (QWidget *widget : QApplication::topLevelWidgets())
+      if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible()) dialog->reject();
+  });
+  EXPECT_FALSE(window->OpenFile(dir.file(QStringLiteral("missing.pel"))));
+  EXPECT_FALSE(window->Action(QStringLiteral("SaveItm"))->isVisible());
+  EXPECT_FALSE(window->Action(QStringLiteral("GoItm"))->isVisible());
+  EXPECT_TRUE(window->Action(QStringLiteral("NewItm"))->isEnabled());
+  EXPECT_TRUE(window->Action(QStringLiteral("OpenItm"))->isEnabled());
+  EXPECT_EQ(window->Tree()->topLevelItemCount(), 0);
+}
+
+TEST_F(MainWndTest, SaveIsEnabledOnlyWhenModified) {
+  const QString path = WriteRunnableProfile(0);
+  auto window = Window();
+  ASSERT_TRUE(window->OpenFile(path));
+  QAction *save = window->Action(QStringLiteral("SaveItm"));
+  EXPECT_FALSE(save->isEnabled());
+  p.Modified = true;
+  window->UpdateSaveCommand();
+  EXPECT_TRUE(save->isEnabled());
+  save->trigger();
+  EXPECT_FALSE(p.Modified);
+  EXPECT_FALSE(save->isEnabled());
+}
+
+TEST_F(MainWndTest, CloseIsRefusedWhenTheSaveQuestionIsCancelled) {
+  const QString path = WriteRunnableProfile(0);
+  auto window = Window();
+  ASSERT_TRUE(window->OpenFile(path));
+  window->show();
+  p.Modified = true;
+  QString question;
+  AnswerNextDialog(kBtnCancel, &question);
+  EXPECT_FALSE(window->close());
+  EXPECT_EQ(question, QStringLiteral("Save changes to ") + path + QStringLiteral("?"));
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(p.Modified);
+  // The tray's Exit asks the same and leaves the program reachable when refused.
+  AnswerNextDialog(kBtnCancel);
+  window->TrayExit();
+  EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(MainWndTest, ACancelledSaveAsKeepsTheEditsOfAnUntitledFile) {
+  auto window = Window();
+  p.Modified = true;
+  saveAs.clear();  // the save dialog is cancelled
+  AnswerNextDialog(kBtnYes);
+  window->Action(QStringLiteral("NewItm"))->trigger();
+  EXPECT_TRUE(p.Modified);
+  EXPECT_EQ(window->OpenDialogCount(), 0);
+}
+
+TEST_F(MainWndTest, SaveAsWritesAndRemembersTheFile) {
+  auto window = Window();
+  saveAs = dir.file(QStringLiteral("new.pel"));
+  window->Action(QStringLiteral("SaveAsItm"))->trigger();
+  EXPECT_TRUE(QFile::exists(saveAs));
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("new.pel - Quindrel Pelmar 6"));
+  EXPECT_EQ(p.OldFiles[0], saveAs);
+}
+
+TEST_F(MainWndTest, DroppedFolderGoesToTheSearchDirectories) {
+  const QString path = WriteRunnableProfile(0);
+  auto window = Window();
+  ASSERT_TRUE(window->OpenFile(path));
+  QDir().mkpath(dir.file(QStringLiteral("photos")));
+  window->DropPaths({{dir.file(QStringLiteral("photos")), true}}, Qt::NoModifier);
+  EXPECT_TRUE(p.Modified);
+  EXPECT_TRUE(window->Action(QStringLiteral("SaveItm"))->isEnabled());
+  const QStringList search = p.SearchDirectories.ToStringList();
+  EXPECT_TRUE(std::any_of(search.begin(), search.end(), [](const QString &s) { return s.endsWith(QStringLiteral("/photos/*")); }))
+      << search.join(u'|').toStdString();
+}
+
+TEST_F(MainWndTest, GoRunsTheProfileAndTheLogShowsIt) {
+  const QString path = WriteRunnableProfile(3);
+  auto window = Window();
+  ASSERT_TRUE(window->OpenFile(path));
+  window->Action(QStringLiteral("GoItm"))->trigger();
+  EXPECT_FALSE(window->RunInProgress());
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("dest/file%1.txt").arg(i)))) << i;
+  const cResult<QStringList> log = ReadTextFile(dir.file(QStringLiteral("run.log")));
+  ASSERT_TRUE(log.ok());
+  const QString text = log.value().join(u'\n');
+  EXPECT_TRUE(text.contains(QStringLiteral("file2.txt"))) << text.toStdString();
+  // The last successful run reaches the information panel.
+  EXPECT_TRUE(window->InfoText(3).startsWith(QStringLiteral("on "))) << window->InfoText(3).toStdString();
+  EXPECT_TRUE(window->Action(QStringLiteral("GoItm"))->isEnabled());
+  EXPECT_TRUE(window->Action(QStringLiteral("NewItm"))->isEnabled());
+  EXPECT_FALSE(window->Action(QStringLiteral("TrayCancelItm"))->isEnabled());
+}
+
+TEST_F(MainWndTest, TheTraysCancelStopsARunWhileTheWindowStaysResponsive) {
+  const QString path = WriteRunnableProfile(400);
+  auto window = Window();
+  ASSERT_TRUE(window->OpenFile(path));
+  bool cancelEnabledDuringRun = false;
+  bool windowDisabledDuringRun = false;
+  // Fires only when the run lets pending events run.
+  // A person pressing the tray's Cancel while the run goes on: the timer fires only when the run
+  // lets pending events run.
+  QTimer presses;
+  presses.setInterval(0);
+  QObject::connect(&presses, &QTimer::timeout, [&] {
+    if (!window->RunInProgress()) return;
+    cancelEnabledDuringRun = window->Action(QStringLiteral("TrayCancelItm"))->isEnabled();
+    windowDisabledDuringRun = !window->Action(QStringLiteral("NewItm"))->isEnabled();
+    window->Action(QStringLiteral("TrayCancelItm"))->trigger();
+  });
+  presses.start();
+  window->StartRun(0);
+  presses.stop();
+  EXPECT_TRUE(cancelEnabledDuringRun);
+  EXPECT_TRUE(windowDisabledDuringRun);
+  EXPECT_GT(window->Ui().Pumps(), 0);
+  const int copied = int(QDir(dir.file(QStringLiteral("dest"))).entryList(QDir::Files).size());
+  EXPECT_LT(copied, 400);
+  EXPECT_EQ(window->InfoText(3), QStringLiteral("none so far"));  // a canceled run is no success
+}
+
+TEST_F(MainWndTest, TopTwelveSlotOpensAndRuns) {
+  const QString path = WriteRunnableProfile(1);
+  p.TopProfile[2] = path;
+  p.TopDescription[2] = QStringLiteral("Daily");
+  auto window = Window();
+  QAction *slot3 = window->Action(QStringLiteral("Top3Itm"));
+  EXPECT_TRUE(slot3->isVisible());
+  EXPECT_EQ(slot3->shortcut(), QKeySequence(Qt::Key_F3));
+  EXPECT_FALSE(window->Action(QStringLiteral("Top1Itm"))->isVisible());
+  window->Action(QStringLiteral("TopShift3Itm"))->trigger();  // open only
+  EXPECT_EQ(p.CurrentFileName, path);
+  EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("dest/file0.txt"))));
+  slot3->trigger();
+  EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("dest/file0.txt"))));
+  EXPECT_EQ(p.OldFiles[0], QString());  // neither the recent files nor the Top 12 change
+  EXPECT_EQ(window->Action(QStringLiteral("ContentsItm"))->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+TEST_F(MainWndTest, TreeChangeOpensTheSectionInAViewWindowUntilTheDialogsExist) {
+  const QString path = WriteRunnableProfile(0);
+  p.ProgrammParameters.MainDisplay = 0;  // the typical tasks
+  auto window = Window();
+  ASSERT_TRUE(window->OpenFile(path));
+  window->OpenOptionsAt(8);  // "Automation ..."
+  ASSERT_EQ(window->ViewWindows().size(), 1);
+  TNewTreeView *tree = window->ViewWindows().first()->findChild<TNewTreeView *>();
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->SelectedNode(), tree->Tree().Section(eTreeSection::Automation));
+  // The view keeps its own tree: reopening another file leaves it intact.
+  window->Action(QStringLiteral("NewItm"));
+  p.SetBatchDefaults();
+  window->RefreshFileDisplay();
+  EXPECT_GE(tree->Tree().Section(eTreeSection::Automation), 0);
+  EXPECT_EQ(tree->SelectedNode(), tree->Tree().Section(eTreeSection::Automation));
+}
+
+}  // namespace
+}  // namespace pelmar
