@@ -62,5 +62,11 @@ TEST(AutomationLights, BarFollowsTheControllersLights) {
     bar.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
     EXPECT_TRUE(bar.grab().save(folder + QStringLiteral("/automation-lights.png")));
+    cAutomationLightsBar strip(Qt::Horizontal);
+    strip.SetLights({.Application = true, .ShutdownHook = true, .Shutdown = 3});
+    strip.resize(strip.sizeHint());
+    strip.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&strip));
+    EXPECT_TRUE(strip.grab().save(folder + QStringLiteral("/automation-lights-strip.png")));
   }
 }

@@ -31,8 +31,24 @@ constexpr int kRowHeight = 18;
 
 }  // namespace
 
-cAutomationLightsBar::cAutomationLightsBar(QWidget *parent) : QWidget(parent) {
+cAutomationLightsBar::cAutomationLightsBar(Qt::Orientation orientation, QWidget *parent)
+    : QWidget(parent), m_orientation(orientation) {
   m_rows = AutomationLightRows({});
+}
+
+QList<QRect> cAutomationLightsBar::Cells() const {
+  QList<QRect> cells;
+  int x = 0;
+  for (int i = 0; i < m_rows.size(); ++i) {
+    const int w = kLed + 8 + fontMetrics().horizontalAdvance(m_rows[i].Caption) + 4;
+    if (m_orientation == Qt::Vertical) {
+      cells << QRect(0, i * kRowHeight, width(), kRowHeight);
+    } else {
+      cells << QRect(x, 0, w, std::max(height(), kRowHeight));
+      x += w + 8;
+    }
+  }
+  return cells;
 }
 
 void cAutomationLightsBar::SetLights(const cAutomationLights &lights) {
@@ -41,6 +57,10 @@ void cAutomationLightsBar::SetLights(const cAutomationLights &lights) {
 }
 
 QSize cAutomationLightsBar::sizeHint() const {
+  if (m_orientation == Qt::Horizontal) {
+    const QList<QRect> cells = Cells();
+    return {cells.isEmpty() ? 0 : cells.last().right() + 1, kRowHeight};
+  }
   int width = 0;
   for (const cLightRow &row : m_rows) width = std::max(width, fontMetrics().horizontalAdvance(row.Caption));
   return {kLed + 8 + width + 4, int(m_rows.size()) * kRowHeight};
@@ -49,10 +69,11 @@ QSize cAutomationLightsBar::sizeHint() const {
 void cAutomationLightsBar::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
+  const QList<QRect> cells = Cells();
   for (int i = 0; i < m_rows.size(); ++i) {
     const cLightRow &row = m_rows[i];
-    const int y = i * kRowHeight;
-    const QRectF led(2, y + (kRowHeight - kLed) / 2.0, kLed, kLed);
+    const QRect cell = cells[i];
+    const QRectF led(cell.left() + 2, cell.top() + (cell.height() - kLed) / 2.0, kLed, kLed);
     QRadialGradient glow(led.center() - QPointF(2, 2), kLed);
     glow.setColorAt(0, row.On ? QColor(180, 255, 180) : QColor(110, 110, 110));
     glow.setColorAt(1, row.On ? QColor(0, 170, 0) : QColor(50, 50, 50));
@@ -60,13 +81,15 @@ void cAutomationLightsBar::paintEvent(QPaintEvent *) {
     painter.setBrush(glow);
     painter.drawEllipse(led);
     painter.setPen(palette().color(row.On ? QPalette::WindowText : QPalette::PlaceholderText));
-    painter.drawText(QRect(kLed + 8, y, width() - kLed - 8, kRowHeight), Qt::AlignVCenter | Qt::AlignLeft, row.Caption);
+    painter.drawText(cell.adjusted(kLed + 8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, row.Caption);
   }
 }
 
 int cAutomationLightsBar::RowAt(QPoint point) const {
-  const int row = point.y() / kRowHeight;
-  return row >= 0 && row < m_rows.size() ? row : -1;
+  const QList<QRect> cells = Cells();
+  for (int i = 0; i < cells.size(); ++i)
+    if (cells[i].contains(point)) return i;
+  return -1;
 }
 
 bool cAutomationLightsBar::event(QEvent *event) {

@@ -26,7 +26,8 @@ QList<cLightRow> AutomationLightRows(const cAutomationLights &lights);
 class cAutomationLightsBar final : public QWidget {
   Q_OBJECT
  public:
-  explicit cAutomationLightsBar(QWidget *parent = nullptr);
+  // Vertical: one light per line; horizontal: the lights side by side (the main window's strip).
+  explicit cAutomationLightsBar(Qt::Orientation orientation = Qt::Vertical, QWidget *parent = nullptr);
   void SetLights(const cAutomationLights &lights);
   const QList<cLightRow> &Rows() const { return m_rows; }
   QSize sizeHint() const override;
@@ -37,6 +38,9 @@ class cAutomationLightsBar final : public QWidget {
 
  private:
   int RowAt(QPoint point) const;
+  // Where each light and its caption go.
+  QList<QRect> Cells() const;
+  Qt::Orientation m_orientation;
   QList<cLightRow> m_rows;
 };
 

@@ -45,6 +45,7 @@ class cRun;
 class cSession;
 class cSoundPlayer;
 class cTempDirs;
+class cAutomationHost;
 class TBiorhythmChart;
 class TNewTreeView;
 class TViewWnd;
@@ -106,6 +107,8 @@ class TMainWnd : public QMainWindow {
   cGuiRunUi &Ui() { return *m_ui; }
   TNewTreeView *Tree() const { return m_tree; }
   QWidget *AutomationPanel() const { return m_lightsPnl; }
+  // The scheduler and the automatic triggers (automationhost.h).
+  cAutomationHost *Automation() const { return m_automation.get(); }
   QMenu *TrayMenu() const { return m_trayPop; }
   QAction *Action(const QString &name) const;
   QLabel *InfoValue(int index) const { return m_infoValues[index]; }
@@ -167,6 +170,7 @@ class TMainWnd : public QMainWindow {
   cShellServices m_s;
   cParameters &m_p;
   std::unique_ptr<cGuiRunUi> m_ui;
+  std::unique_ptr<cAutomationHost> m_automation;
   cFileGuard m_guard;
   cCloseState m_close;
   bool m_startupPending = false;
