@@ -48,7 +48,11 @@ cAutomationHost::cAutomationHost(const cClock &clock, cHooks hooks, QWidget *lig
   if (lightsPanel) {
     m_lights = new cAutomationLightsBar(Qt::Horizontal, lightsPanel);
     m_lights->SetLights({});
-    if (lightsPanel->layout()) lightsPanel->layout()->addWidget(m_lights);
+    if (QLayout *layout = lightsPanel->layout()) {
+      // The strip is one line of text high: the panel's margins would cut it off.
+      layout->setContentsMargins(6, 0, 6, 0);
+      layout->addWidget(m_lights);
+    }
     connect(m_controller.get(), &cAutomationController::LightsChanged, m_lights,
             [this] { m_lights->SetLights(m_controller->Lights()); });
   }

@@ -34,6 +34,7 @@ constexpr int kRowHeight = 18;
 cAutomationLightsBar::cAutomationLightsBar(Qt::Orientation orientation, QWidget *parent)
     : QWidget(parent), m_orientation(orientation) {
   m_rows = AutomationLightRows({});
+  setMinimumHeight(kRowHeight);
 }
 
 QList<QRect> cAutomationLightsBar::Cells() const {
@@ -44,7 +45,7 @@ QList<QRect> cAutomationLightsBar::Cells() const {
     if (m_orientation == Qt::Vertical) {
       cells << QRect(0, i * kRowHeight, width(), kRowHeight);
     } else {
-      cells << QRect(x, 0, w, std::max(height(), kRowHeight));
+      cells << QRect(x, 0, w, height());
       x += w + 8;
     }
   }
