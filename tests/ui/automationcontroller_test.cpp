@@ -406,3 +406,16 @@ TEST(AutomationController, RealChangesUnderTheMonitorTimer) {
   wait(cAutomationController::kMonitorInterval * 4 + 500);
   EXPECT_EQ(starts.size(), 2) << "the change, then one run for what was written during it";
 }
+
+TEST(AutomationController, AShutdownHookThatCannotBeSetUpIsReportedOnce) {
+  cHarness h;
+  h.Hook.Refuse = true;
+  QStringList notices;
+  QObject::connect(&h.Controller, &cAutomationController::Notice, [&notices](const QString &t) { notices << t; });
+  cAutomationSettings s = Profile();
+  s.AutoHook = true;
+  for (int i = 0; i < 3; ++i) h.Controller.Arm(s);
+  ASSERT_EQ(notices.size(), 1);
+  EXPECT_TRUE(notices[0].contains(QStringLiteral("no system bus")));
+  EXPECT_TRUE(h.Controller.Lights().ShutdownHook) << "the light still shows what the file asks for";
+}

@@ -67,9 +67,11 @@ struct cFakeDriveEvents final : cDriveEvents {
 
 struct cFakeShutdownHook final : cShutdownHook {
   bool Held = false;
+  bool Refuse = false;  // no logind: every Arm fails
   int Arms = 0;
   int Releases = 0;
   cError Arm(const QString &) override {
+    if (Refuse) return cError::failed(50, {}, QStringLiteral("no system bus"));
     if (!Held) ++Arms;
     Held = true;
     return {};

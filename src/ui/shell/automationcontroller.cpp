@@ -1,5 +1,7 @@
 #include "ui/shell/automationcontroller.h"
 
+#include <utility>
+
 #include "engine/startrun.h"
 #include "platform/applications.h"
 #include "platform/changewatcher.h"
@@ -75,7 +77,9 @@ void cAutomationController::Arm(const cAutomationSettings &settings) {
   }
   if (m_services.ShutdownHook && m_hookState == 0) {
     if (settings.AutoHook) {
-      if (const cError e = m_services.ShutdownHook->Arm(kHookReason))
+      const cError e = m_services.ShutdownHook->Arm(kHookReason);
+      // Said once: arming happens after every change of the file.
+      if (e && !std::exchange(m_hookFailureSaid, true))
         Q_EMIT Notice(QStringLiteral("The run on shutdown cannot be set up: %1").arg(e.detail));
     } else {
       m_services.ShutdownHook->Release();

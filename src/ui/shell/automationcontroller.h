@@ -154,6 +154,7 @@ class cAutomationController : public QObject {
   bool m_runIsFollowUp = false;
   bool m_lastRunWasFollowUp = false;
   bool m_hookRunStarted = false;
+  bool m_hookFailureSaid = false;
 };
 
 }  // namespace pelmar
