@@ -2,7 +2,6 @@
 
 #include <QLayout>
 #include <QMessageBox>
-#include <QPointer>
 
 #include "platform/applications.h"
 #include "platform/changewatcher.h"
@@ -31,11 +30,9 @@ cAutomationHost::cAutomationHost(const cClock &clock, cHooks hooks, QWidget *lig
     : m_window(window) {
   m_guard = std::make_unique<cGuard>(hooks);
   m_mounts = std::make_unique<cSystemMountTable>();
-  QPointer<cAutomationHost> self(this);
-  m_watcher = MakeInotifyWatcher([self](const QString &text) {
-    // Called from a watcher thread: the controller posts it to this thread.
-    if (self) self->m_controller->PostNotice(text);
-  });
+  // Called from a watcher thread, only while watchers run (they are started by the controller
+  // and stopped before it goes): the controller posts the text to this thread.
+  m_watcher = MakeInotifyWatcher([this](const QString &text) { m_controller->PostNotice(text); });
   m_applications = std::make_unique<cSystemApplications>();
   m_reachability = std::make_unique<cSystemReachability>();
   m_drives = MakeDriveEvents(*m_mounts);
@@ -66,7 +63,9 @@ cAutomationHost::cAutomationHost(const cClock &clock, cHooks hooks, QWidget *lig
 }
 
 cAutomationHost::~cAutomationHost() {
-  // The controller stops the watchers and gives the shutdown lock back before the services go.
+  // No watcher thread may call into the controller while it goes; the controller then gives the
+  // shutdown lock back before the services go.
+  m_watcher->StopAll();
   m_controller.reset();
 }
 
