@@ -11,6 +11,7 @@ packages=(
   python3 python3-pyftpdlib python3-aiosmtpd vsftpd
   unzip p7zip-full rsync xvfb time openssl poppler-utils
   clang libclang-rt-14-dev
+  libxcb1-dev dbus systemd
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include "console/optionscommand.h"
 #include "console/showcommand.h"
 #include "console/runcommand.h"
+#include "console/schedulecommand.h"
 #include "platform/session.h"
 
 #include <QTextStream>
@@ -29,7 +30,8 @@ void PrintUsage(QTextStream &out) {
          "       pelmar6-cli set FILE NAME=VALUE ...\n"
          "       pelmar6-cli add|remove FILE LIST ENTRY\n"
          "       pelmar6-cli run FILE [/sync|/backup|/restore] [--yes]\n"
-         "       pelmar6-cli options [--reveal | NAME=VALUE ...]\n";
+         "       pelmar6-cli options [--reveal | NAME=VALUE ...]\n"
+         "       pelmar6-cli schedule install|remove|list FILE\n";
 }
 
 }  // namespace
@@ -58,6 +60,7 @@ int RunCli(const QStringList &arguments) {
   if (command == QLatin1String("set")) return SetCommand(rest, out, err);
   if (command == QLatin1String("add")) return ListCommand(true, rest, out, err);
   if (command == QLatin1String("remove")) return ListCommand(false, rest, out, err);
+  if (command == QLatin1String("schedule")) return ScheduleCommand(rest, out, err);
   if (command == QLatin1String("run")) {
     cLogindSession session;
     return RunCommand(rest, err, session);

@@ -3,6 +3,7 @@
 // reach the real one.
 #pragma once
 
+#include <QDBusConnection>
 #include <cstdint>
 
 #include "platform/result.h"
@@ -26,12 +27,18 @@ class cSession {
 };
 
 // systemd-logind: log off terminates the caller's session ("Terminate" on the session object
-// "auto"); shut down and power off call "PowerOff", restart "Reboot", each with interactive
-// authorisation allowed so that polkit decides. Refusals and a missing bus are returned as
-// errors with logind's message as detail (code 5 when logind refuses, 50 without a system bus).
+// "auto"); shut down and power off call "PowerOff", restart "Reboot" (never "PowerOff"), each
+// with interactive authorisation allowed so that polkit decides. Refusals and a missing bus are
+// returned as errors with logind's message as detail (code 5 when logind refuses, 50 without a
+// system bus). The bus is the system bus unless another one is given (tests give a private one).
 class cLogindSession final : public cSession {
  public:
+  cLogindSession() : m_bus(QDBusConnection::systemBus()) {}
+  explicit cLogindSession(QDBusConnection bus) : m_bus(std::move(bus)) {}
   cError ExitWindows(std::uint32_t action) override;
+
+ private:
+  QDBusConnection m_bus;
 };
 
 }  // namespace pelmar

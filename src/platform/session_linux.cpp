@@ -10,8 +10,7 @@ namespace {
 
 const QString kLogindService = QStringLiteral("org.freedesktop.login1");
 
-cError Call(const QString &path, const QString &interface, const QString &method, const QVariantList &arguments) {
-  QDBusConnection bus = QDBusConnection::systemBus();
+cError Call(QDBusConnection &bus, const QString &path, const QString &interface, const QString &method, const QVariantList &arguments) {
   if (!bus.isConnected()) return cError::failed(win::kNotSupported, {}, bus.lastError().message());
   QDBusMessage message = QDBusMessage::createMethodCall(kLogindService, path, interface, method);
   message.setArguments(arguments);
@@ -29,13 +28,13 @@ cError cLogindSession::ExitWindows(std::uint32_t action) {
   const QVariantList interactive{QVariant(true)};
   switch (action) {
     case kExitLogOff:
-      return Call(QStringLiteral("/org/freedesktop/login1/session/auto"),
+      return Call(m_bus, QStringLiteral("/org/freedesktop/login1/session/auto"),
                   QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("Terminate"), {});
     case kExitShutDown:
     case kExitPowerOff:
-      return Call(manager, managerInterface, QStringLiteral("PowerOff"), interactive);
+      return Call(m_bus, manager, managerInterface, QStringLiteral("PowerOff"), interactive);
     case kExitRestart:
-      return Call(manager, managerInterface, QStringLiteral("Reboot"), interactive);
+      return Call(m_bus, manager, managerInterface, QStringLiteral("Reboot"), interactive);
     default:
       return cError::failed(win::kInvalidParameter);
   }

@@ -39,6 +39,7 @@
 #include "ui/shell/fileinfo.h"
 #include "ui/shell/fittolabel.h"
 #include "ui/shell/maindisplaylayout.h"
+#include "ui/shell/automationhost.h"
 #include "ui/shell/menutexts.h"
 #include "ui/shell/newtreeview.h"
 #include "ui/shell/viewwnd.h"
@@ -151,10 +152,12 @@ TMainWnd::~TMainWnd() {
 }
 
 void TMainWnd::InstallAutomation() {
-  // The scheduler and the automatic triggers attach here: they show their lights in
-  // AutomationPanel(), ask RunInProgress() and OpenDialogCount() before they start a run, and
-  // start it with StartRun(kind); ArmTriggers is theirs to set. The start delay of a file that
-  // runs right after opening is armed in OpenStartupFile.
+  // The scheduler and the automatic triggers: their lights go into AutomationPanel(), they ask
+  // RunInProgress() and OpenDialogCount() before they start a run, and start it with StartRun.
+  cAutomationHost::cHooks hooks{[this] { return m_close.OpenDialogCount > 0; },
+                                [this] { return m_close.RunInProgress; },
+                                [this](std::uint8_t kind) { StartRun(kind); }};
+  m_automation = std::make_unique<cAutomationHost>(m_s.Clock, std::move(hooks), m_lightsPnl, this);
 }
 
 QAction *TMainWnd::NewAction(const QString &name, const QString &caption, const QKeySequence &key) {
@@ -570,7 +573,7 @@ void TMainWnd::RefreshFileDisplay() {
   AdaptToFileKind();
   UpdateSaveCommand();
   ShowFileInfo();
-  if (ArmTriggers) ArmTriggers();
+  if (m_automation) m_automation->Arm(m_p);
 }
 
 void TMainWnd::ShowCaption() {

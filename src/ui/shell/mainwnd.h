@@ -45,6 +45,7 @@ class cRun;
 class cSession;
 class cSoundPlayer;
 class cTempDirs;
+class cAutomationHost;
 class TBiorhythmChart;
 class TNewTreeView;
 class TViewWnd;
@@ -97,9 +98,6 @@ class TMainWnd : public QMainWindow {
   bool SaveFileAs(const QString &path);
   // Adds dropped files and folders to the open file (dropEvent after reading the URLs).
   void DropPaths(const QList<cDroppedPath> &paths, Qt::KeyboardModifiers modifiers);
-  // Called at the end of RefreshFileDisplay and after the dialogs that change the automation:
-  // the automatic triggers re-read the open file's settings. Empty until automation is installed.
-  std::function<void()> ArmTriggers;
   // The file dialogs; tests replace them. Empty result: cancelled.
   std::function<QString()> ChooseOpenFile;
   std::function<QString()> ChooseSaveFile;
@@ -109,6 +107,8 @@ class TMainWnd : public QMainWindow {
   cGuiRunUi &Ui() { return *m_ui; }
   TNewTreeView *Tree() const { return m_tree; }
   QWidget *AutomationPanel() const { return m_lightsPnl; }
+  // The scheduler and the automatic triggers (automationhost.h).
+  cAutomationHost *Automation() const { return m_automation.get(); }
   QMenu *TrayMenu() const { return m_trayPop; }
   QAction *Action(const QString &name) const;
   QLabel *InfoValue(int index) const { return m_infoValues[index]; }
@@ -170,6 +170,7 @@ class TMainWnd : public QMainWindow {
   cShellServices m_s;
   cParameters &m_p;
   std::unique_ptr<cGuiRunUi> m_ui;
+  std::unique_ptr<cAutomationHost> m_automation;
   cFileGuard m_guard;
   cCloseState m_close;
   bool m_startupPending = false;

@@ -31,6 +31,7 @@
 #include "ui/shell/maindisplaylayout.h"
 #include "ui/shell/mainwnd.h"
 #include "ui/shell/menutexts.h"
+#include "ui/shell/automationhost.h"
 #include "ui/shell/newtreeview.h"
 #include "ui/shell/treecommands.h"
 #include "ui/shell/viewwnd.h"
@@ -202,11 +203,8 @@ void TMainWnd::OpenStartupFile() {
     else QTimer::singleShot(0, this, [this] { setWindowState(windowState() | Qt::WindowMinimized); });
   }
   const bool autoRun = batch ? m_p.BatchParameters.AutoRun : m_p.AutoRun;
-  if (autoRun && !QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier)) {
-    // The start delay belongs to the automation; until it is installed the run starts once the
-    // message loop runs.
-    QTimer::singleShot(1000, this, [this] { StartRun(kStartAfterOpening); });
-  }
+  if (autoRun && m_automation)
+    m_automation->ArmAfterOpening(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier));
 }
 
 // ----- view, log, help -----
@@ -285,6 +283,17 @@ void TMainWnd::ChangeNode(int node) {
 
 void TMainWnd::SectionCommand(eTreeSection section, const QString &) {
   if (m_p.FileKind == kFileUnknown) return;
+  if (section == eTreeSection::Scheduler) {
+    ++m_close.OpenDialogCount;
+    const bool confirmed =
+        cAutomationHost::EditSchedule(m_p, this, [this](const QString &keyword) { HelpItmClick(keyword); });
+    --m_close.OpenDialogCount;
+    if (!confirmed) return;
+    RebuildTreeAt({eTreeSection::Scheduler});
+    UpdateSaveCommand();
+    if (m_automation) m_automation->Arm(m_p);
+    return;
+  }
   // Until the configuration dialogs exist, the command shows its section in the display tree.
   ShowInTree(section);
 }
@@ -353,13 +362,23 @@ void TMainWnd::StartRun(int startKind) {
     Action(QStringLiteral("TrayCancelItm"))->setEnabled(running);
     NotifyTray(eTrayAction::Update);
   };
-  cDispatchServices services{cRunServices{m_s.Processes}, m_s.Session, [&] { setRunning(true); },
-                             [&] { setRunning(false); }};
+  cDispatchServices services{cRunServices{m_s.Processes}, m_s.Session,
+                             [&] {
+                               setRunning(true);
+                               if (m_automation) m_automation->RunsStarting();
+                             },
+                             [&] {
+                               setRunning(false);
+                               if (m_automation) m_automation->RunsEnded();
+                             }};
   m_activeRun = &run;
   const std::uint8_t fileKind = m_p.FileKind;
   const cStartOutcome outcome = pelmar::StartRun(run, services, std::uint8_t(startKind));
   m_activeRun = nullptr;
-  if (m_close.RunInProgress) setRunning(false);
+  if (m_close.RunInProgress) {
+    setRunning(false);
+    if (m_automation) m_automation->RunsEnded();
+  }
   // Restore what the run's disabling touched, then bring every display up to date.
   AdaptToFileKind();
   if (fileKind == kFileProfile && m_p.Modified) RebuildTreeAt({eTreeSection::Source});

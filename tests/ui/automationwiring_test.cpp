@@ -1,0 +1,144 @@
+// The automation inside the main window: its lights in the window's panel, a change in a
+// watched source starting a real run of the open profile once, and the scheduler command
+// editing the timetable while no automatic run can start.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+
+#include "engine/startrun.h"
+#include "platform/clock.h"
+#include "platform/environment.h"
+#include "platform/manualshell.h"
+#include "settings/parameters.h"
+#include "settings/scheduleword.h"
+#include "settings/settingsfile.h"
+#include "support/runfakes.h"
+#include "support/runnableprofile.h"
+#include "support/tempdir.h"
+#include "ui/run/soundplayer.h"
+#include "ui/shell/automationhost.h"
+#include "ui/shell/automationlights.h"
+#include "ui/shell/mainwnd.h"
+#include "ui/shell/schedulerdialog.h"
+#include "uiapp.h"
+
+namespace pelmar {
+namespace {
+
+class cNoManual final : public cManualShell {
+ public:
+  QString ManualFile() override { return QStringLiteral("/nonexistent/Pelmar6.html"); }
+  QString Viewer() override { return QStringLiteral("viewer"); }
+  std::uint32_t Open(const QString &, const QString &) override { return 0; }
+};
+
+class cSilence final : public cSoundPlayer {
+ public:
+  void Play(const QString &, bool, const std::function<void()> &) override {}
+};
+
+class AutomationWiring : public ::testing::Test {
+ protected:
+  AutomationWiring() {
+    test::UiApp();
+    p.Clock = &clock;
+    p.Env = &env;
+    p.OptionsFile = dir.file(QStringLiteral("Pelmar6.ini"));
+    p.SetProfileDefaults();
+    p.AddDefaultCompareMask();
+  }
+  std::unique_ptr<TMainWnd> Window() {
+    cShellServices services{p, clock, env, manual, sounds, session, processes, nullptr, {}, false};
+    return std::make_unique<TMainWnd>(services);
+  }
+  // A backup profile from "src" to "dest" that runs without questions, with `configure` applied.
+  QString WriteProfile(const std::function<void(cParameters &)> &configure) {
+    cParameters profile;
+    profile.SetProfileDefaults();
+    profile.AddDefaultCompareMask();
+    test::MakeRunnableProfile(profile, dir.path());
+    profile.ShowPreview = false;
+    profile.ShowSummary = 2;
+    profile.LogParameters.FileName = dir.file(QStringLiteral("run.log"));
+    configure(profile);
+    const QString path = dir.file(QStringLiteral("watched.pel"));
+    EXPECT_TRUE(WriteFile(profile, path, nullptr));
+    return path;
+  }
+  static void Wait(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+
+  test::cTestDir dir;
+  cSystemClock clock;
+  cProcessEnvironment env;
+  cNoManual manual;
+  cSilence sounds;
+  test::cFakeSession session;
+  QStringList started;
+  test::cRecordingProcessStarter processes{started, false};
+  cParameters p;
+};
+
+}  // namespace
+
+TEST_F(AutomationWiring, AChangeInTheSourceRunsTheOpenProfileOnce) {
+  const QString path = WriteProfile([](cParameters &profile) { profile.AutoMonitor = true; });
+  auto window = Window();
+  ASSERT_TRUE(window->Automation());
+  auto *lights = window->AutomationPanel()->findChild<cAutomationLightsBar *>();
+  ASSERT_TRUE(lights);
+  EXPECT_FALSE(lights->Rows()[3].On);
+  ASSERT_TRUE(window->OpenFile(path));
+  EXPECT_TRUE(lights->Rows()[3].On) << "the monitor light is lit once the file is open";
+
+  int runs = 0;
+  QObject::connect(&window->Automation()->Controller(), &cAutomationController::StartRequested,
+                   [&runs](std::uint8_t kind) {
+                     EXPECT_EQ(kind, kStartAfterChange);
+                     ++runs;
+                   });
+  for (int i = 0; i < 20; ++i) {
+    QFile file(dir.file(QStringLiteral("src/new%1.txt").arg(i)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("new");
+  }
+  Wait(cAutomationController::kMonitorInterval * 2 + 1000);
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("dest/new19.txt")))) << "the run was made";
+  EXPECT_FALSE(window->RunInProgress());
+}
+
+TEST_F(AutomationWiring, SchedulerCommandEditsTheTimetableAndRearms) {
+  const QString path = WriteProfile([](cParameters &) {});
+  auto window = Window();
+  ASSERT_TRUE(window->OpenFile(path));
+  auto *lights = window->AutomationPanel()->findChild<cAutomationLightsBar *>();
+  ASSERT_TRUE(lights);
+  EXPECT_FALSE(lights->Rows()[7].On);
+  bool dialogCounted = false;
+  QTimer::singleShot(50, [&] {
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+      auto *dialog = qobject_cast<cSchedulerDialog *>(widget);
+      if (!dialog || !dialog->isVisible()) continue;
+      dialogCounted = window->OpenDialogCount() > 0;
+      dialog->Plus();
+      dialog->accept();
+    }
+  });
+  window->Action(QStringLiteral("SchedulerItm"))->trigger();
+  EXPECT_TRUE(dialogCounted) << "no automatic run can start while the dialog is open";
+  EXPECT_EQ(p.Schedule, QList<std::int32_t>{kNewScheduleEntry});
+  EXPECT_TRUE(p.Modified);
+  EXPECT_TRUE(lights->Rows()[7].On) << "re-armed: the scheduler light is lit";
+  EXPECT_TRUE(window->Automation()->Controller().TimerActive(eAutomationTimer::Scheduler));
+}
+
+}  // namespace pelmar
