@@ -311,6 +311,34 @@ TEST_F(LinkRunTest, LinksAreCarriedAsLinksLikeCpArchiveCopiesThem) {
   EXPECT_EQ(StateOf(Outside(), true), outside);
 }
 
+// An orphan link is deleted as a link, directly or into the trash; its target stays.
+TEST_F(LinkRunTest, OrphanLinksAreDeletedAsLinks) {
+  for (const bool recycle : {false, true}) {
+    SCOPED_TRACE(recycle ? "to the trash" : "directly");
+    QDir(Dest()).removeRecursively();
+    QDir(dir.file("xdg")).removeRecursively();
+    FillOutside();
+    WriteAged(Src() + "/keep.txt", "keep");
+    Link(Outside(), Dest() + "/dir-link");
+    Link(Outside() + "/target.txt", Dest() + "/file-link");
+    const cTreeState outside = StateOf(Outside(), true);
+    Backup();
+    p.OrphanModeD2 = 2;
+    p.Recycle = recycle;
+    ASSERT_EQ(RunOnce(), kRunSuccess) << Log().toStdString();
+    EXPECT_EQ(counters.FilesDeleted, 2);
+    EXPECT_FALSE(QFileInfo(Dest() + "/dir-link").isSymLink());
+    EXPECT_FALSE(QFileInfo(Dest() + "/file-link").isSymLink());
+    EXPECT_EQ(StateOf(Outside(), true), outside);
+    if (recycle) {
+      const cTreeState trash = StateOf(dir.file("xdg/Trash/files"));
+      ASSERT_EQ(trash.count("/dir-link"), 1u) << Describe(trash);
+      EXPECT_EQ(trash.at("/dir-link").kind, 'l');
+      EXPECT_EQ(trash.at("/file-link").data, (Outside() + "/target.txt").toUtf8());
+    }
+  }
+}
+
 // Destinations that store files transformed cannot hold links: each is left out with a line.
 TEST_F(LinkRunTest, LinksAndSpecialFilesPassedOverAreLoggedOnce) {
   WriteAged(Src() + "/a.txt", "alpha");
