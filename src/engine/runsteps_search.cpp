@@ -57,6 +57,8 @@ void Search(cRun &run) {
   cSearchServices services;
   services.Snapshot = run.Snapshot.get();
   SearchAll(run, services);
+  // The processing resolves its directories afresh: nothing the search kept open outlives it.
+  ForgetOpenDirectories();
   if (run.Snapshot) run.Snapshot->ReleaseLookups();
   if (!run.Candidates.empty())
     SortCandidates(run.Candidates, run.P.SrcFolders.ToStringList(), run.P.RunSortMode, run.P.RunReverseOrder);
