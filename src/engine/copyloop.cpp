@@ -7,6 +7,7 @@
 #include "engine/directoryprocessing.h"
 #include "engine/fileoperations.h"
 #include "engine/interruption.h"
+#include "engine/linkcopy.h"
 #include "engine/run.h"
 #include "engine/runreport.h"
 #include "engine/stamptransfer.h"
@@ -147,7 +148,11 @@ class cCopyLoop {
     std::int64_t bytes = giving.info->Size;
     std::uint32_t code = fileop::kReadOnlyNotAllowed;
     bool stampsSet = false;
-    if (!(targetAttributes & kAttrReadOnly) || !taking.info->exists()) {
+    if (IsLinkInfo(*giving.info)) {
+      // A link is carried as a link: same target text, its own stamps; never followed.
+      code = CopyLink(giving.path, taking.path);
+      stampsSet = true;
+    } else if (!(targetAttributes & kAttrReadOnly) || !taking.info->exists()) {
       const int compress = m_p.DirZlib ? (forward ? 1 : 2) : 0;
       const int encrypt = m_p.DirAes ? (forward ? 1 : 2) : 0;
       code = CopyFile(m_run, giving.path, taking.path, bytes, true, true, m_p.SafeCopy,
