@@ -18,6 +18,8 @@ void MakeRunnableProfile(cParameters &p, const QString &root) {
   p.RunSearchDirectories = p.SearchDirectories;
   if (p.CompareFiles.Count() == 0) p.CompareFiles.Add(QStringLiteral("*.*"));
   p.RunCompareFiles = p.CompareFiles;
+  // Each test keeps its own log: tests that run at the same time never share (and lock) one.
+  p.LogParameters.FileName = root + QStringLiteral("/run.log");
 }
 
 }  // namespace pelmar::test
