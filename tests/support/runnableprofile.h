@@ -12,7 +12,8 @@ class cParameters;
 namespace pelmar::test {
 
 // Creates "src" and "dest" below `root` and sets the profile values and the expanded run
-// values of `p` to them (the run values too, for runs whose expansion step does not set them).
+// values of `p` to them (the run values too, for runs whose expansion step does not set them),
+// and writes the log to "run.log" in `root`.
 void MakeRunnableProfile(cParameters &p, const QString &root);
 
 }  // namespace pelmar::test
