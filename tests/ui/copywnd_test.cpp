@@ -198,6 +198,8 @@ TEST_F(CopyWndTest, TheRunUiShowsTheWindowsUnlessMute) {
   cSilence sounds;
   for (const bool mute : {false, true}) {
     SCOPED_TRACE(mute);
+    p.CopyWindowPos = {120, 90, 0, 0, false};
+    p.InfoWindowPos = {};
     cGuiRunUi ui(nullptr, p, manual, sounds);
     ui.Mute = mute;
     ui.ProgressClockMs = clock;
@@ -217,6 +219,8 @@ TEST_F(CopyWndTest, TheRunUiShowsTheWindowsUnlessMute) {
 
     ui.ProgressOpen(eProgressMode::Copying);
     ASSERT_NE(ui.CopyWindow(), nullptr);
+    EXPECT_EQ(ui.CopyWindow()->pos(), QPoint(120, 90));  // the remembered place
+    ui.CopyWindow()->move(200, 150);
     EXPECT_EQ(ui.CopyWindow()->isVisible(), !mute);
     ui.ProgressFiles({});
     ui.ProgressBytes(50 * kMB, 100 * kMB);
@@ -226,6 +230,9 @@ TEST_F(CopyWndTest, TheRunUiShowsTheWindowsUnlessMute) {
     EXPECT_EQ(interrupts, 1);
     EXPECT_EQ(ui.ProgressClose(), QStringLiteral("2,560.0 kB/sec"));
     EXPECT_EQ(ui.CopyWindow(), nullptr);
+    EXPECT_EQ(p.CopyWindowPos.Left, 200);  // stored when the window is released
+    EXPECT_EQ(p.CopyWindowPos.Top, 150);
+    EXPECT_GT(p.CopyWindowPos.Right, 200);
   }
 }
 

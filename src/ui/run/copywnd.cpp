@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "settings/parameters.h"
 #include "ui/run/copywndrules.h"
 #include "ui/shell/fittolabel.h"
 
@@ -25,6 +26,20 @@ QString Caption(const QString &profileName) {
 }
 
 }  // namespace
+
+void RestoreRunWindowPosition(QWidget &window, const cWindowPos &pos) {
+  if (pos.Left == 0 && pos.Top == 0 && pos.Right == 0 && pos.Bottom == 0) return;
+  window.move(pos.Left, pos.Top);
+}
+
+void StoreRunWindowPosition(const QWidget &window, cWindowPos &pos) {
+  const QRect frame = window.geometry();
+  const auto clamp16 = [](int value) { return std::int16_t(std::clamp(value, -32768, 32767)); };
+  pos.Left = clamp16(window.pos().x());
+  pos.Top = clamp16(window.pos().y());
+  pos.Right = clamp16(window.pos().x() + frame.width());
+  pos.Bottom = clamp16(window.pos().y() + frame.height());
+}
 
 // ----- the bar -----
 

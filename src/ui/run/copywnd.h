@@ -26,6 +26,13 @@ class QTimer;
 
 namespace pelmar {
 
+struct cWindowPos;
+
+// A run window's remembered place: restored at creation (a record of zeros leaves the place to
+// the window system) and stored when the window is released. The size is the window's own.
+void RestoreRunWindowPosition(QWidget &window, const cWindowPos &pos);
+void StoreRunWindowPosition(const QWidget &window, cWindowPos &pos);
+
 // The bar of the progress window: a dark grey lowered frame with a pre-painted gradient that is
 // revealed from the left.
 class cCopyBar final : public QWidget {

@@ -59,7 +59,9 @@ cGuiRunUi::cGuiRunUi(QWidget *window, cParameters &p, cManualShell &manual, cSou
   m_sincePump.start();
 }
 
-cGuiRunUi::~cGuiRunUi() = default;
+cGuiRunUi::~cGuiRunUi() {
+  if (m_infoWnd) StoreRunWindowPosition(*m_infoWnd, m_p.InfoWindowPos);
+}
 
 void cGuiRunUi::ShowManual(const QString &keyword) { pelmar::ShowManual(keyword, m_manual, *this); }
 
@@ -109,6 +111,7 @@ void cGuiRunUi::InfoOpen(const QString &caption, bool progressBar) {
   SetStatus(caption);
   if (!m_infoWnd) {
     m_infoWnd = std::make_unique<TInfoWnd>(m_p.ProfileFileName, true, m_window);
+    RestoreRunWindowPosition(*m_infoWnd, m_p.InfoWindowPos);
     m_infoWnd->Cancelled = [this] {
       if (Cancel) Cancel();
     };
@@ -127,7 +130,9 @@ void cGuiRunUi::InfoExtra(const QString &text) {
 
 void cGuiRunUi::InfoClose() {
   SetStatus(QString());
-  if (m_infoWnd) m_infoWnd->hide();
+  if (!m_infoWnd) return;
+  StoreRunWindowPosition(*m_infoWnd, m_p.InfoWindowPos);
+  m_infoWnd->hide();
 }
 
 void cGuiRunUi::ProgressOpen(eProgressMode mode) {
@@ -135,6 +140,7 @@ void cGuiRunUi::ProgressOpen(eProgressMode mode) {
   SetStatus(m_infoCaption);
   m_copyWnd = std::make_unique<TCopyWnd>(m_p.ProfileFileName, mode == eProgressMode::Comparing, m_window,
                                          ProgressClockMs);
+  RestoreRunWindowPosition(*m_copyWnd, m_p.CopyWindowPos);
   m_copyWnd->Interrupted = [this] {
     if (Interrupt) Interrupt();
   };
@@ -161,6 +167,7 @@ QString cGuiRunUi::ProgressClose() {
   SetStatus(QString());
   if (!m_copyWnd) return {};
   const QString rate = m_copyWnd->RateText();
+  StoreRunWindowPosition(*m_copyWnd, m_p.CopyWindowPos);
   m_copyWnd.reset();
   return rate;
 }

@@ -43,7 +43,8 @@ class cGuiRunUi final : public cRunUi {
   static constexpr int kPumpIntervalMs = 20;
 
   // `window` is the parent of the dialogs (may be null); `p` gives the profile's name for the
-  // summary caption and the log viewer's settings. Both must outlive the object.
+  // captions, the log viewer's settings and the run windows' remembered places (CopyWindowPos,
+  // InfoWindowPos, stored when a window is released). Both must outlive the object.
   cGuiRunUi(QWidget *window, cParameters &p, cManualShell &manual, cSoundPlayer &sounds);
   ~cGuiRunUi() override;
 
@@ -106,7 +107,7 @@ class cGuiRunUi final : public cRunUi {
   void SetStatus(const QString &text);
 
   QPointer<QWidget> m_window;
-  const cParameters &m_p;
+  cParameters &m_p;
   cDesktopLogPresenter m_logPresenter;
   cManualShell &m_manual;
   cSoundPlayer &m_sounds;
