@@ -7,6 +7,7 @@
 #include "console/clicommands.h"
 #include "engine/consolerunui.h"
 #include "engine/run.h"
+#include "engine/runprofile.h"
 #include "engine/startrun.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
@@ -72,6 +73,9 @@ int RunCommand(const QStringList &arguments, QTextStream &err, cSession &session
   cSystemProcessStarter processes;
   cDispatchServices services{cRunServices{processes}, session, {}, {}};
   const cStartOutcome outcome = StartRun(run, services, kStartByHand);
+  // The run ends with the counters of the log's summary, whatever the summary setting says.
+  if (outcome.Ran)
+    for (const QString &row : SummaryRows(run)) ui->Notice(row);
   SaveOptionsSection(p, kOptionsUse);
   startup.Finish(clock.Now());
   return outcome.Ran ? outcome.Result : std::uint8_t(kRunErrors);

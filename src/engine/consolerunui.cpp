@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QThread>
 #include <algorithm>
+#include <chrono>
 
+#include "engine/progressline.h"
 #include "engine/reporttable.h"
 #include "engine/showreport.h"
 #include "platform/terminal.h"
@@ -58,8 +60,17 @@ int ConsoleAnswer(const cDialogRequest &request, bool answerYes) {
   return EscapeAnswer(request.buttons);
 }
 
-cConsoleRunUi::cConsoleRunUi(QIODevice &out, bool terminal, bool answerYes)
-    : m_out(out), m_terminal(terminal), m_answerYes(answerYes) {}
+static std::function<std::int64_t()> SteadyMs(std::function<std::int64_t()> nowMs) {
+  if (nowMs) return nowMs;
+  return [] {
+    return std::int64_t(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+  };
+}
+
+cConsoleRunUi::cConsoleRunUi(QIODevice &out, bool terminal, bool answerYes, std::function<std::int64_t()> nowMs)
+    : m_out(out), m_terminal(terminal), m_answerYes(answerYes), m_nowMs(SteadyMs(std::move(nowMs))), m_clock(m_nowMs) {}
 
 cConsoleRunUi::~cConsoleRunUi() { EndBar(); }
 
@@ -159,26 +170,61 @@ void cConsoleRunUi::Notice(const QString &text) { Line(text); }
 void cConsoleRunUi::ProgressOpen(eProgressMode mode) {
   m_lastQuestion.clear();
   Line(mode == eProgressMode::Copying ? QStringLiteral("Copying ...") : QStringLiteral("Comparing ..."));
+  m_clock.Start();
+  m_inPhase = true;
+  m_filesStarted = 0;
+  m_processed = m_toProcess = 0;
+  m_lastDrawMs = m_nowMs() - kRedrawMs;
 }
 
 void cConsoleRunUi::ProgressFiles(const cFilePairView &pair) {
   m_current = pair.givingDirectory + pair.givingName;
-  if (m_terminal) {
-    m_lastPercent = -1;  // redraw with the new name at the next figure
-    return;
-  }
-  Line(m_current);
+  ++m_filesStarted;
+  m_clock.Report(0, 0);
+  DrawProgressLine(false);
 }
 
-void cConsoleRunUi::ProgressBytes(std::int64_t processed, std::int64_t toProcess) { Bar(processed, toProcess); }
+void cConsoleRunUi::ProgressBytes(std::int64_t processed, std::int64_t toProcess) {
+  if (!m_inPhase) return;
+  // A retried pair starts again from the bytes before it: nothing new was moved.
+  const std::int64_t delta = std::max<std::int64_t>(0, processed - m_processed);
+  m_clock.Report(delta, 0);
+  m_processed = processed;
+  m_toProcess = toProcess;
+  DrawProgressLine(false);
+}
+
+void cConsoleRunUi::DrawProgressLine(bool force) {
+  if (!m_terminal || !m_inPhase) return;
+  const std::int64_t now = m_nowMs();
+  if (!force && now - m_lastDrawMs < kRedrawMs) return;
+  m_lastDrawMs = now;
+  m_clock.Tick();
+  const QLocale locale;
+  cProgressFigures figures;
+  // While a pair is in work it is not done; at the end of the phase every started pair is.
+  figures.filesDone = force ? m_filesStarted : std::max(0, m_filesStarted - 1);
+  figures.filesTotal = m_filesTotal;
+  figures.bytesDone = m_processed;
+  figures.bytesTotal = m_toProcess;
+  figures.rate = m_clock.RateText(locale);
+  figures.elapsed = m_clock.ElapsedText();
+  figures.remaining = m_clock.RemainingText(m_toProcess, m_processed);
+  m_out.write((QStringLiteral("\r") + ProgressLineText(figures, locale) + QStringLiteral("\x1b[K")).toUtf8());
+  m_barShown = true;
+}
 
 void cConsoleRunUi::ProgressRedLabel(const QString &text) {
   if (!text.isEmpty()) Line(text);
 }
 
 QString cConsoleRunUi::ProgressClose() {
+  DrawProgressLine(true);
   EndBar();
-  return {};
+  m_inPhase = false;
+  m_filesTotal = -1;
+  m_clock.Tick();
+  return m_clock.RateText(QLocale());
 }
 
 void cConsoleRunUi::EventMessage(const QString &file, bool) { Line(QStringLiteral("Message: ") + file); }

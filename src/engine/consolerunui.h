@@ -1,13 +1,17 @@
 // cConsoleRunUi: the console front end's cRunUi. It prints every report to a text stream
 // (standard error) and answers as a switched-off report would, so an unattended run needs no
 // answer; with `answerYes` (the "--yes" switch) it answers Yes where Yes is offered, else OK.
-// Progress is a bar on a terminal and plain lines otherwise. It plays no sounds.
+// On a terminal the information phases draw a bar, and the copying and comparing phases one
+// progress line redrawn in place (files, bytes, rate, elapsed and remaining time, see
+// progressline.h) at most every kRedrawMs; otherwise progress prints nothing. It plays no sounds.
 #pragma once
 
 #include <QIODevice>
+#include <functional>
 #include <memory>
 
 #include "engine/runui.h"
+#include "platform/progressclock.h"
 
 namespace pelmar {
 
@@ -19,8 +23,11 @@ int ConsoleAnswer(const cDialogRequest &request, bool answerYes);
 
 class cConsoleRunUi final : public cRunUi {
  public:
-  // `out` must stay open while the object lives; `terminal` draws progress as a bar.
-  cConsoleRunUi(QIODevice &out, bool terminal, bool answerYes);
+  static constexpr std::int64_t kRedrawMs = 250;
+
+  // `out` must stay open while the object lives; `terminal` draws progress; `nowMs` is the
+  // clock of the progress line (empty: the system's steady clock).
+  cConsoleRunUi(QIODevice &out, bool terminal, bool answerYes, std::function<std::int64_t()> nowMs = {});
   // Writes to standard error; a bar when standard error is a terminal.
   static std::unique_ptr<cConsoleRunUi> ForStderr(bool answerYes);
   ~cConsoleRunUi() override;
@@ -43,6 +50,7 @@ class cConsoleRunUi final : public cRunUi {
   void InfoExtra(const QString &text) override;
   void InfoClose() override;
   void ProgressOpen(eProgressMode mode) override;
+  void ProgressFileCount(int files) override { m_filesTotal = files; }
   void ProgressFiles(const cFilePairView &pair) override;
   void ProgressBytes(std::int64_t processed, std::int64_t toProcess) override;
   void ProgressQuestionMark(bool) override {}
@@ -62,6 +70,7 @@ class cConsoleRunUi final : public cRunUi {
   void Line(const QString &text);
   void Bar(std::int64_t position, std::int64_t maximum);
   void EndBar();
+  void DrawProgressLine(bool force);
 
   QIODevice &m_out;
   std::unique_ptr<QIODevice> m_owned;  // standard error, when this object opened it
@@ -72,6 +81,15 @@ class cConsoleRunUi final : public cRunUi {
   bool m_barShown = false;
   int m_lastPercent = -1;
   QString m_current;  // the file or caption the bar belongs to
+  // The copying or comparing phase.
+  std::function<std::int64_t()> m_nowMs;
+  cProgressClock m_clock;
+  bool m_inPhase = false;
+  int m_filesTotal = -1;
+  int m_filesStarted = 0;
+  std::int64_t m_processed = 0;
+  std::int64_t m_toProcess = 0;
+  std::int64_t m_lastDrawMs = 0;
 };
 
 }  // namespace pelmar

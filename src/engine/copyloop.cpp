@@ -2,6 +2,7 @@
 // deleted in list order, with the target's attributes, stamps and properties afterwards, and
 // every failure goes through the automatic retries and then the interruption decision.
 #include <QFileInfo>
+#include <algorithm>
 
 #include "engine/copyfile.h"
 #include "engine/directoryprocessing.h"
@@ -38,6 +39,9 @@ class cCopyLoop {
   void Run() {
     m_budget = m_p.Retry;
     m_p.BytesProcessed = 0;
+    m_run.Ui.ProgressFileCount(int(std::count_if(m_run.Candidates.begin(), m_run.Candidates.end(), [](const cCandidate &c) {
+      return !(c.Flags & kDone) && (c.action() == kForward || c.action() == kBackward);
+    })));
     m_run.Ui.ProgressOpen(eProgressMode::Copying);
     for (int index = 0; index < int(m_run.Candidates.size()) && !m_run.CancelRun;) {
       m_run.Ui.ProcessMessages();

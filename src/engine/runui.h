@@ -118,6 +118,8 @@ class cRunUi {
 
   // The progress window of the copying and comparing phases.
   virtual void ProgressOpen(eProgressMode mode) = 0;
+  // Before ProgressOpen: the number of file pairs the phase will copy or compare.
+  virtual void ProgressFileCount(int) {}
   virtual void ProgressFiles(const cFilePairView &pair) = 0;
   // After every block of a copy or comparison: the bytes of the phase done so far (the run's
   // BytesProcessed plus the bytes of the current pair) out of the phase's BytesToProcess.

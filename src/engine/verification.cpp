@@ -21,9 +21,14 @@ class cVerification {
   void Run() {
     m_run.Ui.Sleep(1000);
     m_p.BytesToProcess = 0;
+    int files = 0;
     for (const cCandidate &c : m_run.Candidates)
-      if (c.Flags & kToVerify) m_p.BytesToProcess += CopyBytes(c);
+      if (c.Flags & kToVerify) {
+        m_p.BytesToProcess += CopyBytes(c);
+        ++files;
+      }
     m_p.BytesProcessed = 0;
+    m_run.Ui.ProgressFileCount(files);
     m_run.Ui.ProgressOpen(eProgressMode::Comparing);
     for (int index = 0; index < int(m_run.Candidates.size()) && !m_run.CancelRun;) {
       m_run.Ui.ProcessMessages();

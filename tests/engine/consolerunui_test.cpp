@@ -1,4 +1,5 @@
 #include "engine/consolerunui.h"
+#include "engine/progressline.h"
 
 #include <gtest/gtest.h>
 
@@ -113,34 +114,65 @@ TEST(ConsoleRunUi, OtherDialogsGoOnWithoutAsking) {
   EXPECT_FALSE(text.contains(QLatin1String("row")));  // no summary
 }
 
-TEST(ConsoleRunUi, ProgressAsLinesOrBar) {
+TEST(ConsoleRunUi, ProgressIsOneLineOnATerminalAndNothingOtherwise) {
+  const QLocale saved;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  constexpr std::int64_t kMB = 1024 * 1024;
   cFilePairView pair;
   pair.givingDirectory = QStringLiteral("/src/");
   pair.givingName = QStringLiteral("a.txt");
+  std::int64_t now = 5000;
+  const auto play = [&](cConsoleRunUi &ui) {
+    now = 5000;
+    ui.ProgressFileCount(2);
+    ui.ProgressOpen(eProgressMode::Copying);
+    ui.ProgressFiles(pair);
+    now += 300;
+    ui.ProgressBytes(10 * kMB, 100 * kMB);
+    now += 100;
+    ui.ProgressBytes(20 * kMB, 100 * kMB);  // within the redraw interval: not drawn
+    now += 19600;
+    ui.ProgressBytes(50 * kMB, 100 * kMB);
+    ui.ProgressFiles(pair);
+    return ui.ProgressClose();
+  };
   {
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    cConsoleRunUi ui(out, false, false);
-    ui.ProgressOpen(eProgressMode::Copying);
-    ui.ProgressFiles(pair);
-    ui.ProgressBytes(50, 100);
-    ui.ProgressClose();
-    EXPECT_EQ(QString::fromUtf8(out.data()), "Copying ...\n/src/a.txt\n");
+    cConsoleRunUi ui(out, false, false, [&now] { return now; });
+    EXPECT_EQ(play(ui), QStringLiteral("2,560.0 kB/sec"));  // the rate for the log all the same
+    EXPECT_EQ(QString::fromUtf8(out.data()), "Copying ...\n");
   }
   QBuffer out;
   out.open(QIODevice::WriteOnly);
-  cConsoleRunUi ui(out, true, false);
-  ui.ProgressOpen(eProgressMode::Copying);
-  ui.ProgressFiles(pair);
-  ui.ProgressBytes(50, 100);
-  ui.ProgressBytes(50, 100);  // unchanged: not drawn again
-  ui.ProgressBytes(100, 100);
-  ui.ProgressClose();
+  cConsoleRunUi ui(out, true, false, [&now] { return now; });
+  EXPECT_EQ(play(ui), QStringLiteral("2,560.0 kB/sec"));
   const QString text = QString::fromUtf8(out.data());
-  EXPECT_TRUE(text.startsWith("Copying ...\n\r[###############               ]  50% /src/a.txt"));
-  EXPECT_EQ(text.count(QLatin1String("50%")), 1);
-  EXPECT_TRUE(text.contains(QLatin1String("[##############################] 100% /src/a.txt")));
-  EXPECT_TRUE(text.endsWith("\n"));
+  const QStringList drawn = text.split(QLatin1Char('\r'));
+  ASSERT_EQ(drawn.size(), 5) << text.toStdString();
+  EXPECT_EQ(drawn[0], "Copying ...\n");
+  EXPECT_EQ(drawn[1], "0/2 files  0 bytes  - kB/sec  00:00:00 elapsed  - left\x1b[K");
+  EXPECT_EQ(drawn[2], "0/2 files  10.0 MB of 100.0 MB  10%  - kB/sec  00:00:00 elapsed  - left\x1b[K");
+  EXPECT_EQ(drawn[3], "0/2 files  50.0 MB of 100.0 MB  50%  2,560.0 kB/sec  00:00:20 elapsed  00:00:20 left\x1b[K");
+  // The phase ends on its final figures and a new line.
+  EXPECT_EQ(drawn[4], "2/2 files  50.0 MB of 100.0 MB  50%  2,560.0 kB/sec  00:00:20 elapsed  00:00:20 left\x1b[K\n");
+  QLocale::setDefault(saved);
+}
+
+TEST(ConsoleRunUi, ProgressLineTexts) {
+  const QLocale english(QLocale::English, QLocale::UnitedStates);
+  struct cCase {
+    cProgressFigures figures;
+    const char *line;
+  };
+  const cCase cases[] = {
+      {{3, 10, 1536, 4096, QStringLiteral("1.5 kB/sec"), QStringLiteral("00:00:12"), QStringLiteral("00:00:02")},
+       "3/10 files  1.5 kB of 4.0 kB  37%  1.5 kB/sec  00:00:12 elapsed  00:00:02 left"},
+      {{0, -1, 0, 0, {}, QStringLiteral("00:00:01"), {}}, "0 files  0 bytes  - kB/sec  00:00:01 elapsed  - left"},
+      {{1, 1, 5000, 4000, {}, QStringLiteral("25:00:00"), {}},
+       "1/1 files  4.9 kB of 3.9 kB  100%  - kB/sec  25:00:00 elapsed  - left"},
+  };
+  for (const cCase &c : cases) EXPECT_EQ(ProgressLineText(c.figures, english), QString::fromUtf8(c.line));
 }
 
 }  // namespace

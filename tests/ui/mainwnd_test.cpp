@@ -23,6 +23,8 @@
 #include "support/runfakes.h"
 #include "support/runnableprofile.h"
 #include "support/tempdir.h"
+#include "ui/log/viewlogdlg.h"
+#include "ui/run/copywnd.h"
 #include "ui/run/guirunui.h"
 #include "ui/run/messagedlg.h"
 #include "ui/run/soundplayer.h"
@@ -351,6 +353,108 @@ TEST_F(MainWndTest, ProgramsStartWithAnArgumentList) {
   EXPECT_EQ(text, QStringLiteral("No viewer specified."));
   EXPECT_TRUE(started.isEmpty());
   EXPECT_EQ(window->OpenDialogCount(), 0);
+}
+
+// Closes the next built-in log viewer once it is shown; records the file it shows and its lines.
+void CloseNextViewer(QString *file, int *lines, int tries = 100) {
+  QTimer::singleShot(0, [file, lines, tries] {
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+      auto *viewer = qobject_cast<TViewLogDlg *>(widget);
+      if (!viewer || !viewer->isVisible()) continue;
+      *file = viewer->CurrentFile();
+      *lines = viewer->LineCount();
+      viewer->reject();
+      return;
+    }
+    if (tries > 0) CloseNextViewer(file, lines, tries - 1);
+  });
+}
+
+TEST_F(MainWndTest, ViewLogOpensTheBuiltInViewerOnTheCurrentLog) {
+  const QString path = WriteRunnableProfile(0);
+  auto window = Window();
+  ASSERT_TRUE(window->OpenFile(path));
+  const QString logFile = dir.file(QStringLiteral("current.log"));
+  QFile log(logFile);
+  ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+  log.write("first run\nsecond line\nthird line\n");
+  log.close();
+  struct cCase {
+    int viewerKind;
+    bool builtIn;
+  };
+  for (const cCase &c : {cCase{0, true}, cCase{2, true}, cCase{7, true}, cCase{1, false}, cCase{3, false}}) {
+    SCOPED_TRACE(c.viewerKind);
+    p.LogParameters.ViewerKind = c.viewerKind;
+    p.LogParameters.CurrentLogFile = logFile;
+    started.clear();
+    QString shown;
+    int lines = -1;
+    if (c.builtIn) CloseNextViewer(&shown, &lines);
+    window->Action(QStringLiteral("ViewLogItm"))->trigger();
+    if (c.builtIn) {
+      EXPECT_EQ(shown, logFile);
+      EXPECT_EQ(lines, 3);
+      EXPECT_TRUE(started.isEmpty());
+    } else {
+      EXPECT_EQ(started, QStringList{QStringLiteral("Start xdg-open|") + logFile});
+    }
+    EXPECT_EQ(p.LogParameters.CurrentLogFile, logFile);
+    EXPECT_EQ(window->OpenDialogCount(), 0);
+  }
+  // The run's log delivery reaches the same viewer through the window's cRunUi.
+  p.LogParameters.ViewerKind = 0;
+  QString shown;
+  int lines = -1;
+  CloseNextViewer(&shown, &lines);
+  ASSERT_NE(window->Ui().LogPresenter(), nullptr);
+  window->Ui().LogPresenter()->ShowLog(logFile);
+  EXPECT_EQ(shown, logFile);
+}
+
+TEST_F(MainWndTest, ARunShowsTheProgressWindowWhileItCopies) {
+  const QString path = WriteRunnableProfile(0);
+  const QByteArray block(1024 * 1024, 'x');
+  for (int i = 0; i < 24; ++i) {
+    QFile file(dir.file(QStringLiteral("src/big%1.bin").arg(i, 2, 10, QLatin1Char('0'))));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (int b = 0; b < 4; ++b) file.write(block);
+  }
+  auto window = Window();
+  window->resize(800, 600);
+  window->show();
+  ASSERT_TRUE(window->OpenFile(path));
+  QString copying, fromFile, toDir;
+  int fill = 0;
+  bool infoSeen = false;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (TInfoWnd *info = window->Ui().InfoWindow(); info && info->isVisible() && !infoSeen) {
+      infoSeen = true;
+      test::SaveScreenshot(*info, QStringLiteral("info_window"));
+    }
+    TCopyWnd *copy = window->Ui().CopyWindow();
+    if (!copy || !copy->isVisible() || copy->Bar()->Fill() <= fill) return;
+    const bool first = fill == 0;
+    fill = copy->Bar()->Fill();
+    copying = copy->Label("CopyingLbl")->text();
+    fromFile = copy->Label("FromFileLbl")->text();
+    toDir = copy->Label("ToDirLbl")->text();
+    if (first || fill > copy->Bar()->InnerWidth() / 2) {
+      test::SaveScreenshot(*copy, first ? QStringLiteral("copy_window_start") : QStringLiteral("copy_window_later"));
+      if (!first) watch.stop();
+    }
+  });
+  watch.start();
+  window->StartRun(0);
+  watch.stop();
+  EXPECT_EQ(copying, QStringLiteral("Copying"));
+  EXPECT_TRUE(fromFile.startsWith(QStringLiteral("big"))) << fromFile.toStdString();
+  EXPECT_TRUE(toDir.contains(QStringLiteral("dest"))) << toDir.toStdString();
+  EXPECT_GT(fill, 0);
+  EXPECT_EQ(window->Ui().CopyWindow(), nullptr);  // released with the phase
+  EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("dest/big23.bin"))));
 }
 
 }  // namespace

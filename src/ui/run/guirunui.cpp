@@ -15,6 +15,7 @@
 #include "log/errordescription.h"
 #include "platform/manualshell.h"
 #include "settings/parameters.h"
+#include "ui/run/copywnd.h"
 #include "ui/run/messagedlg.h"
 #include "ui/run/soundplayer.h"
 #include "ui/run/timeddlg.h"
@@ -53,9 +54,13 @@ bool AskFields(QWidget *parent, const QString &caption, const QString &text, con
 
 }  // namespace
 
-cGuiRunUi::cGuiRunUi(QWidget *window, const cParameters &p, cManualShell &manual, cSoundPlayer &sounds)
-    : m_window(window), m_p(p), m_manual(manual), m_sounds(sounds) {
+cGuiRunUi::cGuiRunUi(QWidget *window, cParameters &p, cManualShell &manual, cSoundPlayer &sounds)
+    : m_window(window), m_p(p), m_logPresenter(p, window), m_manual(manual), m_sounds(sounds) {
   m_sincePump.start();
+}
+
+cGuiRunUi::~cGuiRunUi() {
+  if (m_infoWnd) StoreRunWindowPosition(*m_infoWnd, m_p.InfoWindowPos);
 }
 
 void cGuiRunUi::ShowManual(const QString &keyword) { pelmar::ShowManual(keyword, m_manual, *this); }
@@ -101,35 +106,70 @@ bool cGuiRunUi::AskLogin(const QString &target, QString &userName, QString &pass
   return true;
 }
 
-void cGuiRunUi::InfoOpen(const QString &caption, bool) {
+void cGuiRunUi::InfoOpen(const QString &caption, bool progressBar) {
   m_infoCaption = caption;
   SetStatus(caption);
+  if (!m_infoWnd) {
+    m_infoWnd = std::make_unique<TInfoWnd>(m_p.ProfileFileName, true, m_window);
+    RestoreRunWindowPosition(*m_infoWnd, m_p.InfoWindowPos);
+    m_infoWnd->Cancelled = [this] {
+      if (Cancel) Cancel();
+    };
+  }
+  m_infoWnd->SetPhase(caption, progressBar);
+  if (!Mute) m_infoWnd->show();
 }
 
 void cGuiRunUi::InfoProgress(std::int64_t position, std::int64_t maximum) {
-  if (maximum > 0) SetStatus(QStringLiteral("%1 %2%").arg(m_infoCaption).arg(position * 100 / maximum));
+  if (m_infoWnd) m_infoWnd->SetProgress(position, maximum);
 }
 
-void cGuiRunUi::InfoExtra(const QString &text) { SetStatus(m_infoCaption + QStringLiteral("  ") + text); }
+void cGuiRunUi::InfoExtra(const QString &text) {
+  if (m_infoWnd) m_infoWnd->SetExtra(text);
+}
 
-void cGuiRunUi::InfoClose() { SetStatus(QString()); }
+void cGuiRunUi::InfoClose() {
+  SetStatus(QString());
+  if (!m_infoWnd) return;
+  StoreRunWindowPosition(*m_infoWnd, m_p.InfoWindowPos);
+  m_infoWnd->hide();
+}
 
 void cGuiRunUi::ProgressOpen(eProgressMode mode) {
   m_infoCaption = mode == eProgressMode::Copying ? QStringLiteral("Copying") : QStringLiteral("Comparing");
   SetStatus(m_infoCaption);
+  m_copyWnd = std::make_unique<TCopyWnd>(m_p.ProfileFileName, mode == eProgressMode::Comparing, m_window,
+                                         ProgressClockMs);
+  RestoreRunWindowPosition(*m_copyWnd, m_p.CopyWindowPos);
+  m_copyWnd->Interrupted = [this] {
+    if (Interrupt) Interrupt();
+  };
+  if (!Mute) m_copyWnd->show();
 }
 
 void cGuiRunUi::ProgressFiles(const cFilePairView &pair) {
-  SetStatus(m_infoCaption + QStringLiteral(": ") + pair.givingDirectory + pair.givingName);
+  if (m_copyWnd) m_copyWnd->ShowPair(pair);
 }
 
-void cGuiRunUi::ProgressBytes(std::int64_t, std::int64_t) {}
+void cGuiRunUi::ProgressBytes(std::int64_t processed, std::int64_t toProcess) {
+  if (m_copyWnd) m_copyWnd->ReportBytes(processed, toProcess);
+}
 
-void cGuiRunUi::ProgressRedLabel(const QString &text) { SetStatus(text); }
+void cGuiRunUi::ProgressQuestionMark(bool on) {
+  if (m_copyWnd) m_copyWnd->SetQuestionMark(on);
+}
+
+void cGuiRunUi::ProgressRedLabel(const QString &text) {
+  if (m_copyWnd) m_copyWnd->SetRedText(text);
+}
 
 QString cGuiRunUi::ProgressClose() {
   SetStatus(QString());
-  return {};
+  if (!m_copyWnd) return {};
+  const QString rate = m_copyWnd->RateText();
+  StoreRunWindowPosition(*m_copyWnd, m_p.CopyWindowPos);
+  m_copyWnd.reset();
+  return rate;
 }
 
 void cGuiRunUi::EventMessage(const QString &file, bool) { SetStatus(QStringLiteral("Message: ") + file); }

@@ -14,20 +14,26 @@
 // out by disabling the main window during a run; only the tray menu's Cancel and the run's own
 // dialogs accept input.
 //
-// The preview, the conflict lists, the interruption dialog and the progress and information
-// windows answer as the console front end does (process, go on, next file) and show their
-// texts in the status line given by `Status`.
+// The progress window (copying and comparing) and the information window (the other phases)
+// are shown during a run, except in mute mode, where they are still kept up to date. Their
+// buttons reach the run through `Interrupt` and `Cancel`. The preview, the conflict lists and
+// the interruption dialog answer as the console front end does (process, go on, next file) and
+// show their texts in the status line given by `Status`.
 #pragma once
 
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "engine/runui.h"
+#include "ui/log/desktoplogpresenter.h"
 
 namespace pelmar {
 
+class TCopyWnd;
+class TInfoWnd;
 class cManualShell;
 class cParameters;
 class cSoundPlayer;
@@ -37,8 +43,19 @@ class cGuiRunUi final : public cRunUi {
   static constexpr int kPumpIntervalMs = 20;
 
   // `window` is the parent of the dialogs (may be null); `p` gives the profile's name for the
-  // summary caption. Both must outlive the object.
-  cGuiRunUi(QWidget *window, const cParameters &p, cManualShell &manual, cSoundPlayer &sounds);
+  // captions, the log viewer's settings and the run windows' remembered places (CopyWindowPos,
+  // InfoWindowPos, stored when a window is released). Both must outlive the object.
+  cGuiRunUi(QWidget *window, cParameters &p, cManualShell &manual, cSoundPlayer &sounds);
+  ~cGuiRunUi() override;
+
+  // Mute mode: the run's windows are kept but never shown.
+  bool Mute = false;
+  // The progress window's Interruption (sets the run's InterruptRequested) and the information
+  // window's Cancel (sets CancelRun); may be empty.
+  std::function<void()> Interrupt;
+  std::function<void()> Cancel;
+  // The clock of the progress window (tests); empty: the system's steady clock.
+  std::function<std::int64_t()> ProgressClockMs;
 
   // Status line of the phases that have no window yet; may be empty.
   std::function<void(const QString &)> Status;
@@ -62,12 +79,14 @@ class cGuiRunUi final : public cRunUi {
   void ProgressOpen(eProgressMode mode) override;
   void ProgressFiles(const cFilePairView &pair) override;
   void ProgressBytes(std::int64_t processed, std::int64_t toProcess) override;
-  void ProgressQuestionMark(bool) override {}
+  void ProgressQuestionMark(bool on) override;
   void ProgressRedLabel(const QString &text) override;
   QString ProgressClose() override;
   void EventMessage(const QString &file, bool centered) override;
   bool ShowSummary(const QStringList &rows, bool countAsSuccessOffered) override;
   int AskSaveChanges(cParameters &) override { return AskSave ? AskSave() : kAnswerNo; }
+  // The log viewer and printer of the log delivery (the built-in viewer is parented to `window`).
+  cLogPresenter *LogPresenter() override { return &m_logPresenter; }
   void PlaySound(const QString &file, bool wait) override;
   void Beep() override;
   void ProcessMessages() override;
@@ -80,17 +99,23 @@ class cGuiRunUi final : public cRunUi {
 
   // How often ProcessMessages let events run (for tests of the pump).
   int Pumps() const { return m_pumps; }
+  // The run's windows while they exist (null otherwise).
+  TCopyWnd *CopyWindow() const { return m_copyWnd.get(); }
+  TInfoWnd *InfoWindow() const { return m_infoWnd.get(); }
 
  private:
   void SetStatus(const QString &text);
 
   QPointer<QWidget> m_window;
-  const cParameters &m_p;
+  cParameters &m_p;
+  cDesktopLogPresenter m_logPresenter;
   cManualShell &m_manual;
   cSoundPlayer &m_sounds;
   QElapsedTimer m_sincePump;
   int m_pumps = 0;
   QString m_infoCaption;
+  std::unique_ptr<TCopyWnd> m_copyWnd;
+  std::unique_ptr<TInfoWnd> m_infoWnd;
 };
 
 }  // namespace pelmar

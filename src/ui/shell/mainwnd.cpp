@@ -96,6 +96,11 @@ TMainWnd::TMainWnd(cShellServices services, QWidget *parent)
   setAcceptDrops(true);
   m_ui->Status = [this](const QString &text) { statusBar()->showMessage(text); };
   m_ui->AskSave = [this] { return AskSaveChanges() ? kAnswerYes : kAnswerCancel; };
+  m_ui->Mute = m_s.MuteMode;
+  m_ui->Interrupt = [this] {
+    if (m_activeRun) m_activeRun->InterruptRequested = true;
+  };
+  m_ui->Cancel = [this] { TrayCancel(); };
   m_ui->TrayCancelEnabled = [this](bool enabled) {
     if (QAction *cancel = Action(QStringLiteral("TrayCancelItm"))) cancel->setEnabled(enabled && RunInProgress());
   };

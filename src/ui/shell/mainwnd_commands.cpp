@@ -27,6 +27,7 @@
 #include "settings/parameters.h"
 #include "settings/settingsfile.h"
 #include "settings/variables.h"
+#include "ui/log/viewlogdlg.h"
 #include "ui/run/guirunui.h"
 #include "ui/shell/maindisplaylayout.h"
 #include "ui/shell/mainwnd.h"
@@ -235,8 +236,15 @@ void TMainWnd::ViewLogItmClick(bool anew) {
     RunProgram(kApplicationCaption, QStringLiteral("Viewer"), ExpandVariables(log.ViewerProgram, m_p), arguments);
     return;
   }
-  // The desktop's own viewer for text files stands for the built-in one and the editors.
-  RunProgram(kApplicationCaption, QStringLiteral("Viewer"), QStringLiteral("xdg-open"), {log.CurrentLogFile});
+  if (log.ViewerKind == 1 || log.ViewerKind == 3) {
+    // The desktop's own viewer for text files stands for the system's editors.
+    RunProgram(kApplicationCaption, QStringLiteral("Viewer"), QStringLiteral("xdg-open"), {log.CurrentLogFile});
+    return;
+  }
+  TViewLogDlg viewer(m_p, this);
+  viewer.HelpRequested = [this] { m_ui->ShowManual(QStringLiteral("ViewLog")); };
+  viewer.Open(log.CurrentLogFile);
+  viewer.exec();
 }
 
 bool TMainWnd::RunProgram(const QString &caption, const QString &name, const QString &program,
