@@ -5,7 +5,7 @@
 #include <QDir>
 
 #include "console/clicommands.h"
-#include "engine/consolerunui.h"
+#include "console/consolerunui.h"
 #include "engine/run.h"
 #include "engine/showreport.h"
 #include "engine/startrun.h"
