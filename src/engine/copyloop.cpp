@@ -7,11 +7,13 @@
 #include "engine/directoryprocessing.h"
 #include "engine/fileoperations.h"
 #include "engine/interruption.h"
+#include "engine/linkcopy.h"
 #include "engine/run.h"
 #include "engine/runreport.h"
 #include "engine/stamptransfer.h"
 #include "log/errordescription.h"
 #include "engine/rundestination.h"
+#include "platform/errorcodes.h"
 #include "platform/fileattributes.h"
 #include "platform/fileopcodes.h"
 #include "settings/parameters.h"
@@ -153,7 +155,12 @@ class cCopyLoop {
     std::int64_t bytes = giving.info->Size;
     std::uint32_t code = fileop::kReadOnlyNotAllowed;
     bool stampsSet = false;
-    if (!(targetAttributes & kAttrReadOnly) || !taking.info->exists()) {
+    if (IsLinkInfo(*giving.info)) {
+      // A link is carried as a link: same target text, its own stamps; never followed. Only a
+      // destination that HoldsLinks is given one (the search leaves links out elsewhere).
+      code = m_destination.Features().HoldsLinks ? CopyLink(giving.path, taking.path) : win::kNotSupported;
+      stampsSet = true;
+    } else if (!(targetAttributes & kAttrReadOnly) || !taking.info->exists()) {
       cTransferResult result;
       result.BytesRead = bytes;
       code = forward ? m_destination.Put(m_source.Local(giving.rel), taking.rel, bytes, RunTransferOptions(m_run),

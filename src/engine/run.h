@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/candidate.h"
 #include "engine/runui.h"
@@ -23,6 +24,7 @@ class cEnvironment;
 class cSnapshot;
 class cDriveServices;
 class cTempDirs;
+class cConfinedTree;
 
 // Counters that feed the SUMMARY log entry and the NOFILESFOUND report.
 struct cRunCounters {
@@ -89,6 +91,10 @@ class cRun {
   // The snapshot of the previous synchronisation, from just before the search to the end of
   // the processing (shared, so this header needs only its name).
   std::shared_ptr<cSnapshot> Snapshot;
+
+  // The source and destination roots while the run works in them (platform/beneath.h): no
+  // operation of the run follows a symbolic link below them. Set by the search step.
+  std::vector<std::shared_ptr<cConfinedTree>> ConfinedTrees;
 
   // The program's command line (the switches "/sync", "/backup", "/restore" override the
   // touch settings of this run).

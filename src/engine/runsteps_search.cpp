@@ -2,6 +2,7 @@
 #include "engine/runsteps.h"
 
 #include "engine/comparison.h"
+#include "engine/dirmapping.h"
 #include "engine/run.h"
 #include "engine/search.h"
 #include "engine/searchfilter.h"
@@ -9,6 +10,8 @@
 #include "engine/showreport.h"
 #include "engine/snapshot.h"
 #include "engine/sortgroup.h"
+#include "platform/beneath.h"
+#include "platform/dirsep.h"
 #include "settings/parameters.h"
 
 namespace pelmar::RunSteps {
@@ -36,11 +39,26 @@ void ReadSnapshotStep(cRun &run) {
   run.SnapshotMissing = code != 0;
 }
 
+// The trees the run works in: the source below the common part of the search directories, a
+// directory destination below its destination directory. From here to the end of the run no
+// operation follows a link below these roots.
+void ConfineTrees(cRun &run) {
+  const cParameters &p = run.P;
+  run.ConfinedTrees.clear();
+  const QString srcRoot = ComputeCommonRoot(1, {}, p.RunSearchDirectories.ToStringList());
+  run.ConfinedTrees.push_back(std::make_shared<cConfinedTree>(joinDrive(p.RunSrcDrive, srcRoot)));
+  if (p.DestType == kDestDirectory)
+    run.ConfinedTrees.push_back(std::make_shared<cConfinedTree>(joinDrive(p.RunDestDrive, p.EffectiveDestDir)));
+}
+
 // The run starts with empty candidate and group lists; the search appends to them.
 void Search(cRun &run) {
+  ConfineTrees(run);
   cSearchServices services;
   services.Snapshot = run.Snapshot.get();
   SearchAll(run, services);
+  // The processing resolves its directories afresh: nothing the search kept open outlives it.
+  ForgetOpenDirectories();
   if (run.Snapshot) run.Snapshot->ReleaseLookups();
   if (!run.Candidates.empty())
     SortCandidates(run.Candidates, run.P.SrcFolders.ToStringList(), run.P.RunSortMode, run.P.RunReverseOrder);

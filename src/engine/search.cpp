@@ -2,8 +2,10 @@
 
 #include <QSet>
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/dirmapping.h"
+#include "engine/linkcopy.h"
 #include "engine/prerunchecks.h"
 #include "engine/rundestination.h"
 #include "engine/run.h"
@@ -11,6 +13,7 @@
 #include "engine/snapshot.h"
 #include "platform/dirsep.h"
 #include "platform/filetime.h"
+#include "platform/links.h"
 #include "platform/security.h"
 #include "settings/parameters.h"
 
@@ -82,7 +85,9 @@ cSearch::cSearch(cRun &run, const cSearchServices &services)
       m_searchDirs(run.P.RunSearchDirectories.ToStringList()),
       m_excludeDirs(run.P.RunExcludeDirectories.ToStringList()),
       m_decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless),
-      m_context(new cContext(*this)) {}
+      m_context(new cContext(*this)) {
+  m_carriesLinks = CarriesLinks(run.P);
+}
 
 cSearch::~cSearch() { delete m_context; }
 
@@ -167,6 +172,8 @@ void cSearch::SearchDirectory(const QString &relDir, bool snapshotMode, bool res
   ListAndSortOut({0, relDir, recursive, included, snapshotMode, srcSubs, srcCode},
                  {1, destRel, recursive, included, snapshotMode, destSubs, destCode}, sides);
   ReportInvalidNames(relDir, destRel);
+  SettleLinkConflicts(relDir, destRel, srcSubs, destSubs, included && !snapshotMode);
+  ReportPassedOver(relDir, destRel, !snapshotMode);
   // A side that could not be read may still hold the files the snapshot remembers; its word
   // deletes nothing in this pair, nor below it, where the subdirectories of the unread side are
   // unknown and those of the other side would look like orphans.
@@ -258,6 +265,11 @@ void cSearch::SortOutSide(const cSidePass &s) {
   for (std::uint32_t i = 0; i < entries.size(); ++i) {
     const cDirListing::cEntry &e = entries[i];
     bool valid = true;
+    if (e.IsLink) scratch.links.push_back(i);
+    if (e.IsSpecial) {
+      if (s.included && Classify(scratch, listing, e, valid) >= 0) scratch.specials.emplace_back(listing.Name(e));
+      continue;
+    }
     if (e.IsDirectory) {
       if (s.recursive) {
         valid = DecodeNameInto(scratch.decoder, listing.Name(e), scratch.name);
@@ -276,6 +288,10 @@ void cSearch::SortOutSide(const cSidePass &s) {
       scratch.invalidNames.emplace_back(listing.Name(e));
       continue;
     }
+    if (e.IsLink && !m_carriesLinks) {
+      scratch.leftOutLinks.emplace_back(listing.Name(e));
+      continue;
+    }
     m_lists[s.side][kind].push_back({i});
   }
 }
@@ -289,6 +305,52 @@ void cSearch::ReportInvalidNames(const QString &srcRel, const QString &destRel) 
       m_run.CountError();
     }
     m_sides[side].invalidNames.clear();
+  }
+}
+
+// Each link the destination cannot hold and each special file is logged once (`log`: not in
+// the snapshot's second search), where the search passes over it.
+void cSearch::ReportPassedOver(const QString &srcRel, const QString &destRel, bool log) {
+  for (int side = 0; side < 2 && log; ++side) {
+    const QString directory =
+        joinDrive(side == 0 ? m_p.RunSrcDrive : m_p.RunDestDrive, side == 0 ? srcRel : destRel);
+    for (const std::string &bytes : m_sides[side].leftOutLinks)
+      SearchLog(m_run, u"LINKLEFTOUT", directory + QString::fromUtf8(bytes));
+    for (const std::string &bytes : m_sides[side].specials)
+      SearchLog(m_run, u"SPECIALFILESKIPPED", directory + QString::fromUtf8(bytes));
+  }
+  for (cSideScratch &scratch : m_sides) {
+    scratch.leftOutLinks.clear();
+    scratch.specials.clear();
+  }
+}
+
+// A link on one side where the other side has a directory of the same name: the directory is
+// not searched and the link takes no part in the pairing, so neither is copied over the other
+// or deleted as an orphan; the conflict is logged once (`log`).
+void cSearch::SettleLinkConflicts(const QString &srcRel, const QString &destRel, QStringList &srcSubs,
+                                  QStringList &destSubs, bool log) {
+  for (int side = 0; side < 2; ++side) {
+    std::vector<std::uint32_t> &links = m_sides[side].links;
+    if (links.empty()) continue;
+    const int other = 1 - side;
+    std::unordered_set<std::string_view> otherDirs;
+    for (const cDirListing::cEntry &e : m_listing[other].Entries())
+      if (e.IsDirectory) otherDirs.insert(m_listing[other].Name(e));
+    for (const std::uint32_t entry : links) {
+      const std::string_view name = m_listing[side].Name(m_listing[side].Entries()[entry]);
+      if (!otherDirs.count(name)) continue;
+      const QString decoded = QString::fromUtf8(name.data(), qsizetype(name.size()));
+      const QString &otherRel = other == 0 ? srcRel : destRel;
+      (other == 0 ? srcSubs : destSubs).removeAll(otherRel + decoded + QChar(kDirSep));
+      for (auto &list : m_lists[side])
+        std::erase_if(list, [entry](const cFileRef &ref) { return ref.Entry == entry; });
+      if (!log) continue;
+      const QString linkPath = joinDrive(side == 0 ? m_p.RunSrcDrive : m_p.RunDestDrive, side == 0 ? srcRel : destRel);
+      const QString dirPath = joinDrive(other == 0 ? m_p.RunSrcDrive : m_p.RunDestDrive, otherRel);
+      SearchLog(m_run, u"LINKCONFLICT", linkPath + decoded, 0, {dirPath + decoded + QChar(kDirSep)});
+    }
+    links.clear();
   }
 }
 
@@ -348,6 +410,10 @@ void cSearch::JudgePairs(eKind kind, const QString &relDir, const QString &destR
     if (!PassesFilters(m_filter, src, dest)) continue;
     const cDirListing &owner = pair.Src >= 0 ? m_listing[0] : m_listing[1];
     DecodeNameInto(m_decoder, owner.Name(owner.Entries()[std::size_t(pair.Src >= 0 ? pair.Src : pair.Dest)]), place.DiskName);
+    if ((IsLinkInfo(src) || IsLinkInfo(dest)) &&
+        LinkPairSettled(src, dest, m_source.Display(cRelPath::File(relDir, place.DiskName)),
+                        m_destination.Display(cRelPath::File(destRel, place.DiskName)), snapshotMode))
+      continue;
     if (!CheckStamp(src, m_source.Display(cRelPath::Directory(relDir)), place.DiskName) ||
         !CheckStamp(dest, m_destination.Display(cRelPath::Directory(destRel)), place.DiskName)) {
       if (m_run.CancelRun) break;
@@ -356,6 +422,23 @@ void cSearch::JudgePairs(eKind kind, const QString &relDir, const QString &destR
     Judge(kind, place, folderIndex, snapshotMode, src, dest);
   }
   m_run.Counters.FilePairsExamined += std::int32_t(pairs.size());
+}
+
+// A pair with a link on at least one side: a link against a file is a conflict (logged, both
+// left alone); two links with the same target text are equal whatever their stamps. True when
+// the pair is settled here and needs no comparison.
+bool cSearch::LinkPairSettled(const cFileInfo &src, const cFileInfo &dest, const QString &srcPath,
+                              const QString &destPath, bool snapshotMode) {
+  if (!src.exists() || !dest.exists()) return false;
+  if (IsLinkInfo(src) != IsLinkInfo(dest)) {
+    if (!snapshotMode)
+      SearchLog(m_run, u"LINKCONFLICT", IsLinkInfo(src) ? srcPath : destPath, 0, {IsLinkInfo(src) ? destPath : srcPath});
+    return true;
+  }
+  if (snapshotMode) return false;
+  const auto srcTarget = ReadLinkTarget(srcPath);
+  const auto destTarget = ReadLinkTarget(destPath);
+  return srcTarget && destTarget && *srcTarget == *destTarget;
 }
 
 // INVALIDSTAMP1: a stamp outside the handled range is reported; the pair is passed over.

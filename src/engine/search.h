@@ -5,7 +5,11 @@
 // lists SrcFolders and DestFolders (a candidate's folder index is a position in them).
 //
 // Names pair exactly (two names that differ only in letter case are two files); masks and
-// directory patterns ignore letter case. Symbolic links to directories are not followed.
+// directory patterns ignore letter case. Symbolic links are never followed: in a directory
+// destination that stores files as they are, a link is a file of its own kind (paired by name,
+// compared by its target text); elsewhere it is left out with a LINKLEFTOUT entry. A link on
+// one side where the other has a directory or a file is logged as LINKCONFLICT and neither side
+// is touched (the directory is not searched). Special files are logged as SPECIALFILESKIPPED.
 #pragma once
 
 #include <QSet>
@@ -78,6 +82,9 @@ class cSearch {
     QStringDecoder decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
     QString name;
     std::vector<std::string> invalidNames;  // names that are not UTF-8, reported afterwards
+    std::vector<std::uint32_t> links;       // entries that are links (for the conflicts)
+    std::vector<std::string> leftOutLinks;  // links the destination cannot hold
+    std::vector<std::string> specials;      // sockets, pipes and devices passed over
   };
   // One side of a directory pair: what to list and sort out, and where the results go.
   struct cSidePass {
@@ -92,6 +99,11 @@ class cSearch {
   int Classify(cSideScratch &scratch, const cDirListing &listing, const cDirListing::cEntry &entry,
                bool &valid) const;
   void ReportInvalidNames(const QString &srcRel, const QString &destRel);
+  void ReportPassedOver(const QString &srcRel, const QString &destRel, bool log);
+  void SettleLinkConflicts(const QString &srcRel, const QString &destRel, QStringList &srcSubs,
+                           QStringList &destSubs, bool log);
+  bool LinkPairSettled(const cFileInfo &src, const cFileInfo &dest, const QString &srcPath,
+                       const QString &destPath, bool snapshotMode);
   void JudgePairs(eKind kind, const QString &relDir, const QString &destRel, std::int32_t folderIndex,
                   bool snapshotMode);
   std::vector<cPairRef> PairLists(eKind kind);
@@ -119,6 +131,7 @@ class cSearch {
   QStringDecoder m_decoder;
   cSideScratch m_sides[2];
   QSet<QString> m_extensions;
+  bool m_carriesLinks = false;  // the destination holds links as links
   bool m_pairTrusted = true;   // the snapshot may decide in the current pair
   bool m_untrustedTree = false;  // a side of a pair above could not be listed
   cContext *m_context;

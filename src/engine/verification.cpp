@@ -6,6 +6,7 @@
 #include "engine/directoryprocessing.h"
 #include "engine/fileoperations.h"
 #include "engine/interruption.h"
+#include "engine/linkcopy.h"
 #include "engine/rundestination.h"
 #include "engine/run.h"
 #include "engine/runreport.h"
@@ -55,13 +56,16 @@ class cVerification {
 
     const std::int64_t size = CopyBytes(c);
     std::int64_t count = 0;
-    const std::uint32_t code = Compare(sourceRel, destinationRel, count);
+    // A link copied as a link is verified by its target text; its target is never read.
+    const bool link = IsLinkInfo(forward ? c.SrcInfo : c.DestInfo);
+    const std::uint32_t code = link ? CompareLinkTargets(source, destination) : Compare(sourceRel, destinationRel, count);
+    if (link && code == 0) count = size;
     if (code != 0) {
       NotVerified(index, c, giving, written, code);
       return false;
     }
     if (count != size) m_p.BytesToProcess += count - size;
-    RunLog(m_run, u"FILEVERIFIED", written, 0, {giving});
+    RunLogFiles(m_run, u"FILEVERIFIED", {written}, 0, {giving});
     ++m_run.Counters.FilesVerified;
     m_p.BytesProcessed += count;
     c.Flags &= ~kToVerify;
@@ -80,7 +84,7 @@ class cVerification {
 
   void NotVerified(int index, cCandidate &c, const QString &giving, const QString &written, std::uint32_t code) {
     m_run.Ui.ProgressQuestionMark(true);
-    RunLog(m_run, u"FILENOTVERIFIED", written, code, {giving});
+    RunLogFiles(m_run, u"FILENOTVERIFIED", {written}, code, {giving});
     m_run.CountError();
     PlayReportSound(m_run.Ui, m_p.Problem4Sound, m_p.Problem4Beep, m_p.Problem4File, m_p.SyncSounds,
                     RunReportContext(m_run).Expand);

@@ -108,6 +108,7 @@ void cLog::OpenFile(const QString &name) {
     return;
   }
   m_logOpen = true;
+  StartFlusher();
 }
 
 int cLog::Report(const QString &key, const cReportArg &a1, std::uint32_t code) {
@@ -115,6 +116,33 @@ int cLog::Report(const QString &key, const cReportArg &a1, std::uint32_t code) {
 }
 
 void cLog::Flush() {
+  std::lock_guard lock(m_mutex);
+  FlushLocked();
+}
+
+void cLog::StartFlusher() {
+  StopFlusher();
+  m_stopFlusher = false;
+  m_flusher = std::thread([this] {
+    std::unique_lock lock(m_mutex);
+    while (!m_stopFlusher) {
+      m_wake.wait_for(lock, std::chrono::seconds(1));
+      FlushLocked();
+    }
+  });
+}
+
+void cLog::StopFlusher() {
+  if (!m_flusher.joinable()) return;
+  {
+    std::lock_guard lock(m_mutex);
+    m_stopFlusher = true;
+  }
+  m_wake.notify_all();
+  m_flusher.join();
+}
+
+void cLog::FlushLocked() {
   if (m_buffer.isEmpty()) return;
   if (m_file.IsOpen()) {
     // A failed write loses these entries only: what part of them reached the file is taken
@@ -126,6 +154,7 @@ void cLog::Flush() {
 }
 
 void cLog::CloseLog() {
+  StopFlusher();
   Flush();
   (void)m_file.Close();
 }
@@ -166,8 +195,10 @@ void cLog::WriteEntry(QStringView key, const QString &a1, std::uint32_t code, co
   if (m_run.P.LogParameters.Stamp && row->kind != eEntryKind::Init && row->kind != eEntryKind::Exit)
     lines << StampLine(Now(), m_run.P.Locale);
   lines << EntryLines(*row, v);
-  AppendLines(lines);
-  if (row->kind == eEntryKind::Exit) Flush();
+  // Errors and the start of a run are on the disk before the run goes on.
+  const bool urgent = code != 0 || (row->flags & kEntryErrorLine) || row->kind == eEntryKind::Init ||
+                      row->kind == eEntryKind::Exit || QByteArrayView(row->text).startsWith("ERROR");
+  AppendLines(lines, urgent);
 }
 
 void cLog::WriteFileEntry(QStringView key, const cLogFileText &first, std::uint32_t code, const cLogFileText &second) {
@@ -175,9 +206,10 @@ void cLog::WriteFileEntry(QStringView key, const cLogFileText &first, std::uint3
              {first.size, first.date, first.time, second.path, second.size, second.date, second.time});
 }
 
-void cLog::AppendLines(const QStringList &lines) {
+void cLog::AppendLines(const QStringList &lines, bool urgent) {
+  std::lock_guard lock(m_mutex);
   for (const QString &line : lines) AppendUtf16(m_buffer, line);
-  if (m_buffer.size() >= kFlushThreshold) Flush();
+  if (urgent || m_buffer.size() >= kFlushThreshold) FlushLocked();
 }
 
 QStringList cLog::EntryLines(const cLogKeyRow &row, const cValues &v) {

@@ -6,8 +6,9 @@
 // The log is a UTF-16LE text file with a byte-order mark and CR LF line ends. One run is one
 // block from an empty line and the BEGIN line to the END line. The file stays open during the
 // run and entries are collected in a buffer that is written out whenever it holds
-// kFlushThreshold bytes, at the EXIT entry and when the log is closed, so a crash loses at most
-// one buffer of entries.
+// kFlushThreshold bytes, after the INIT entry, after every error entry, at the EXIT entry, when
+// the log is closed, and by a background flusher about once a second, so a run that is killed
+// or crashes leaves its log up to about that second. Only whole entries are ever written.
 #pragma once
 
 #include <QByteArray>
@@ -16,8 +17,11 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include "log/logformat.h"
 #include "log/logkeys.h"
@@ -104,7 +108,11 @@ class cLog {
   QStringList SummaryLines() const;
   QString ProfileStampPart(const QString &path) const;
   bool Dropped(const cLogKeyRow &row) const;
-  void AppendLines(const QStringList &lines);
+  // `urgent`: written out at once (errors, the BEGIN line).
+  void AppendLines(const QStringList &lines, bool urgent = false);
+  void FlushLocked();
+  void StartFlusher();
+  void StopFlusher();
   QDateTime Now() const;
   int Report(const QString &key, const cReportArg &a1, std::uint32_t code);
   void OpenFile(const QString &name);
@@ -115,7 +123,11 @@ class cLog {
   bool m_logOpen = false;
   QDateTime m_startTime;
   cAppendFile m_file;
-  QByteArray m_buffer;
+  QByteArray m_buffer;  // guarded by m_mutex, as m_file while the flusher runs
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  std::thread m_flusher;
+  bool m_stopFlusher = false;
 };
 
 }  // namespace pelmar

@@ -63,6 +63,11 @@ constexpr cLogKeyRow kRows[] = {
      "ERROR: Cannot process \"{P1}\" because its path and/or name contains Unicode characters", ""},
     // Names are UTF-8 on this system; a name that is not cannot be handed back to it intact.
     {"NAMENOTUTF8", K::Text, "ERROR: Cannot process \"{P1}\" because its name is not valid UTF-8", ""},
+    // Links are never followed: where the two sides disagree on what a name is, neither is touched.
+    {"LINKCONFLICT", K::Text, "Conflict: \"{1}\" is a symbolic link and \"{2}\" is not; both are left alone", ""},
+    // Stored files, archives and servers cannot hold symbolic links.
+    {"LINKLEFTOUT", K::Text, "Symbolic link \"{1}\" left out: the destination cannot hold links", ""},
+    {"SPECIALFILESKIPPED", K::Text, "\"{1}\" passed over: not a file, a directory or a symbolic link", ""},
     // The limit is the longest path the system accepts (PATH_MAX less the terminating NUL).
     {"PathTooLong", K::Text,
      "ERROR: For {N1} single file{s1} the path plus file name is longer than 4095 characters", ""},

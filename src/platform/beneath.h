@@ -14,8 +14,10 @@
 // resolve as before: their place is the whole path relative to the current directory.
 //
 // The parent directory of the last resolution in each tree is kept open, so that the files of
-// one directory cost one resolution together, not one each. Creating, removing or renaming a
-// directory through PlaceOf's users drops that descriptor (ForgetOpenDirectories).
+// one directory cost one resolution together, not one each. A kept descriptor follows its
+// directory wherever it is moved, so it is dropped (ForgetOpenDirectories) when a directory is
+// removed and between the phases of a run; the window in which a moved directory is still
+// written to is the handling of the files of that one directory.
 #pragma once
 
 #include <QByteArray>
@@ -98,8 +100,8 @@ cResult<int> OpenPlaced(const QString &path, int flags, unsigned mode = 0);
 // Whether `path` lies inside a confined tree.
 bool IsConfined(const QString &path);
 
-// Drops the open directory descriptors kept for the trees (after directories were created,
-// removed or renamed).
+// Drops the open directory descriptors kept for the trees (after a directory was removed, at
+// the end of a phase of a run).
 void ForgetOpenDirectories();
 
 // For tests: resolve by the component walk even where openat2 exists.

@@ -73,10 +73,13 @@ int Openat2(int dirFd, const char *relative, int flags) {
   open_how how{};
   how.flags = std::uint64_t(flags | O_CLOEXEC);
   how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
-  int fd;
-  do {
+  // EAGAIN: a rename somewhere on the way during the resolution; a few more tries, then the
+  // failure stands.
+  int fd = -1;
+  for (int attempt = 0; attempt < 16; ++attempt) {
     fd = int(::syscall(SYS_openat2, dirFd, relative, &how, sizeof how));
-  } while (fd < 0 && errno == EAGAIN);
+    if (fd >= 0 || errno != EAGAIN) break;
+  }
   return fd;
 }
 

@@ -1,4 +1,6 @@
-// Directories and existence tests of the file operations.
+// Directories and existence tests of the file operations. Inside a run's confined trees
+// (platform/beneath.h) no link is followed: a link is an existing file, never a directory, and
+// removing it removes the link.
 #pragma once
 
 #include <QString>
@@ -7,9 +9,10 @@
 
 namespace pelmar {
 
-// True when the path names an existing directory (links are followed).
+// True when the path names an existing directory (links are followed outside a run's trees).
 bool IsExistingDirectory(const QString &path);
-// True when the path names an existing file that is not a directory (links are followed).
+// True when the path names an existing file that is not a directory (links are followed
+// outside a run's trees).
 bool IsExistingFile(const QString &path);
 // True when the directory holds no entry besides "." and "..". A directory that cannot be
 // listed counts as empty (the removal then reports the real failure).

@@ -4,17 +4,21 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/beneath.h"
 #include "platform/errorcodes.h"
 
 namespace pelmar {
 
 namespace {
+// Inside a run's trees the entry itself is examined: a link is neither a directory nor followed.
 bool StatMode(const QString &path, mode_t &mode) {
   struct stat st {};
-  if (stat(QFile::encodeName(path).constData(), &st) != 0) return false;
+  const auto place = PlaceOf(path);
+  if (!place || fstatat(place->fd(), place->name(), &st, place->NoFollowAt()) != 0) return false;
   mode = st.st_mode;
   return true;
 }
@@ -31,8 +35,13 @@ bool IsExistingFile(const QString &path) {
 }
 
 bool IsDirectoryEmpty(const QString &path) {
-  DIR *dir = opendir(QFile::encodeName(path).constData());
-  if (!dir) return true;
+  const auto fd = OpenDirectory(path);
+  if (!fd) return true;
+  DIR *dir = fdopendir(*fd);
+  if (!dir) {
+    close(*fd);
+    return true;
+  }
   bool empty = true;
   while (const dirent *entry = readdir(dir)) {
     if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
@@ -45,19 +54,28 @@ bool IsDirectoryEmpty(const QString &path) {
 }
 
 cError CreateDirectory(const QString &path) {
-  if (mkdir(QFile::encodeName(path).constData(), 0777) != 0)
+  const auto place = PlaceOf(path);
+  if (!place) return place.error();
+  if (mkdirat(place->fd(), place->name(), 0777) != 0)
     return cError::failed(errorFromErrno(errno), path);
   return cError::none();
 }
 
 cError RemoveDirectory(const QString &path) {
-  if (rmdir(QFile::encodeName(path).constData()) != 0)
-    return cError::failed(errorFromErrno(errno), path);
+  const auto place = PlaceOf(path);
+  if (!place) return place.error();
+  const int removed = unlinkat(place->fd(), place->name(), AT_REMOVEDIR);
+  const int err = errno;
+  ForgetOpenDirectories();  // the kept descriptor may be the removed directory's
+  if (removed != 0) return cError::failed(errorFromErrno(err), path);
   return cError::none();
 }
 
 cError RemoveFile(const QString &path) {
-  if (unlink(QFile::encodeName(path).constData()) != 0)
+  // unlinkat removes a link itself, never its target.
+  const auto place = PlaceOf(path);
+  if (!place) return place.error();
+  if (unlinkat(place->fd(), place->name(), 0) != 0)
     return cError::failed(errorFromErrno(errno), path);
   return cError::none();
 }

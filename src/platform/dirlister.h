@@ -2,8 +2,11 @@
 //
 // The listing keeps every name in one byte arena (UTF-8, as the file system has it), so a
 // directory of many files costs one buffer and one vector, reused from directory to directory.
-// Symbolic links to directories are not followed (no loops, no escape from the tree); a link to
-// a file is listed as that file. Sockets, pipes and devices are left out.
+// Symbolic links are never followed (no loops, no escape from the tree): each is listed as a
+// link with its own write time and the length of its target text as its size. Sockets, pipes
+// and devices are listed as special entries, so that the caller can say that it passes them
+// over. Inside a run's confined trees (platform/beneath.h) the directory itself is reached
+// without following links.
 #pragma once
 
 #include <QString>
@@ -28,6 +31,8 @@ class cDirListing {
     std::uint32_t Offset = 0;  // into the arena
     std::uint32_t Length = 0;
     bool IsDirectory = false;
+    bool IsLink = false;     // a symbolic link (never a directory)
+    bool IsSpecial = false;  // a socket, pipe or device
     cListedInfo Info;
   };
 
@@ -37,6 +42,9 @@ class cDirListing {
   }
   // Adds an entry; `name` is UTF-8.
   void Add(std::string_view name, bool isDirectory, const cListedInfo &info = {});
+  // Adds a symbolic link or a special entry (`name` UTF-8).
+  void AddLink(std::string_view name, const cListedInfo &info);
+  void AddSpecial(std::string_view name);
   // Adds an entry from a Unicode name (the archive and server listers).
   void Add(QStringView name, bool isDirectory, const cListedInfo &info = {});
 
@@ -50,14 +58,18 @@ class cDirListing {
   std::vector<cEntry> m_entries;
 };
 
+// The attribute bit of a listed link (the Windows number of a reparse point).
+constexpr std::uint32_t kLinkAttribute = 0x400;
+
 // Time base of the listed write times.
 enum class eTimeBase { Utc, Local };
 
 // Lists `directory` (an absolute path) into `out`, which is cleared first. Attributes follow
 // the Linux mapping: read-only when the owner may not write, hidden when the name starts with
-// ".", directory for directories. Returns 0 on success, 2 (file not found) or 3 (path not
+// ".", directory for directories, 0x400 (kLinkAttribute) for a link. Returns 0 on success, 2 (file not found) or 3 (path not
 // found) when the directory does not exist, or the error code of the failure (5 access denied,
 // ...); `out` holds nothing then.
+// A directory inside a confined tree that is reached through a link fails with 1921.
 std::uint32_t ListDirectory(const QString &directory, eTimeBase timeBase, cDirListing &out);
 
 }  // namespace pelmar

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/beneath.h"
 #include "platform/errorcodes.h"
 #include "platform/filetime.h"
 
@@ -21,6 +22,16 @@ void cDirListing::Add(std::string_view name, bool isDirectory, const cListedInfo
   e.Info = info;
   m_arena.append(name);
   m_entries.push_back(e);
+}
+
+void cDirListing::AddLink(std::string_view name, const cListedInfo &info) {
+  Add(name, false, info);
+  m_entries.back().IsLink = true;
+}
+
+void cDirListing::AddSpecial(std::string_view name) {
+  Add(name, false);
+  m_entries.back().IsSpecial = true;
 }
 
 void cDirListing::Add(QStringView name, bool isDirectory, const cListedInfo &info) {
@@ -45,37 +56,39 @@ cListedInfo InfoFromStat(const struct stat &st, std::string_view name, eTimeBase
 }
 
 // Classifies one entry; stats it only when the entry type does not already say "directory".
+// Nothing is followed: a link is stated as the link itself.
 void AddEntry(int dirFd, const struct dirent *d, eTimeBase timeBase, cDirListing &out) {
   const std::string_view name(d->d_name);
   if (d->d_type == DT_DIR) {
     out.Add(name, true);
     return;
   }
-  if (d->d_type != DT_REG && d->d_type != DT_LNK && d->d_type != DT_UNKNOWN) return;
-  struct stat st {};
-  // A plain file is stated without following; a link (or an unknown type) is followed so that
-  // a link to a file reads as that file and a link to a directory can be recognised.
-  const int flags = d->d_type == DT_REG ? AT_SYMLINK_NOFOLLOW : 0;
-  if (fstatat(dirFd, d->d_name, &st, flags) != 0) return;  // dangling link, vanished entry
-  if (S_ISDIR(st.st_mode)) {
-    if (d->d_type == DT_UNKNOWN) {
-      struct stat lst {};
-      if (fstatat(dirFd, d->d_name, &lst, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(lst.st_mode))
-        out.Add(name, true);
-    }
-    return;  // a link to a directory is not followed
+  if (d->d_type != DT_REG && d->d_type != DT_LNK && d->d_type != DT_UNKNOWN) {
+    out.AddSpecial(name);
+    return;
   }
-  if (!S_ISREG(st.st_mode)) return;
-  out.Add(name, false, InfoFromStat(st, name, timeBase));
+  struct stat st {};
+  if (fstatat(dirFd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return;  // vanished entry
+  if (S_ISDIR(st.st_mode)) {
+    out.Add(name, true);
+  } else if (S_ISLNK(st.st_mode)) {
+    cListedInfo info = InfoFromStat(st, name, timeBase);
+    info.FileAttributes = (info.FileAttributes & 0x02) | kLinkAttribute;  // a link has no read-only state
+    out.AddLink(name, info);
+  } else if (S_ISREG(st.st_mode)) {
+    out.Add(name, false, InfoFromStat(st, name, timeBase));
+  } else {
+    out.AddSpecial(name);
+  }
 }
 
 }  // namespace
 
 std::uint32_t ListDirectory(const QString &directory, eTimeBase timeBase, cDirListing &out) {
   out.Clear();
-  const QByteArray path = directory.toUtf8();
-  const int fd = open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errorFromErrno(errno);
+  const auto opened = OpenDirectory(directory);
+  if (!opened) return opened.error().code;
+  const int fd = *opened;
   DIR *dir = fdopendir(fd);
   if (!dir) {
     const int err = errno;

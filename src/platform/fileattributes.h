@@ -19,14 +19,14 @@ constexpr std::uint32_t kDirectory = 0x10;
 constexpr std::uint32_t kArchive = 0x20;
 }  // namespace attr
 
-// The attributes of a file or directory (links are followed); fails with the system's code,
-// 2 when it does not exist.
+// The attributes of a file or directory (links are followed outside a run's trees, never inside
+// them, platform/beneath.h); fails with the system's code, 2 when it does not exist.
 cResult<std::uint32_t> GetFileAttributes(const QString &path);
 
 // Sets the attributes that can be set here: read-only set removes every write permission bit,
 // read-only clear gives the owner the write permission back. Hidden, system, archive and
 // directory are not changeable and are ignored. Nothing is written when the read-only state
-// already matches.
+// already matches, nor for a link inside a run's trees (a link has no permissions of its own).
 cError SetFileAttributes(const QString &path, std::uint32_t attributes);
 
 // The attributes of a directory entry from its name and stat mode (used by the listings too).

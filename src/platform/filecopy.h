@@ -1,6 +1,8 @@
 // Open files for the copy and comparison routines: reading, creating, unique temporary files,
 // block reads and writes, flushing, the kernel's in-kernel copy, and the atomic rename that
-// puts a finished copy in place. Failures carry the system's code (errorcodes.h).
+// puts a finished copy in place. Failures carry the system's code (errorcodes.h). Inside a run's
+// confined trees (platform/beneath.h) paths resolve beneath the root and no link is followed: a
+// link where a file is opened fails with 1921, and a rename moves or replaces the link itself.
 #pragma once
 
 #include <QString>

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/beneath.h"
 #include "platform/dirsep.h"
 #include "platform/errorcodes.h"
 
@@ -42,8 +43,9 @@ cFileHandle::cStatus StatusOf(const struct stat &st) {
 }  // namespace
 
 cResult<cFileHandle> cFileHandle::OpenForReading(const QString &path, cStatus *status) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return cError::failed(errorFromErrno(errno), path);
+  auto opened = OpenPlaced(path, O_RDONLY);
+  if (!opened) return opened.error();
+  const int fd = *opened;
   struct stat st {};
   const bool known = fstat(fd, &st) == 0;
   if (known && S_ISDIR(st.st_mode)) {
@@ -55,10 +57,9 @@ cResult<cFileHandle> cFileHandle::OpenForReading(const QString &path, cStatus *s
 }
 
 cResult<cFileHandle> cFileHandle::CreateForWriting(const QString &path, unsigned permissions) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                        mode_t(permissions & 0777));
-  if (fd < 0) return cError::failed(errorFromErrno(errno), path);
-  return cFileHandle(fd, path);
+  auto opened = OpenPlaced(path, O_WRONLY | O_CREAT | O_TRUNC, permissions & 0777);
+  if (!opened) return opened.error();
+  return cFileHandle(*opened, path);
 }
 
 namespace {
@@ -79,13 +80,14 @@ cResult<cFileHandle> cFileHandle::CreateUniqueTemp(const QString &directory, con
   int err = EEXIST;
   for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
     const QString candidate = UniqueTempName(directory, prefix);
-    const int fd = ::open(QFile::encodeName(candidate).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(permissions & 0777));
-    if (fd >= 0) {
+    auto opened = OpenPlaced(candidate, O_WRONLY | O_CREAT | O_EXCL, permissions & 0777);
+    if (opened) {
       createdPath = candidate;
-      return cFileHandle(fd, candidate);
+      return cFileHandle(*opened, candidate);
     }
-    err = errno;
+    err = errnoFromError(opened.error().code);
+    if (opened.error().code == win::kAlreadyExists) err = EEXIST;
+    else if (err == 0) return cError::failed(opened.error().code, directory);
   }
   return cError::failed(errorFromErrno(err), directory);
 }
@@ -95,8 +97,13 @@ cResult<cFileHandle> cFileHandle::CreateUnnamedTemp(const QString &directory, un
   // The name is given later through /proc; without it the file could never be named.
   static const bool procMounted = ::access("/proc/self/fd", X_OK) == 0;
   if (!procMounted) return cError::failed(win::kNotSupported, directory);
-  const int fd = ::open(QFile::encodeName(directory.isEmpty() ? QStringLiteral(".") : directory).constData(),
-                        O_TMPFILE | O_WRONLY | O_CLOEXEC, mode_t(permissions & 0777));
+  // "." in the directory: inside a run's trees the directory's descriptor kept by the resolution
+  // of its files, reached without following links.
+  QString inside = directory.isEmpty() ? QStringLiteral(".") : directory;
+  if (!inside.endsWith(QChar(kDirSep))) inside += QChar(kDirSep);
+  const auto place = PlaceOf(inside + QStringLiteral("."));
+  if (!place) return place.error();
+  const int fd = ::openat(place->fd(), place->name(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode_t(permissions & 0777));
   if (fd >= 0) return cFileHandle(fd, directory);
   // Kernels and file systems without unnamed files answer one of these.
   if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return cError::failed(win::kNotSupported, directory);
@@ -112,8 +119,9 @@ cError cFileHandle::LinkUniqueName(const QString &directory, const QString &pref
   int err = EEXIST;
   for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
     const QString candidate = UniqueTempName(directory, prefix);
-    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(candidate).constData(), AT_SYMLINK_FOLLOW) ==
-        0) {
+    const auto place = PlaceOf(candidate);
+    if (!place) return place.error();
+    if (::linkat(AT_FDCWD, self.constData(), place->fd(), place->name(), AT_SYMLINK_FOLLOW) == 0) {
       createdPath = candidate;
       m_path = candidate;
       return cError::none();
@@ -125,7 +133,9 @@ cError cFileHandle::LinkUniqueName(const QString &directory, const QString &pref
 
 bool cFileHandle::IsSameFileAs(const QString &path) const {
   struct stat mine {}, other {};
-  return m_fd >= 0 && fstat(m_fd, &mine) == 0 && ::stat(QFile::encodeName(path).constData(), &other) == 0 &&
+  const auto place = PlaceOf(path);
+  return place && m_fd >= 0 && fstat(m_fd, &mine) == 0 &&
+         ::fstatat(place->fd(), place->name(), &other, place->NoFollowAt()) == 0 &&
          mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
 }
 
@@ -142,8 +152,9 @@ cFileHandle::cStatus cFileHandle::Status() const {
 }
 
 cError cFileHandle::LinkAs(const QString &path) {
-  if (::linkat(AT_FDCWD, ProcFdPath(m_fd).constData(), AT_FDCWD, QFile::encodeName(path).constData(),
-               AT_SYMLINK_FOLLOW) != 0)
+  const auto place = PlaceOf(path);
+  if (!place) return place.error();
+  if (::linkat(AT_FDCWD, ProcFdPath(m_fd).constData(), place->fd(), place->name(), AT_SYMLINK_FOLLOW) != 0)
     return cError::failed(errorFromErrno(errno), path);
   m_path = path;
   return cError::none();
@@ -230,7 +241,13 @@ cResult<std::int64_t> cFileHandle::KernelCopy(cFileHandle &source, cFileHandle &
 }
 
 cError RenameReplacing(const QString &from, const QString &to) {
-  if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+  const auto fromPlace = PlaceOf(from);
+  if (!fromPlace) return fromPlace.error();
+  const auto toPlace = PlaceOf(to);
+  if (!toPlace) return toPlace.error();
+  // renameat works on the entries themselves: a link at either name is moved or replaced as a
+  // link, never followed.
+  if (::renameat(fromPlace->fd(), fromPlace->name(), toPlace->fd(), toPlace->name()) != 0)
     return cError::failed(errorFromErrno(errno), to);
   return cError::none();
 }

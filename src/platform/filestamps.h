@@ -18,8 +18,9 @@ struct cFileStamps {
   std::uint64_t LastWrite = 0;
 };
 
-// The stamps of a file or directory (links are followed). Fails with the system's code, for
-// example 2 when the path does not exist.
+// The stamps of a file or directory (links are followed outside a run's trees; inside them a
+// link's own times are read, platform/beneath.h). Fails with the system's code, for example 2
+// when the path does not exist.
 cResult<cFileStamps> ReadStamps(const QString &path);
 
 // Sets the last-access and last-write times of a file or directory (a 0 value leaves that

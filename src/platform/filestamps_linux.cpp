@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/beneath.h"
 #include "platform/errorcodes.h"
 
 namespace pelmar {
@@ -46,8 +47,9 @@ void ToTimes(const cFileStamps &stamps, timespec times[2]) {
 
 cResult<cFileStamps> ReadStamps(const QString &path) {
   struct statx sx {};
-  const QByteArray native = QFile::encodeName(path);
-  if (statx(AT_FDCWD, native.constData(), 0, STATX_ATIME | STATX_MTIME | STATX_BTIME, &sx) != 0)
+  const auto place = PlaceOf(path);
+  if (!place) return place.error();
+  if (statx(place->fd(), place->name(), place->NoFollowAt(), STATX_ATIME | STATX_MTIME | STATX_BTIME, &sx) != 0)
     return cError::failed(errorFromErrno(errno), path);
   auto convert = [](const statx_timestamp &t) {
     return FileTimeFromTimespec(t.tv_sec, t.tv_nsec);
@@ -60,10 +62,12 @@ cResult<cFileStamps> ReadStamps(const QString &path) {
 }
 
 cError WriteStamps(const QString &path, const cFileStamps &stamps) {
-  const QByteArray native = QFile::encodeName(path);
+  const auto place = PlaceOf(path);
+  if (!place) return place.error();
   timespec times[2];
   ToTimes(stamps, times);
-  if (utimensat(AT_FDCWD, native.constData(), times, 0) != 0) return cError::failed(errorFromErrno(errno), path);
+  // Inside a run's trees a link gets its own times; its target is never touched.
+  if (utimensat(place->fd(), place->name(), times, place->NoFollowAt()) != 0) return cError::failed(errorFromErrno(errno), path);
   return cError::none();
 }
 
@@ -88,8 +92,8 @@ cError WriteStamps(const cFileHandle &file, const cFileStamps &stamps) {
 
 std::uint64_t ReadWriteTime(const QString &path) {
   struct stat st {};
-  const QByteArray native = QFile::encodeName(path);
-  if (stat(native.constData(), &st) != 0 || S_ISDIR(st.st_mode)) return 0;
+  const auto place = PlaceOf(path);
+  if (!place || fstatat(place->fd(), place->name(), &st, place->NoFollowAt()) != 0 || S_ISDIR(st.st_mode)) return 0;
   return FileTimeFromTimespec(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
 }
 

@@ -1,5 +1,7 @@
 // File security: owner (user and group), permission bits and POSIX access control lists. This
 // is what a Windows security descriptor (owner and access list) stands for on this platform.
+// Inside a run's trees no link is followed (platform/beneath.h): a link has an owner but no
+// permissions or access lists of its own, so only its owner is transferred.
 #pragma once
 
 #include <QByteArray>

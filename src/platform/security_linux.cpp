@@ -3,10 +3,12 @@
 #include <QFile>
 #include <acl/libacl.h>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/beneath.h"
 #include "platform/errorcodes.h"
 
 namespace pelmar {
@@ -71,16 +73,50 @@ std::uint32_t ApplyPermissions(const QByteArray &target, const cSecurityDescript
   return 0;
 }
 
+// One entry opened without following a link (inside a run's trees): the access-list calls and
+// chmod work on its /proc name, which leads to exactly this entry, so a link put in its place
+// meanwhile is never followed. Outside the trees it is the path as before.
+struct cPinned {
+  int fd = -1;
+  QByteArray native;
+  struct stat st {};
+  ~cPinned() {
+    if (fd >= 0) close(fd);
+  }
+  bool IsLink() const { return S_ISLNK(st.st_mode); }
+};
+
+int Pin(const QString &path, cPinned &pinned) {
+  const auto place = PlaceOf(path);
+  if (!place) return errnoFromError(place.error().code) ? errnoFromError(place.error().code) : ELOOP;
+  if (!place->Confined) {
+    pinned.native = QFile::encodeName(path);
+    return stat(pinned.native.constData(), &pinned.st) == 0 ? 0 : errno;
+  }
+  pinned.fd = openat(place->fd(), place->name(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (pinned.fd < 0) return errno;
+  if (fstatat(pinned.fd, "", &pinned.st, AT_EMPTY_PATH) != 0) return errno;
+  pinned.native = QByteArray("/proc/self/fd/") + QByteArray::number(pinned.fd);
+  return 0;
+}
+
+std::uint32_t PinFailure(const QString &path, int err) {
+  (void)path;
+  return err == ELOOP ? win::kCantResolveFilename : errorFromErrno(err);
+}
+
 }  // namespace
 
 cResult<cSecurityDescriptor> ReadSecurity(const QString &path) {
-  const QByteArray native = QFile::encodeName(path);
-  struct stat st {};
-  if (stat(native.constData(), &st) != 0) return cError::failed(errorFromErrno(errno), path);
+  cPinned pinned;
+  if (const int err = Pin(path, pinned)) return cError::failed(PinFailure(path, err), path);
+  const QByteArray &native = pinned.native;
+  const struct stat &st = pinned.st;
   cSecurityDescriptor sd;
   sd.Uid = st.st_uid;
   sd.Gid = st.st_gid;
   sd.Mode = st.st_mode & 07777;
+  if (pinned.IsLink()) return sd;  // a link has no access lists of its own
   int err = ReadAclText(native, ACL_TYPE_ACCESS, sd.AccessAcl);
   if (err == 0 && S_ISDIR(st.st_mode)) err = ReadAclText(native, ACL_TYPE_DEFAULT, sd.DefaultAcl);
   if (err != 0) return cError::failed(errorFromErrno(err), path);
@@ -90,16 +126,19 @@ cResult<cSecurityDescriptor> ReadSecurity(const QString &path) {
 std::uint32_t TransferSecurity(const QString &source, const QString &target, bool permissions, bool owner) {
   auto sd = ReadSecurity(source);
   if (!sd) return sd.error().code;
-  const QByteArray native = QFile::encodeName(target);
+  cPinned pinned;
+  if (const int err = Pin(target, pinned)) return PinFailure(target, err);
+  const QByteArray &native = pinned.native;
   std::uint32_t first = 0;
   if (owner) {
-    struct stat st {};
-    if (stat(native.constData(), &st) != 0) return errorFromErrno(errno);
-    if ((st.st_uid != sd->Uid || st.st_gid != sd->Gid) &&
-        chown(native.constData(), uid_t(sd->Uid), gid_t(sd->Gid)) != 0)
-      first = errorFromErrno(errno);
+    const struct stat &st = pinned.st;
+    if (st.st_uid != sd->Uid || st.st_gid != sd->Gid) {
+      const int changed = pinned.fd >= 0 ? fchownat(pinned.fd, "", uid_t(sd->Uid), gid_t(sd->Gid), AT_EMPTY_PATH)
+                                         : chown(native.constData(), uid_t(sd->Uid), gid_t(sd->Gid));
+      if (changed != 0) first = errorFromErrno(errno);
+    }
   }
-  if (permissions) {
+  if (permissions && !pinned.IsLink()) {
     const std::uint32_t code = ApplyPermissions(native, *sd);
     if (first == 0) first = code;
   }

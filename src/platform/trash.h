@@ -16,7 +16,8 @@
 namespace pelmar {
 
 // Moves the file or link to the trash and returns the path it has there (in the trash's
-// "files" directory); fails with the system's code and leaves the file where it was.
+// "files" directory); fails with the system's code and leaves the file where it was. Inside a
+// run's trees the way to the file is resolved without following links (platform/beneath.h).
 cResult<QString> MoveToTrash(const QString &path, const cEnvironment &env);
 
 // The home trash directory ($XDG_DATA_HOME/Trash, or $HOME/.local/share/Trash when the

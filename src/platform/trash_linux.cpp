@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/beneath.h"
 #include "platform/errorcodes.h"
 
 namespace pelmar {
@@ -132,8 +133,12 @@ cResult<QString> MoveToTrash(const QString &path, const cEnvironment &env) {
   const QFileInfo info(path);
   const QString absolute = info.absoluteFilePath();
   const QString directory = info.absolutePath();
+  // Inside a run's trees the entry is reached without following links on the way.
+  const auto place = PlaceOf(absolute);
+  if (!place) return place.error();
   struct stat fileSt {};
-  if (lstat(Native(absolute).constData(), &fileSt) != 0) return cError::failed(errorFromErrno(errno), path);
+  if (fstatat(place->fd(), place->name(), &fileSt, AT_SYMLINK_NOFOLLOW) != 0)
+    return cError::failed(errorFromErrno(errno), path);
 
   int err = 0;
   QString trash = HomeTrashDirectory(env);
@@ -153,7 +158,7 @@ cResult<QString> MoveToTrash(const QString &path, const cEnvironment &env) {
   const QString name = WriteTrashInfo(trash, info.fileName(), recorded, err);
   if (name.isEmpty()) return cError::failed(errorFromErrno(err), path);
   const QString target = trash + QStringLiteral("/files/") + name;
-  if (rename(Native(absolute).constData(), Native(target).constData()) != 0) {
+  if (renameat(place->fd(), place->name(), AT_FDCWD, Native(target).constData()) != 0) {
     err = errno;
     unlink(Native(trash + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo")).constData());
     return cError::failed(errorFromErrno(err), path);

@@ -172,7 +172,16 @@ void WriteWindow(const cParameters &p, cIniFile &ini, const cWindowSection &w) {
 }
 
 // The key stem of a path: its file name without the folder.
-QString RunKeyStem(const QString &path) { return QFileInfo(path).fileName(); }
+// The entry of a file is kept under its absolute path, so that two files of equal name in
+// different folders do not share it; older versions kept it under the file name alone, which
+// is still read for a file without an entry of its own (and written for a path that cannot be
+// a key).
+QString NameKeyStem(const QString &path) { return QFileInfo(path).fileName(); }
+QString RunKeyStem(const QString &path) {
+  if (path.isEmpty() || NameKeyStem(path).isEmpty()) return {};
+  const QString stem = QFileInfo(path).absoluteFilePath();
+  return cIniFile::IsValidKey(stem + QStringLiteral(" Lo")) ? stem : NameKeyStem(path);
+}
 
 }  // namespace
 
@@ -259,9 +268,12 @@ cError SaveLastFile(const cParameters &p) {
 }
 
 std::uint64_t LastSuccessfulRunOf(const cIniFile &ini, const QString &path) {
-  const QString stem = RunKeyStem(path);
+  QString stem = RunKeyStem(path);
   if (stem.isEmpty()) return 0;
   const QStringView s = kSectionLastSuccessfulRun;
+  if (ini.ReadString(s, stem + QStringLiteral(" Lo"), {}).isEmpty() &&
+      ini.ReadString(s, stem + QStringLiteral(" Hi"), {}).isEmpty())
+    stem = NameKeyStem(path);
   const auto low = std::uint32_t(ini.ReadInteger(s, stem + QStringLiteral(" Lo"), 0));
   const auto high = std::uint32_t(ini.ReadInteger(s, stem + QStringLiteral(" Hi"), 0));
   return (std::uint64_t(high) << 32) | low;

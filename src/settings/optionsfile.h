@@ -76,19 +76,20 @@ void ReadOptionsSection(cParameters &p, const cIniFile &ini, int section);
 void WriteOptionsSection(const cParameters &p, cIniFile &ini, int section);
 
 // ----- the last successful run of a profile or batch file -----
-// The keys are the file name without its folder followed by " Lo" and " Hi": the low and high
-// 32 bits of a file time, each as a signed decimal number. Files of equal name share them.
+// The keys are the file's absolute path followed by " Lo" and " Hi": the low and high 32 bits
+// of a file time, each as a signed decimal number. A file without keys of its own reads the
+// keys of its file name alone (kept so by older versions); a path that cannot be a key (one
+// with "=") is kept under its file name.
 
-// The stored time of the last successful run of `path`'s file name; 0 (never) when a key is
-// missing.
+// The stored time of the last successful run of `path`; 0 (never) when no key is found.
 std::uint64_t LastSuccessfulRunOf(const cIniFile &ini, const QString &path);
 // LastSuccessfulRunOf read from `optionsFile`, for display (0 never).
 std::uint64_t ReadLastSuccessfulRunOf(const QString &optionsFile, const QString &path);
-// Sets p.LastSuccessfulRun from the keys of `path`'s file name in p.OptionsFile.
+// Sets p.LastSuccessfulRun from the keys of `path` in p.OptionsFile.
 void ReadLastSuccessfulRun(cParameters &p, const QString &path);
-// Writes p.LastSuccessfulRun under `path`'s file name into p.OptionsFile.
+// Writes p.LastSuccessfulRun under `path` into p.OptionsFile.
 cError WriteLastSuccessfulRun(const cParameters &p, const QString &path);
-// Writes the time `when` under `path`'s file name: its calendar fields become the file time as
+// Writes the time `when` under `path`: its calendar fields become the file time as
 // they stand (no conversion between local time and UTC).
 cError WriteLastSuccessfulRunAt(const cParameters &p, const QString &path, const QDateTime &when);
 // The file time of the calendar fields of `when`, taken as they stand (see above).

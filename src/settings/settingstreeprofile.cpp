@@ -305,7 +305,11 @@ void cTreeBuilder::Miscellaneous(int general) {
                 (p.CopyBufferAuto ? QStringLiteral("Automatically") : CopyBufferText(p.CopyBufferSize)));
   AddIf(p.TransferPermissions, misc, QStringLiteral("Transfer file permissions"));
   AddIf(p.TransferOwner, misc, QStringLiteral("Transfer file owner"));
-  AddIf(p.ClearArchiveBit, misc, QStringLiteral("Clear archive bit"));
+  if (p.ClearArchiveBit) {
+    // Profiles keep the setting, but the attribute it clears does not exist on this system.
+    const int archive = Add(misc, QStringLiteral("Clear archive bit"));
+    Add(archive, QStringLiteral("Linux has no archive bit: this setting does nothing"));
+  }
   AddIf(p.Recycle, misc, QStringLiteral("Delete files to Recycle bin"));
   AddIf(p.TrayIcon, misc, QStringLiteral("Minimize to system tray"));
   AddIf(p.SyncSounds, misc, QStringLiteral("Always play sounds in full length"));

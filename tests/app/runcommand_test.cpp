@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <csignal>
 #include <functional>
 
 #include "engine/run.h"
@@ -217,6 +218,56 @@ TEST_F(CliRunTest, BatchStopsWhereTheContinueConditionSays) {
   outcome = Run({WriteBatch({{QStringLiteral("one"), 0}, {QStringLiteral("two"), 2}, {QStringLiteral("three"), 0}})});
   EXPECT_EQ(outcome.exitCode, 2) << outcome.err.toStdString();
   EXPECT_EQ(TreeOf(dir.file(QStringLiteral("trees/three/dest"))), QStringList({"file.txt=three"}));
+}
+
+}  // namespace
+}  // namespace pelmar
+
+namespace pelmar {
+namespace {
+
+QString ReadUtf16Log(const QString &path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = f.readAll();
+  return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
+}
+
+// A run killed with SIGKILL after its first copies leaves their entries in its log: the log
+// is written out about once a second while the run goes on, in whole entries.
+TEST_F(CliRunTest, ARunKilledAfterItsFirstCopiesLeavesTheirEntriesInTheLog) {
+  WriteTreeFile(QStringLiteral("src/Data/a.txt"), "alpha");
+  WriteTreeFile(QStringLiteral("src/Data/b.txt"), "beta");
+  const QString profile = WriteProfile(QStringLiteral("slow"), [](cParameters &p) {
+    // After the copies, the pass over the directory properties paces each directory by
+    // SlowDown: the run is still going on long after its copies are logged.
+    p.TransferDirProperties = true;
+    p.ShowExtra = true;
+    p.SlowDown = 1000;
+  });
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("HOME"), dir.file(QStringLiteral("home")));
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.file(QStringLiteral("config")));
+  env.insert(QStringLiteral("TMPDIR"), dir.file(QStringLiteral("tmp")));
+  process.setProcessEnvironment(env);
+  process.start(QStringLiteral(PELMAR_CLI_PATH), {QStringLiteral("run"), profile, QStringLiteral("--yes")});
+  ASSERT_TRUE(process.waitForStarted());
+  const QString logPath = dir.file(QStringLiteral("run.log"));
+  QString log;
+  for (int i = 0; i < 600 && log.count(QStringLiteral("File copied forward:")) < 2; ++i) {
+    process.waitForFinished(100);
+    log = ReadUtf16Log(logPath);
+  }
+  ASSERT_EQ(process.state(), QProcess::Running) << "the run ended before it could be killed: " << log.toStdString();
+  ::kill(pid_t(process.processId()), SIGKILL);
+  ASSERT_TRUE(process.waitForFinished(30000));
+  EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+  log = ReadUtf16Log(logPath);
+  EXPECT_TRUE(log.contains(QStringLiteral("BEGIN"))) << log.toStdString();
+  EXPECT_EQ(log.count(QStringLiteral("File copied forward:")), 2) << log.toStdString();
+  EXPECT_TRUE(log.endsWith(QStringLiteral("\r\n"))) << "only whole entries are written";
+  EXPECT_FALSE(log.contains(QStringLiteral("Summary:")));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "settings/settingsfile.h"
 #include "support/scriptedrunui.h"
@@ -108,6 +109,14 @@ TEST_F(DirectoryRunTest, VerificationComparesEveryCopy) {
   p.Verify = true;
   ASSERT_EQ(RunOnce(), kRunSuccess) << Log().toStdString();
   EXPECT_EQ(counters.FilesVerified, 2);
+  // Each entry names the copy and, in its second line, the file it was made from.
+  const QStringList lines = Log().split(QStringLiteral("\r\n"));
+  const qsizetype compared = lines.indexOf(QRegularExpression(QStringLiteral("^ *File compared: +") +
+                                                              QRegularExpression::escape(Dest() + "/a") + " *$"));
+  ASSERT_GE(compared, 0) << Log().toStdString();
+  EXPECT_TRUE(lines.value(compared + 1).contains(QRegularExpression(
+      QStringLiteral("^ +to: +") + QRegularExpression::escape(Src() + "/a") + " *$")))
+      << lines.value(compared + 1).toStdString();
 }
 
 TEST_F(DirectoryRunTest, UnreadableSourceIsRetriedThenSkipped) {

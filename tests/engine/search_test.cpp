@@ -56,17 +56,20 @@ TEST(Search, RealTreeYieldsExactlyTheExpectedCandidates) {
 
   EXPECT_FALSE(t.Run.CancelRun);
   EXPECT_EQ(t.P.CommonRoot, "/Data");
+  // Links are files of their own kind, never followed: the loop and the dangling link are
+  // carried like the link to a file.
   EXPECT_EQ(t.Found(), L({"/Data/Case.txt: F", "/Data/case.txt: F", "/Data/link.txt: F", "/Data/Makefile: F",
                           "/Data/only.txt: D", "/Data/DestOnly/d.txt: D", "/Data/Sub/b.txt: F",
-                          "/Data/Sub/Deep/c.txt: F", "/Data/Temp/Keep/k.txt: F"}));
+                          "/Data/Sub/Deep/c.txt: F", "/Data/Temp/Keep/k.txt: F", "/Data/loop: F",
+                          "/Data/dangling.txt: F"}));
   // Every included directory pair is listed once, with its mapped destination.
   // Source subdirectories first, then those found in the destination only.
   EXPECT_EQ(J(t.P.SrcFolders), "/Data/,/Data/Sub/,/Data/Sub/Deep/,/Data/Temp/Keep/,/Data/DestOnly/");
   EXPECT_EQ(J(t.P.DestFolders), "/Backup/,/Backup/Sub/,/Backup/Sub/Deep/,/Backup/Temp/Keep/,/Backup/DestOnly/");
   EXPECT_EQ(t.Run.Counters.DirPairsSearched, 5);
-  // Data: a, Makefile, Case, case, link, .hidden (examined, then filtered), only; Sub, Deep,
-  // Keep, DestOnly: one each.
-  EXPECT_EQ(t.Run.Counters.FilePairsExamined, 11);
+  // Data: a, Makefile, Case, case, link, loop, dangling, .hidden (examined, then filtered),
+  // only; Sub, Deep, Keep, DestOnly: one each.
+  EXPECT_EQ(t.Run.Counters.FilePairsExamined, 13);
   for (const cCandidate &c : t.Run.Candidates) {
     if (c.fileName() == "case.txt") {
       EXPECT_EQ(c.SrcInfo.Size, 3);

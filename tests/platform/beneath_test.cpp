@@ -65,6 +65,8 @@ TEST_P(BeneathTest, PlacesResolveBeneathTheRootWithoutLinks) {
       {t.tree + "/a/..", win::kCantResolveFilename, ""},
       {t.tree + "/missing/x", win::kPathNotFound, ""},
       {t.tree + "/a/file/x", win::kPathNotFound, ""},
+      {t.tree + "/a/.", 0, "."},  // the directory itself, in its own descriptor
+      {t.tree + "/abs/.", win::kCantResolveFilename, ""},
   };
   for (const cCase &c : cases) {
     SCOPED_TRACE(c.path.toStdString());

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <map>
+#include <sys/stat.h>
 
 #include "platform/errorcodes.h"
 #include "platform/filetime.h"
@@ -49,16 +50,37 @@ TEST(ListDirectory, FilesDirectoriesAndLinks) {
   const auto entries = ByName(listing);
   std::vector<std::string> names;
   for (const auto &[name, e] : entries) names.push_back(name);
-  EXPECT_EQ(names, (std::vector<std::string>{".hidden", "Case", "case", "link.txt", "plain.txt", "readonly", "sub"}));
+  EXPECT_EQ(names, (std::vector<std::string>{".hidden", "Case", "case", "dangling", "link.txt", "loop", "plain.txt",
+                                              "readonly", "sub"}));
   EXPECT_TRUE(entries.at("sub").IsDirectory);
-  EXPECT_FALSE(entries.at("link.txt").IsDirectory);
-  EXPECT_EQ(entries.at("link.txt").Info.Size, 5);
+  // Links are listed as links, never followed: the size is the length of the target text.
+  for (const char *link : {"link.txt", "loop", "dangling"}) {
+    SCOPED_TRACE(link);
+    EXPECT_TRUE(entries.at(link).IsLink);
+    EXPECT_FALSE(entries.at(link).IsDirectory);
+    EXPECT_EQ(entries.at(link).Info.FileAttributes, kLinkAttribute);
+  }
+  EXPECT_EQ(entries.at("link.txt").Info.Size, (root + "/plain.txt").toUtf8().size());
+  EXPECT_EQ(entries.at("dangling").Info.Size, (root + "/missing").toUtf8().size());
+  EXPECT_FALSE(entries.at("plain.txt").IsLink);
   EXPECT_EQ(entries.at("plain.txt").Info.Size, 5);
   EXPECT_EQ(entries.at("plain.txt").Info.WriteTime, FileTimeFromFields(QDate(2024, 6, 1), QTime(12, 0)));
   EXPECT_EQ(entries.at("plain.txt").Info.FileAttributes, 0u);
   EXPECT_EQ(entries.at(".hidden").Info.FileAttributes, 0x02u);
   EXPECT_EQ(entries.at("readonly").Info.FileAttributes, 0x01u);
   EXPECT_EQ(listing.NameString(entries.at("Case")), "Case");
+}
+
+TEST(ListDirectory, SpecialEntriesAreListedAsSuch) {
+  test::cTestDir dir;
+  ASSERT_EQ(::mkfifo(dir.file("pipe").toUtf8().constData(), 0600), 0);
+  Touch(dir.file("file"));
+  cDirListing listing;
+  ASSERT_EQ(ListDirectory(dir.path(), eTimeBase::Utc, listing), 0u);
+  const auto entries = ByName(listing);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_TRUE(entries.at("pipe").IsSpecial);
+  EXPECT_FALSE(entries.at("file").IsSpecial);
 }
 
 TEST(ListDirectory, MissingDirectoryAndFileGiveTheirCodes) {

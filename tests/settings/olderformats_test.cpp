@@ -165,7 +165,7 @@ TEST_F(OlderFormatsTest, ConvertedFilesAreWrittenInTheCurrentFormat) {
   auto p = Make();
   p->OptionsFile = m_dir.file(QStringLiteral("Pelmar6.ini"));
   p->LastSuccessfulRun = 0x01DC000012345678ULL;
-  ASSERT_FALSE(WriteLastSuccessfulRun(*p, QStringLiteral("profile50.utf16.pel")));
+  ASSERT_FALSE(WriteLastSuccessfulRun(*p, Data(QStringLiteral("profile50.utf16.pel"))));
   p->LastSuccessfulRun = 0;
   ASSERT_TRUE(ReadFile(*p, Data(QStringLiteral("profile50.utf16.pel")), nullptr));
   EXPECT_EQ(p->LastSuccessfulRun, 0x01DC000012345678ULL);

@@ -198,17 +198,20 @@ TEST_F(OptionsFileTest, ProgramOptionsNamingWindowsProgramsReadAsTheirCounterpar
   EXPECT_EQ(p->ProgrammParameters.LastFile, QStringLiteral("/home/anna/Daily.pel"));
 }
 
-TEST_F(OptionsFileTest, LastSuccessfulRunIsKeptUnderTheFileNameAsTwoSignedHalves) {
+TEST_F(OptionsFileTest, LastSuccessfulRunIsKeptUnderThePathAsTwoSignedHalves) {
   auto p = Make();
   p->LastSuccessfulRun = 0x01DC'B2A0'8000'0001ULL;
   ASSERT_FALSE(WriteLastSuccessfulRun(*p, QStringLiteral("/home/anna/Daily.pel")));
   const cIniFile ini = ReadOptionsFile(m_file);
-  EXPECT_EQ(ini.ReadString(u"Last Successful Run", u"Daily.pel Lo", {}),
+  EXPECT_EQ(ini.ReadString(u"Last Successful Run", u"/home/anna/Daily.pel Lo", {}),
             QString::number(std::int32_t(0x80000001u)));
-  EXPECT_EQ(ini.ReadString(u"Last Successful Run", u"Daily.pel Hi", {}), QString::number(0x01DCB2A0));
+  EXPECT_EQ(ini.ReadString(u"Last Successful Run", u"/home/anna/Daily.pel Hi", {}), QString::number(0x01DCB2A0));
 
+  // A profile of the same name in another folder has its own entry (none yet).
   auto other = Make();
-  ReadLastSuccessfulRun(*other, QStringLiteral("/elsewhere/DAILY.PEL"));
+  ReadLastSuccessfulRun(*other, QStringLiteral("/elsewhere/Daily.pel"));
+  EXPECT_EQ(other->LastSuccessfulRun, 0u);
+  ReadLastSuccessfulRun(*other, QStringLiteral("/home/anna/Daily.pel"));
   EXPECT_EQ(other->LastSuccessfulRun, p->LastSuccessfulRun);
   ReadLastSuccessfulRun(*other, QStringLiteral("/home/anna/Weekly.pel"));
   EXPECT_EQ(other->LastSuccessfulRun, 0u);
@@ -218,8 +221,26 @@ TEST_F(OptionsFileTest, LastSuccessfulRunIsKeptUnderTheFileNameAsTwoSignedHalves
   ASSERT_FALSE(WriteLastSuccessfulRunAt(*p, QStringLiteral("/x/Weekly.pel"), local));
   const QDateTime utc(QDate(2026, 3, 14), QTime(9, 26, 53), QTimeZone::utc());
   const std::uint64_t expected = std::uint64_t(utc.toMSecsSinceEpoch()) * 10000 + 116444736000000000ULL;
-  EXPECT_EQ(ReadLastSuccessfulRunOf(m_file, QStringLiteral("Weekly.pel")), expected);
+  EXPECT_EQ(ReadLastSuccessfulRunOf(m_file, QStringLiteral("/x/Weekly.pel")), expected);
+  EXPECT_EQ(ReadLastSuccessfulRunOf(m_file, QStringLiteral("/y/Weekly.pel")), 0u);
+}
+
+TEST_F(OptionsFileTest, AnEntryKeptUnderTheNameAloneServesFilesWithoutAnEntryOfTheirOwn) {
+  ASSERT_FALSE(UpdateOptionsFile(m_file, [](cIniFile &ini) {
+    ini.WriteInteger(u"Last Successful Run", u"Daily.pel Lo", 100);
+    ini.WriteInteger(u"Last Successful Run", u"Daily.pel Hi", 0x01DC0000);
+  }));
+  const std::uint64_t old = (std::uint64_t(0x01DC0000) << 32) | 100;
+  EXPECT_EQ(ReadLastSuccessfulRunOf(m_file, QStringLiteral("/a/Daily.pel")), old);
+  EXPECT_EQ(ReadLastSuccessfulRunOf(m_file, QStringLiteral("/b/Daily.pel")), old);
+  auto p = Make();
+  p->LastSuccessfulRun = 0x01DD'0000'0000'0005ULL;
+  ASSERT_FALSE(WriteLastSuccessfulRun(*p, QStringLiteral("/a/Daily.pel")));
   EXPECT_EQ(ReadLastSuccessfulRunOf(m_file, QStringLiteral("/a/Daily.pel")), p->LastSuccessfulRun);
+  EXPECT_EQ(ReadLastSuccessfulRunOf(m_file, QStringLiteral("/b/Daily.pel")), old);
+  // A path that cannot be a key is kept under the name alone, as before.
+  ASSERT_FALSE(WriteLastSuccessfulRun(*p, QStringLiteral("/c=d/Other.pel")));
+  EXPECT_EQ(ReadLastSuccessfulRunOf(m_file, QStringLiteral("/c=d/Other.pel")), p->LastSuccessfulRun);
 }
 
 TEST_F(OptionsFileTest, AnUnreadableFileIsNeverOverwritten) {

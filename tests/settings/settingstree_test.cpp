@@ -289,6 +289,18 @@ TEST_F(SettingsTreeTest, BatchLayout) {
   EXPECT_EQ(tree.Node(tree.Section(eTreeSection::Profiles)).mark, kMarkMain);
 }
 
+// Linux has no archive bit: the tree says what the option does here instead of hiding it.
+TEST_F(SettingsTreeTest, ClearArchiveBitNamesItsMeaningOnLinux) {
+  p.ClearArchiveBit = true;
+  Fill();
+  EXPECT_EQ(Children(QStringLiteral("Clear archive bit")),
+            QStringList({QStringLiteral("Linux has no archive bit: this setting does nothing")}));
+  p.ClearArchiveBit = false;
+  tree = cSettingsTree();
+  Fill();
+  EXPECT_FALSE(Has(QStringLiteral("Clear archive bit")));
+}
+
 TEST(SettingsTreeTexts, CopyBuffer) {
   const std::pair<int, const char *> cases[] = {{9, "< 1 kB"}, {10, "1 kB"}, {19, "512 kB"}, {20, "1 MB"},
                                                 {29, "512 MB"}, {30, "1 GB"}, {31, "> 1 GB"}};
