@@ -4,8 +4,8 @@
 #include <QThread>
 #include <algorithm>
 
-#include "engine/reporttable.h"
-#include "engine/showreport.h"
+#include "engine/reports/reporttable.h"
+#include "engine/reports/showreport.h"
 #include "platform/terminal.h"
 
 namespace pelmar {

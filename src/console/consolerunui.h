@@ -7,7 +7,7 @@
 #include <QIODevice>
 #include <memory>
 
-#include "engine/runui.h"
+#include "engine/run/runui.h"
 
 namespace pelmar {
 

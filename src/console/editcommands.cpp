@@ -7,7 +7,7 @@
 #include "console/clicommands.h"
 #include "console/optionscommand.h"
 #include "console/settingforms.h"
-#include "engine/showreport.h"
+#include "engine/reports/showreport.h"
 #include "platform/dirsep.h"
 #include "platform/mounts.h"
 #include "settings/parameters.h"

@@ -6,9 +6,9 @@
 
 #include "console/clicommands.h"
 #include "console/consolerunui.h"
-#include "engine/run.h"
-#include "engine/showreport.h"
-#include "engine/startrun.h"
+#include "engine/run/run.h"
+#include "engine/reports/showreport.h"
+#include "engine/run/startrun.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/process.h"

@@ -2,7 +2,7 @@
 
 #include "console/clicommands.h"
 #include "console/optionscommand.h"
-#include "engine/showreport.h"
+#include "engine/reports/showreport.h"
 #include "settings/parameters.h"
 #include "settings/settingsfile.h"
 #include "settings/settingstree.h"

@@ -5,7 +5,7 @@
 // instead of asking which kind it talks to.
 //
 // Life: the run's destination step creates one destination per run from the profile's
-// settings (engine/rundestination.h) and the run holds it (cRun::Destination) until its end,
+// settings (engine/run/rundestination.h) and the run holds it (cRun::Destination) until its end,
 // where it is committed when the run went through and abandoned when it was cancelled.
 //
 // Paths are cRelPath values relative to the destination's root (the destination drive for a

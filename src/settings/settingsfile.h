@@ -1,6 +1,6 @@
 // ReadFile and WriteFile: opening and saving the one profile or batch file that the settings
 // object holds, with the names and flags around the formats. They return their failure; the
-// caller shows it ("Error reading", "Error writing": engine/showreport.h ReportFileFailure).
+// caller shows it ("Error reading", "Error writing": engine/reports/showreport.h ReportFileFailure).
 //
 // Profiles and batch files are written through WriteFileSafely with mode 0600, because they
 // can hold scrambled passwords and commands: a failed write leaves the old file as it was.

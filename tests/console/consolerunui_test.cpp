@@ -5,7 +5,7 @@
 #include <QBuffer>
 #include <vector>
 
-#include "engine/showreport.h"
+#include "engine/reports/showreport.h"
 
 namespace pelmar {
 namespace {

@@ -6,8 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "engine/candidate.h"
-#include "engine/stamptransfer.h"
+#include "engine/run/candidate.h"
+#include "engine/fileops/stamptransfer.h"
 #include "fileops_fixture.h"
 #include "platform/errorcodes.h"
 #include "platform/fileopcodes.h"

@@ -1,8 +1,8 @@
-#include "engine/fileoperations.h"
+#include "engine/fileops/fileoperations.h"
 
 #include <sys/stat.h>
 
-#include "engine/candidate.h"
+#include "engine/run/candidate.h"
 #include "fileops_fixture.h"
 #include "log/log.h"
 #include "platform/errorcodes.h"

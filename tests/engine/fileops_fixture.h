@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "destinations/copyfile.h"
-#include "engine/run.h"
-#include "engine/rundestination.h"
+#include "engine/run/run.h"
+#include "engine/run/rundestination.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "settings/parameters.h"

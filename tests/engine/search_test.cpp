@@ -1,4 +1,4 @@
-#include "engine/search.h"
+#include "engine/search/search.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/snapshot.h"
+#include "engine/search/snapshot.h"
 #include "log/log.h"
 #include "searchtree.h"
 #include "support/fakedriveservices.h"

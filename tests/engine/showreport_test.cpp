@@ -1,10 +1,10 @@
-#include "engine/showreport.h"
+#include "engine/reports/showreport.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 
-#include "engine/run.h"
+#include "engine/run/run.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/manualshell.h"

@@ -1,10 +1,10 @@
-#include "engine/snapshot.h"
+#include "engine/search/snapshot.h"
 
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
 
-#include "engine/search.h"
+#include "engine/search/search.h"
 #include "platform/errorcodes.h"
 #include "searchtree.h"
 

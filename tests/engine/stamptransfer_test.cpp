@@ -1,9 +1,9 @@
-#include "engine/stamptransfer.h"
+#include "engine/fileops/stamptransfer.h"
 
 #include <cstdlib>
 #include <ctime>
 
-#include "engine/candidate.h"
+#include "engine/run/candidate.h"
 #include "fileops_fixture.h"
 #include "platform/errorcodes.h"
 #include "platform/filestamps.h"

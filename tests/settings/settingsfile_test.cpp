@@ -4,7 +4,7 @@
 
 #include <sys/stat.h>
 
-#include "engine/showreport.h"
+#include "engine/reports/showreport.h"
 #include "formatrandom.h"
 #include "settings/batchformat.h"
 #include "settings/linereader.h"

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 #include <functional>
 
-#include "engine/executerun.h"
-#include "engine/run.h"
+#include "engine/run/executerun.h"
+#include "engine/run/run.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "settings/parameters.h"

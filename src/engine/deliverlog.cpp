@@ -1,8 +1,0 @@
-#include "engine/deliverlog.h"
-
-namespace pelmar {
-
-// No delivery capability is built in yet; see the header.
-void DeliverLog(cRun &, std::uint8_t) {}
-
-}  // namespace pelmar
