@@ -1,7 +1,7 @@
 // The snapshot file: read from the bytes as ReadSnapshot reads a loaded file, then read again
 // against the identity it records. Trusted only then, and every name listed under the first
 // item of a directory is found.
-#include "engine/snapshot.h"
+#include "engine/search/snapshot.h"
 #include "fuzzsupport.h"
 #include "settings/textcodec.h"
 

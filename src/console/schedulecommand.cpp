@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "console/clicommands.h"
+#include "engine/reports/showreport.h"
 #include "platform/environment.h"
 #include "platform/safefile.h"
 #include "platform/userdirs.h"
@@ -145,7 +146,9 @@ int ScheduleCommand(const QStringList &arguments, QTextStream &out, QTextStream 
 
   cParameters p;
   QString failure;
-  if (!ReadFile(p, path, nullptr, &failure)) return FailUsage(err, QStringLiteral("cannot read %1: %2").arg(path, failure));
+  cError readFailure;
+  if (!ReadFile(p, path, &readFailure))
+    return FailUsage(err, QStringLiteral("cannot read %1: %2").arg(path, FailureText(readFailure)));
   const QList<std::int32_t> &schedule = ScheduleOf(p);
 
   if (verb == QLatin1String("list")) {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <bit>
 
-#include "engine/run.h"
-#include "engine/showreport.h"
+#include "engine/run/run.h"
+#include "engine/reports/showreport.h"
 #include "log/errordescription.h"
 #include "log/logcutter.h"
 #include "platform/clock.h"

@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "engine/run.h"
-#include "engine/runui.h"
-#include "engine/showreport.h"
+#include "engine/run/run.h"
+#include "engine/run/runui.h"
+#include "engine/reports/showreport.h"
 #include "log/logmail.h"
 #include "log/logpresenter.h"
 #include "platform/appendfile.h"

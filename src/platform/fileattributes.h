@@ -1,4 +1,4 @@
-// File attributes in the Windows numbering of the profiles and logs (engine/candidate.h's
+// File attributes in the Windows numbering of the profiles and logs (engine/run/candidate.h's
 // eFileAttribute): read-only is a missing owner-write permission bit, hidden is a name that
 // starts with ".", directory is a directory. The system attribute is never set and the archive
 // attribute does not exist here.

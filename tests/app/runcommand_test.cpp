@@ -11,7 +11,7 @@
 #include <csignal>
 #include <functional>
 
-#include "engine/run.h"
+#include "engine/run/run.h"
 #include "settings/parameters.h"
 #include "settings/settingsfile.h"
 #include "support/qtprinters.h"

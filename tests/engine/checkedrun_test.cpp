@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "checkfixture.h"
-#include "engine/executerun.h"
+#include "engine/run/executerun.h"
 #include "support/runnableprofile.h"
 
 namespace pelmar {

@@ -8,7 +8,7 @@
 #include <QFile>
 #include <memory>
 
-#include "engine/run.h"
+#include "engine/run/run.h"
 #include "log/log.h"
 #include "platform/clock.h"
 #include "platform/environment.h"

@@ -1,4 +1,4 @@
-#include "engine/comparison.h"
+#include "engine/search/comparison.h"
 
 #include <gtest/gtest.h>
 

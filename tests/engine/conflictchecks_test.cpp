@@ -1,6 +1,6 @@
 #include "checkfixture.h"
-#include "engine/conflictchecks.h"
-#include "engine/runsteps.h"
+#include "engine/search/conflictchecks.h"
+#include "engine/run/runsteps.h"
 
 namespace pelmar {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/dirmapping.h"
+#include "engine/search/dirmapping.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/executerun.h"
-#include "engine/run.h"
-#include "engine/runcopies.h"
+#include "engine/run/executerun.h"
+#include "engine/run/run.h"
+#include "engine/run/runcopies.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "settings/parameters.h"

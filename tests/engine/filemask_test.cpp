@@ -1,4 +1,4 @@
-#include "engine/filemask.h"
+#include "engine/search/filemask.h"
 
 #include <gtest/gtest.h>
 

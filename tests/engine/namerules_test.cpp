@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/namerules.h"
+#include "engine/search/namerules.h"
 
 namespace pelmar {
 namespace {

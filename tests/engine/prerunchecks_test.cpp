@@ -1,8 +1,8 @@
 #include <functional>
 
 #include "checkfixture.h"
-#include "engine/prerunchecks.h"
-#include "engine/runsteps.h"
+#include "engine/checks/prerunchecks.h"
+#include "engine/run/runsteps.h"
 #include "platform/errorcodes.h"
 
 namespace pelmar {

@@ -1,4 +1,4 @@
-#include "engine/reporttable.h"
+#include "engine/reports/reporttable.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include "engine/showreport.h"
+#include "engine/reports/showreport.h"
 
 namespace pelmar {
 namespace {

@@ -5,9 +5,9 @@
 #include <QThread>
 #include <QTimeZone>
 
-#include "engine/executerun.h"
-#include "engine/run.h"
-#include "engine/runprofile.h"
+#include "engine/run/executerun.h"
+#include "engine/run/run.h"
+#include "engine/run/runprofile.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/filetime.h"

@@ -1,4 +1,4 @@
-#include "engine/searchfilter.h"
+#include "engine/search/searchfilter.h"
 
 #include <gtest/gtest.h>
 

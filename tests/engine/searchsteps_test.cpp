@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/runsteps.h"
-#include "engine/snapshot.h"
+#include "engine/run/runsteps.h"
+#include "engine/search/snapshot.h"
 #include "searchtree.h"
 
 namespace pelmar {

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <ostream>
 
-#include "engine/run.h"
+#include "engine/run/run.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "settings/parameters.h"

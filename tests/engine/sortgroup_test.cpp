@@ -1,4 +1,4 @@
-#include "engine/sortgroup.h"
+#include "engine/search/sortgroup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include <stdexcept>
 
 #include "checkfixture.h"
-#include "engine/runsteps.h"
-#include "engine/spacecheck.h"
+#include "engine/run/runsteps.h"
+#include "engine/checks/spacecheck.h"
 
 namespace pelmar {
 namespace {

@@ -4,9 +4,9 @@
 #include <QSet>
 #include <QTimeZone>
 
-#include "engine/executerun.h"
-#include "engine/run.h"
-#include "engine/startrun.h"
+#include "engine/run/executerun.h"
+#include "engine/run/run.h"
+#include "engine/run/startrun.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/filetime.h"

@@ -6,7 +6,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "engine/run.h"
+#include "engine/run/run.h"
 #include "log/log.h"
 #include "log/logcutter.h"
 #include "logtestutil.h"

@@ -17,9 +17,9 @@
 #include <functional>
 #include <memory>
 
-#include "engine/executerun.h"
-#include "engine/run.h"
-#include "engine/runprofile.h"
+#include "engine/run/executerun.h"
+#include "engine/run/run.h"
+#include "engine/run/runprofile.h"
 #include "log/logdelivery.h"
 #include "log/logmail.h"
 #include "log/logpresenter.h"

@@ -8,7 +8,7 @@
 #include <deque>
 #include <functional>
 
-#include "engine/runui.h"
+#include "engine/run/runui.h"
 
 namespace pelmar::test {
 

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "engine/startrun.h"
+#include "engine/run/startrun.h"
 #include "settings/parameters.h"
 #include "settings/scheduleword.h"
 #include "support/tempdir.h"

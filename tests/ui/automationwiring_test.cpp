@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "engine/startrun.h"
+#include "engine/run/startrun.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/manualshell.h"
@@ -67,7 +67,7 @@ class AutomationWiring : public ::testing::Test {
     profile.LogParameters.FileName = dir.file(QStringLiteral("run.log"));
     configure(profile);
     const QString path = dir.file(QStringLiteral("watched.pel"));
-    EXPECT_TRUE(WriteFile(profile, path, nullptr));
+    EXPECT_TRUE(WriteFile(profile, path));
     return path;
   }
   static void Wait(int ms) {

@@ -2,7 +2,7 @@
 // way the saving can fail.
 #include <gtest/gtest.h>
 
-#include "engine/runui.h"
+#include "engine/run/runui.h"
 #include "settings/parameters.h"
 #include "support/qtprinters.h"
 #include "ui/shell/fileguard.h"

@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "engine/run.h"
+#include "engine/run/run.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/manualshell.h"

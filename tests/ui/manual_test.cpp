@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include "engine/reporttable.h"
+#include "engine/reports/reporttable.h"
 #include "ui/shell/helpkeywords.h"
 
 namespace pelmar {

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "engine/showreport.h"
+#include "engine/reports/showreport.h"
 #include "support/qtprinters.h"
 #include "ui/run/messagedlg.h"
 #include "ui/run/timeddlg.h"

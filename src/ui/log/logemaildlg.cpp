@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "engine/reporttable.h"
+#include "engine/reports/reporttable.h"
 #include "settings/parameters.h"
 #include "settings/variables.h"
 #include "ui/log/logsettingsrules.h"

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/runui.h"
+#include "engine/run/runui.h"
 #include "platform/progressclock.h"
 
 class QLabel;

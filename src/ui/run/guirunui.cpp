@@ -11,7 +11,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-#include "engine/showreport.h"
+#include "engine/reports/showreport.h"
 #include "log/errordescription.h"
 #include "platform/manualshell.h"
 #include "settings/parameters.h"

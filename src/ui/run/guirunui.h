@@ -27,7 +27,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/runui.h"
+#include "engine/run/runui.h"
 #include "ui/log/desktoplogpresenter.h"
 
 namespace pelmar {

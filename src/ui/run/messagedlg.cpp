@@ -9,7 +9,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "engine/showreport.h"
+#include "engine/reports/showreport.h"
 
 namespace pelmar {
 

@@ -9,7 +9,7 @@
 #include <QMap>
 #include <functional>
 
-#include "engine/runui.h"
+#include "engine/run/runui.h"
 
 class QPushButton;
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/startrun.h"
+#include "engine/run/startrun.h"
 #include "platform/applications.h"
 #include "platform/changewatcher.h"
 #include "platform/clock.h"

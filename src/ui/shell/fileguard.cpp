@@ -1,6 +1,6 @@
 #include "ui/shell/fileguard.h"
 
-#include "engine/runui.h"
+#include "engine/run/runui.h"
 #include "settings/parameters.h"
 
 namespace pelmar {

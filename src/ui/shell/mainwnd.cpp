@@ -24,9 +24,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "engine/run.h"
-#include "engine/runui.h"
-#include "engine/showreport.h"
+#include "engine/run/run.h"
+#include "engine/run/runui.h"
+#include "engine/reports/showreport.h"
 #include "platform/filetypes.h"
 #include "platform/mounts.h"
 #include "settings/optionsfile.h"

@@ -16,9 +16,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "engine/run.h"
-#include "engine/showreport.h"
-#include "engine/startrun.h"
+#include "engine/run/run.h"
+#include "engine/reports/showreport.h"
+#include "engine/run/startrun.h"
 #include "log/errordescription.h"
 #include "log/log.h"
 #include "platform/process.h"
@@ -38,6 +38,27 @@
 #include "ui/shell/viewwnd.h"
 
 namespace pelmar {
+
+namespace {
+
+// Reading and saving the open file from the window: a failure is shown as "Error reading" or
+// "Error writing" with its text.
+bool ReadFileShowingFailure(cParameters &p, const QString &path, cRunUi &ui) {
+  cError failure;
+  if (ReadFile(p, path, &failure)) return true;
+  ReportFileFailure(ui, QStringLiteral("Error reading"), path, failure);
+  return false;
+}
+
+bool WriteFileShowingFailure(cParameters &p, const QString &path, cRunUi &ui) {
+  cError failure;
+  if (WriteFile(p, path, &failure)) return true;
+  ReportFileFailure(ui, QStringLiteral("Error writing"), path, failure);
+  return false;
+}
+
+}  // namespace
+
 
 namespace {
 
@@ -110,7 +131,7 @@ void TMainWnd::OpenItmClick() {
 }
 
 bool TMainWnd::OpenFile(const QString &path) {
-  const bool read = ReadFile(m_p, path, m_ui.get());
+  const bool read = ReadFileShowingFailure(m_p, path, *m_ui);
   if (read) {
     m_p.AddToRecentFiles();
     ShowRecentFiles();
@@ -133,7 +154,7 @@ bool TMainWnd::SaveItmClick() {
   if (m_p.Untitled) return SaveAsItmClick();
   cDialogCount count(m_close.OpenDialogCount);
   if (!AskConvertedSave()) return false;
-  if (!WriteFile(m_p, m_p.CurrentFileName, m_ui.get())) return false;
+  if (!WriteFileShowingFailure(m_p, m_p.CurrentFileName, *m_ui)) return false;
   UpdateSaveCommand();
   ShowFileInfo();
   return true;
@@ -163,7 +184,7 @@ bool TMainWnd::SaveAsItmClick() {
 }
 
 bool TMainWnd::SaveFileAs(const QString &path) {
-  if (!WriteFile(m_p, path, m_ui.get())) return false;
+  if (!WriteFileShowingFailure(m_p, path, *m_ui)) return false;
   ShowCaption();
   UpdateSaveCommand();
   ShowFileInfo();
@@ -181,7 +202,7 @@ bool TMainWnd::CloseTest(bool shutdown) {
 
 void TMainWnd::RecentFileClick(int n) {
   if (!AskSaveChanges()) return;
-  ReadFile(m_p, m_p.OldFiles[n - 1], m_ui.get());  // the recent files keep their order
+  ReadFileShowingFailure(m_p, m_p.OldFiles[n - 1], *m_ui);  // the recent files keep their order
   RefreshFileDisplay();
 }
 
@@ -194,7 +215,7 @@ void TMainWnd::OpenStartupFile() {
     else if (m_p.ProgrammParameters.Reopen) file = m_p.ProgrammParameters.LastFile;
   }
   if (file.isEmpty()) return;
-  const bool read = ReadFile(m_p, file, m_ui.get());
+  const bool read = ReadFileShowingFailure(m_p, file, *m_ui);
   RefreshFileDisplay();
   if (!read) return;
   if (m_s.MuteMode) m_p.TrayIcon = m_p.BatchParameters.TrayIcon = true;
@@ -404,7 +425,7 @@ void TMainWnd::StartRun(int startKind) {
 void TMainWnd::TopTwelveActivate(int slot, bool openOnly) {
   if (!TopSlotInUse(m_p, slot) || RunInProgress()) return;
   if (!AskSaveChanges()) return;
-  const bool read = ReadFile(m_p, ExpandVariables(m_p.TopProfile[slot - 1], m_p), m_ui.get());
+  const bool read = ReadFileShowingFailure(m_p, ExpandVariables(m_p.TopProfile[slot - 1], m_p), *m_ui);
   RefreshFileDisplay();
   if (read && !openOnly) StartRun(kStartByHand);
 }

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "engine/showreport.h"
+#include "engine/reports/showreport.h"
 #include "settings/parameters.h"
 
 namespace pelmar {

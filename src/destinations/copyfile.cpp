@@ -1,0 +1,269 @@
+#include "destinations/copyfile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/directories.h"
+#include "platform/errorcodes.h"
+#include "platform/fileopcodes.h"
+#include "platform/filestamps.h"
+#include "platform/pendingflush.h"
+
+namespace pelmar {
+
+namespace {
+
+constexpr std::int64_t kKernelStep = 1 << 20;
+constexpr std::int64_t kCompareBlock = 131072;
+
+// The running totals of one copy and what it reports after each block.
+struct cLoopState {
+  cTransferContext &context;
+  bool showProgress;
+  std::int64_t totalRead = 0;
+  std::int64_t totalWritten = 0;
+  std::int64_t writebackStarted = 0;  // bytes whose device writes have been started
+};
+
+// Progress, pending messages and the run's stop flags after one block.
+std::uint32_t AfterBlock(cLoopState &s) {
+  return s.context.AfterBlock(s.totalRead, s.showProgress) ? fileop::kInterrupted : 0;
+}
+
+std::uint32_t CodeOr(const cError &error, std::uint32_t fallback) {
+  return error.code ? error.code : fallback;
+}
+
+// A large copy starts the device writes of what it has written so far every kWritebackStep
+// bytes, so that the device works while the copy goes on and the flush at the end has little
+// left to wait for.
+constexpr std::int64_t kWritebackStep = 8 << 20;
+
+void StartWritebackBehind(cFileHandle &dst, cLoopState &s) {
+  const std::int64_t due = s.totalWritten / kWritebackStep * kWritebackStep;
+  if (due <= s.writebackStarted) return;
+  dst.StartWriteback(s.writebackStarted, due - s.writebackStarted);
+  s.writebackStarted = due;
+}
+
+// The block loop through the chain's streams.
+std::uint32_t BufferLoop(cCopyChain &chain, cFileHandle &src, cFileHandle &dst, std::int64_t blockSize,
+                         cLoopState &s) {
+  std::vector<char> buffer(static_cast<std::size_t>(blockSize));
+  for (;;) {
+    auto read = chain.Read(src, buffer.data(), blockSize);
+    if (!read) return CodeOr(read.error(), fileop::kNegativeRead);
+    if (*read == 0) return 0;
+    if (*read < 0) return fileop::kNegativeRead;
+    s.totalRead += *read;
+    auto written = chain.Write(dst, buffer.data(), *read);
+    if (!written) return CodeOr(written.error(), fileop::kNegativeWrite);
+    if (*written < 0) return fileop::kNegativeWrite;
+    if (*written != *read) return fileop::kBlockLengthDiffers;
+    s.totalWritten += *written;
+    if (s.totalRead != s.totalWritten) return fileop::kTotalsDiffer;
+    StartWritebackBehind(dst, s);
+    if (const std::uint32_t code = AfterBlock(s)) return code;
+  }
+}
+
+// The plain copy inside the kernel; sets `fallback` when the kernel cannot copy between these
+// files (the buffer loop then goes on from the same positions). It stops once `expected` bytes
+// (the size at the start) have moved: a source that grew meanwhile has a new version, which
+// the caller refuses.
+std::uint32_t KernelLoop(cFileHandle &src, cFileHandle &dst, std::int64_t step, std::int64_t expected,
+                         cLoopState &s, bool &fallback) {
+  for (;;) {
+    auto moved = cFileHandle::KernelCopy(src, dst, step, fallback);
+    if (!moved) return CodeOr(moved.error(), fileop::kNegativeRead);
+    if (fallback || *moved == 0) return 0;
+    s.totalRead += *moved;
+    s.totalWritten += *moved;
+    StartWritebackBehind(dst, s);
+    if (const std::uint32_t code = AfterBlock(s)) return code;
+    if (expected > 0 && s.totalRead >= expected) return 0;
+  }
+}
+
+std::uint32_t MoveData(cCopyChain &chain, cFileHandle &src, cFileHandle &dst, std::int64_t expected,
+                       const cCopyOptions &options, cLoopState &s) {
+  const int k = CopyBlockExponent(chain.DefaultBufferExponent(), options.BufferAuto, options.BufferSize);
+  const std::int64_t blockSize = std::int64_t(1) << k;
+  if (chain.IsPlain()) {
+    bool fallback = false;
+    const std::uint32_t code = KernelLoop(src, dst, std::max(blockSize, kKernelStep), expected, s, fallback);
+    if (code || !fallback) return code;
+  }
+  return BufferLoop(chain, src, dst, blockSize, s);
+}
+
+// The finished temporary file replaces the target.
+std::uint32_t PutInPlace(cTransferContext &context, const QString &temp, const QString &target) {
+  if (context.Recycle() && IsExistingFile(target)) {
+    cError reason;
+    const std::uint32_t code = context.MoveToTrash(target, &reason);
+    if (code != 0) {
+      RemoveFile(temp);
+      return CodeOr(reason, code) | fileop::kTempNotRenamedFlag;
+    }
+  }
+  // rename() replaces an existing target in one step, so it is never missing in between.
+  if (const cError e = RenameReplacing(temp, target)) return CodeOr(e, win::kAccessDenied) | fileop::kTempNotRenamedFlag;
+  return 0;
+}
+
+// Hands the flush of a new copy to the context's deferred flush (platform/pendingflush.h) where
+// it offers one (cRunTransfer says when).
+bool DeferFlush(cTransferContext &context, const cFileHandle &dst, const QString &directory, std::int64_t bytes) {
+  cPendingFlush *pending = context.DeferredFlush();
+  return pending && pending->Defer(dst, directory, bytes);
+}
+
+// A safe copy that replaces a file flushes its data before the rename, so that a crash leaves
+// the old version or the new one. A new file has no earlier version to lose: its flush may be
+// deferred, and a copy written in place is not flushed by itself.
+std::uint32_t FlushOrDefer(cTransferContext &context, cFileHandle &dst, std::int64_t bytes, const QString &target,
+                           bool safe) {
+  if (safe && IsExistingFile(target)) return dst.Flush().code;
+  if (DeferFlush(context, dst, DirectoryPartOf(target), bytes) || !safe) return 0;
+  return dst.Flush().code;
+}
+
+// Names a complete unnamed copy. Where no target exists the copy gets the target's name at
+// once (an existing name is never replaced by this) and its flush is deferred; otherwise it
+// is flushed and named "Cpy<random>.tmp" for the rename over the target. `written` receives
+// the name given; `placed` tells that it is the target's.
+std::uint32_t NameUnnamedCopy(cTransferContext &context, cFileHandle &dst, std::int64_t bytes, const QString &directory,
+                              const QString &target, QString &written, bool &placed) {
+  const cError linked = dst.LinkAs(target);
+  if (linked.ok()) {
+    written = target;
+    placed = true;
+    return DeferFlush(context, dst, directory, bytes) ? 0 : dst.Flush().code;
+  }
+  if (linked.code != win::kAlreadyExists) return linked.code | fileop::kTempNotCreatedFlag;
+  if (const cError flushed = dst.Flush()) return flushed.code;
+  const cError named = dst.LinkUniqueName(directory, QStringLiteral("Cpy"), written);
+  return named ? named.code | fileop::kTempNotCreatedFlag : 0;
+}
+
+// The temporary file of a safe copy. Where the file system allows it the file has no name
+// until its content is complete (`createdPath` stays empty), so a run killed during the copy
+// leaves no temporary file behind; elsewhere it is a named "Cpy<random>.tmp".
+cResult<cFileHandle> CreateSafeTemp(const QString &directory, unsigned permissions, QString &createdPath) {
+  auto unnamed = cFileHandle::CreateUnnamedTemp(directory, permissions);
+  if (unnamed || unnamed.error().code != win::kNotSupported) return unnamed;
+  return cFileHandle::CreateUniqueTemp(directory, QStringLiteral("Cpy"), permissions, createdPath);
+}
+
+std::unique_ptr<cCopyChain> ChainFor(const cChainRequest &request, const cCopyChainFactory &chains) {
+  if (request.Compression == eCompression::None && request.Encryption == eEncryption::None) return MakePlainChain();
+  return chains ? chains(request) : nullptr;
+}
+
+}  // namespace
+
+int CopyBlockExponent(int chainDefault, bool bufferAuto, int bufferSize) {
+  const int k = bufferAuto ? chainDefault : bufferSize;
+  return (k < 10 || k > 30) ? 20 : k;
+}
+
+std::uint32_t CopyFile(const QString &source, const QString &target, std::int64_t &size, const cCopyOptions &options,
+                       cTransferContext &context, bool *stampsSet) {
+  if (stampsSet) *stampsSet = false;
+  const bool safe = options.Safe;
+  const cChainRequest request{options.Compression, options.Encryption, options.KeyBits, options.Key,
+                              options.WriteSizeHeader, size};
+  std::unique_ptr<cCopyChain> chain = ChainFor(request, options.Chains);
+  if (!chain) return win::kNotSupported;
+  const QString directory = DirectoryPartOf(target);
+
+  cFileHandle::cStatus status;
+  auto src = cFileHandle::OpenForReading(source, &status);
+  if (!src) return src.error().code;
+  // Writing in place onto the source itself (another name or link of it) would empty it.
+  if (!safe && src->IsSameFileAs(target)) return win::kSharingViolation;
+  // The file being written, by name; empty while a safe copy's temporary file has no name yet.
+  QString written = safe ? QString() : target;
+  auto dst = safe ? CreateSafeTemp(directory, status.permissions, written)
+                  : cFileHandle::CreateForWriting(target, status.permissions);
+  if (!dst) {
+    if (safe && !IsExistingDirectory(directory)) return fileop::kSafeTargetDirMissing;
+    return safe ? (dst.error().code | fileop::kTempNotCreatedFlag) : dst.error().code;
+  }
+
+  cLoopState state{context, options.ShowProgress};
+  std::uint32_t code = chain->Begin(*src, *dst);
+  if (!code) code = MoveData(*chain, *src, *dst, status.version.size, options, state);
+  // A source written to during the copy gave a mixture of its old and new content: the copy
+  // is refused as if the writer had held the file, and a later attempt copies one version.
+  if (!code && src->Version() != status.version) code = win::kSharingViolation;
+  if (!code) code = chain->Finish(*dst, state.totalRead);
+  // The stamps go on through the open file, before it has a name; the caller sets them by name
+  // where this fails.
+  const bool stamped = !code && WriteStamps(*dst, StampsOf(status)).ok();
+  bool placed = false;
+  if (!code && written.isEmpty())
+    code = NameUnnamedCopy(context, *dst, state.totalWritten, directory, target, written, placed);
+  else if (!code) code = FlushOrDefer(context, *dst, state.totalWritten, target, safe);
+  const cError closed = dst->Close();
+  if (!code) code = closed.code;
+  chain.reset();
+  src->Close();
+  if (code) {
+    if (!written.isEmpty()) RemoveFile(written);  // no partial file stays behind
+    return code;
+  }
+  size = state.totalRead;
+  if (stampsSet) *stampsSet = stamped;
+  return (safe && !placed) ? PutInPlace(context, written, target) : 0;
+}
+
+namespace {
+
+class cLocalReadStream final : public cReadStream {
+ public:
+  explicit cLocalReadStream(cFileHandle file) : m_file(std::move(file)) {}
+  cResult<std::int64_t> ReadFull(char *buffer, std::int64_t length) override { return m_file.ReadFull(buffer, length); }
+
+ private:
+  cFileHandle m_file;
+};
+
+}  // namespace
+
+cResult<std::unique_ptr<cReadStream>> OpenLocalForReading(const QString &path) {
+  auto file = cFileHandle::OpenForReading(path);
+  if (!file) return file.error();
+  return std::unique_ptr<cReadStream>(std::make_unique<cLocalReadStream>(std::move(*file)));
+}
+
+std::uint32_t CompareContents(cReadStream &a, cReadStream &b, std::int64_t &count, bool showProgress,
+                              cTransferContext &context) {
+  count = 0;
+  std::vector<char> bufferA(kCompareBlock), bufferB(kCompareBlock);
+  for (;;) {
+    auto readA = a.ReadFull(bufferA.data(), kCompareBlock);
+    if (!readA) return readA.error().code;
+    auto readB = b.ReadFull(bufferB.data(), kCompareBlock);
+    if (!readB) return readB.error().code;
+    count += *readB;
+    if (context.AfterBlock(count, showProgress)) return fileop::kInterrupted;
+    if (*readA != *readB) return fileop::kSizesDiffer;
+    if (std::memcmp(bufferA.data(), bufferB.data(), std::size_t(*readA)) != 0) return fileop::kContentsDiffer;
+    if (*readA == 0) return 0;
+  }
+}
+
+std::uint32_t CompareFileContents(const QString &a, const QString &b, std::int64_t &count, bool showProgress,
+                                  cTransferContext &context) {
+  count = 0;
+  auto streamA = OpenLocalForReading(a);
+  if (!streamA) return streamA.error().code;
+  auto streamB = OpenLocalForReading(b);
+  if (!streamB) return streamB.error().code;
+  return CompareContents(**streamA, **streamB, count, showProgress, context);
+}
+
+}  // namespace pelmar

@@ -1,0 +1,380 @@
+// The copy loop of a directory destination: every planned candidate is copied, skipped or
+// deleted in list order, with the target's attributes, stamps and properties afterwards, and
+// every failure goes through the automatic retries and then the interruption decision.
+#include <QFileInfo>
+#include <algorithm>
+
+#include "destinations/copyfile.h"
+#include "engine/fileops/directoryprocessing.h"
+#include "engine/fileops/fileoperations.h"
+#include "engine/run/interruption.h"
+#include "engine/fileops/linkcopy.h"
+#include "engine/run/run.h"
+#include "engine/run/runreport.h"
+#include "engine/fileops/stamptransfer.h"
+#include "log/errordescription.h"
+#include "engine/run/rundestination.h"
+#include "platform/errorcodes.h"
+#include "platform/fileattributes.h"
+#include "platform/fileopcodes.h"
+#include "settings/parameters.h"
+
+namespace pelmar {
+namespace {
+
+// One side of a copy: where the bytes come from (giving) or go to (taking). `path` and
+// `directory` are the texts of the file and its directory as logs and windows show them.
+struct cSide {
+  cDestination *tree = nullptr;
+  cRelPath rel;
+  QString path;
+  QString directory;
+  cFileInfo *info = nullptr;
+  cLogFileText text;
+};
+
+class cCopyLoop {
+ public:
+  explicit cCopyLoop(cRun &run)
+      : m_run(run), m_p(run.P), m_source(RunSource(run)), m_destination(RunDestination(run)), m_transfer(run) {}
+
+  void Run() {
+    m_budget = m_p.Retry;
+    m_p.BytesProcessed = 0;
+    m_run.Ui.ProgressFileCount(int(std::count_if(m_run.Candidates.begin(), m_run.Candidates.end(), [](const cCandidate &c) {
+      return !(c.Flags & kDone) && (c.action() == kForward || c.action() == kBackward);
+    })));
+    m_run.Ui.ProgressOpen(eProgressMode::Copying);
+    for (int index = 0; index < int(m_run.Candidates.size()) && !m_run.CancelRun;) {
+      m_run.Ui.ProcessMessages();
+      if (Item(index)) ++index;
+    }
+    FlushCopies();
+    const QString rate = m_run.Ui.ProgressClose();
+    if (!rate.isEmpty()) RunLog(m_run, u"WRITERATE", rate);
+  }
+
+ private:
+  // Puts the data of the new files on the device before the run goes on to verify them or to
+  // report its result; a failure here means copies may not survive a power failure.
+  void FlushCopies() {
+    if (m_run.PendingFlush.IsEmpty()) return;
+    const cError error = m_run.PendingFlush.Flush();
+    if (error.ok()) return;
+    RunLog(m_run, u"GENERALERROR",
+           QStringLiteral("Cannot flush the copied files to the device (%1): %2")
+               .arg(error.path, ErrorDescription(error.code)));
+    m_run.CountError();
+  }
+
+  // Handles the candidate at `index`; false when the same index is to be processed again.
+  bool Item(int index) {
+    cCandidate &c = m_run.Candidates[std::size_t(index)];
+    if (c.Flags & kDone) return true;
+    const cRelPath srcRel = SideRelPath(m_run, c, eSide::Source);
+    const cRelPath destRel = SideRelPath(m_run, c, eSide::Destination);
+    const QString srcPath = m_source.Display(srcRel);
+    const QString destPath = m_destination.Display(destRel);
+    cLogFileText srcText = FileText(m_run, srcPath, c.SrcInfo);
+    cLogFileText destText = FileText(m_run, destPath, c.DestInfo);
+    switch (c.action()) {
+      case kSkip:
+        RunLogFiles(m_run, u"FILESKIPPED", srcText, 0, destText);
+        ++m_run.Counters.FilesSkipped;
+        c.Flags |= kDone;
+        return true;
+      case kDelete:
+        DeleteBoth(c, srcText, destText);
+        return true;
+      case kForward:
+      case kBackward:
+        break;
+      default:
+        c.Flags |= kDone;  // no action: nothing to do
+        return true;
+    }
+    const bool forward = c.action() == kForward;
+    cDestination *srcTree = &m_source, *destTree = &m_destination;
+    cSide giving{forward ? srcTree : destTree, forward ? srcRel : destRel, forward ? srcPath : destPath, {},
+                 forward ? &c.SrcInfo : &c.DestInfo, forward ? srcText : destText};
+    cSide taking{forward ? destTree : srcTree, forward ? destRel : srcRel, forward ? destPath : srcPath, {},
+                 forward ? &c.DestInfo : &c.SrcInfo, forward ? destText : srcText};
+    giving.directory = DirectoryPartOf(giving.path);
+    taking.directory = DirectoryPartOf(taking.path);
+    ShowPair(giving, taking);
+    MakeDirectories(c, forward);
+    if (c.Flags & kCopyContent) return CopyContent(index, c, forward, giving, taking);
+    TransferProperties(forward, giving, taking);
+    c.Flags |= kDone;
+    return true;
+  }
+
+  void DeleteBoth(cCandidate &c, const cLogFileText &srcText, const cLogFileText &destText) {
+    if (c.SrcInfo.exists()) DeleteSideFile(m_run, c, eSide::Source, &srcText);
+    if (c.DestInfo.exists()) DeleteSideFile(m_run, c, eSide::Destination, &destText);
+    c.Flags |= kDone;
+  }
+
+  void ShowPair(const cSide &giving, const cSide &taking) {
+    cFilePairView view;
+    view.givingDirectory = giving.directory;
+    view.givingName = QFileInfo(giving.path).fileName();
+    view.givingSize = giving.text.size;
+    view.givingDate = giving.text.date;
+    view.givingTime = giving.text.time;
+    view.takingDirectory = taking.directory;
+    view.takingName = view.givingName;
+    view.takingSize = taking.text.size;
+    view.takingDate = taking.text.date;
+    view.takingTime = taking.text.time;
+    m_run.Ui.ProgressFiles(view);
+  }
+
+  // Creates the taking side's directory when the candidate's folder is a new one.
+  void MakeDirectories(const cCandidate &c, bool forward) {
+    if (c.FolderIndex == m_lastFolder) return;
+    m_lastFolder = c.FolderIndex;
+    const bool create = forward ? m_p.CreateDestDirs : m_p.CreateSrcDirs;
+    cDestination &tree = forward ? m_destination : static_cast<cDestination &>(m_source);
+    if (!create || !tree.Features().HoldsEmptyDirectories) return;
+    const cRelPath directory =
+        cRelPath::Directory(forward ? m_p.DestFolders[c.FolderIndex] : m_p.SrcFolders[c.FolderIndex]);
+    if (!tree.HasDirectory(directory)) CreateDirectoryPath(m_run, tree, directory);
+  }
+
+  // The taking side's attributes with those cleared that the setting Attributes allows to
+  // overwrite; set on the target when they changed.
+  std::uint32_t PrepareTarget(const cSide &taking) {
+    const std::uint32_t had = taking.info->FileAttributes;
+    std::uint32_t attributes = had;
+    if ((had & kAttrReadOnly) && (m_p.Attributes & 1)) attributes &= ~std::uint32_t(kAttrReadOnly);
+    if ((had & kAttrHidden) && (m_p.Attributes & 2)) attributes &= ~std::uint32_t(kAttrHidden);
+    if ((had & kAttrSystem) && (m_p.Attributes & 4)) attributes &= ~std::uint32_t(kAttrSystem);
+    if (attributes != had && taking.info->exists()) taking.tree->SetAttributes(taking.rel, attributes);
+    return attributes;
+  }
+
+  bool CopyContent(int index, cCandidate &c, bool forward, cSide &giving, cSide &taking) {
+    const std::uint32_t targetAttributes = PrepareTarget(taking);
+    std::int64_t bytes = giving.info->Size;
+    std::uint32_t code = fileop::kReadOnlyNotAllowed;
+    bool stampsSet = false;
+    if (IsLinkInfo(*giving.info)) {
+      // A link is carried as a link: same target text, its own stamps; never followed. Only a
+      // destination that HoldsLinks is given one (the search leaves links out elsewhere).
+      code = m_destination.Features().HoldsLinks ? CopyLink(giving.path, taking.path) : win::kNotSupported;
+      stampsSet = true;
+    } else if (!(targetAttributes & kAttrReadOnly) || !taking.info->exists()) {
+      cTransferResult result;
+      result.BytesRead = bytes;
+      code = forward ? m_destination.Put(m_source.Local(giving.rel), taking.rel, bytes, RunTransferOptions(m_run),
+                                         m_transfer, result)
+                     : m_destination.Retrieve(giving.rel, m_source.Local(taking.rel), RunTransferOptions(m_run),
+                                              m_transfer, result);
+      if (code == 0) {
+        bytes = result.BytesRead;
+        stampsSet = result.StampsSet;
+      }
+    }
+    if (code != 0 && code != fileop::kInterrupted && m_p.VerifyErrors) code = ConfirmError(giving, taking, code);
+    if (code != 0) return Failure(index, c, giving, taking, code);
+    Copied(c, forward, giving, taking, bytes, stampsSet);
+    return true;
+  }
+
+  // A failed copy whose two files compare equal is not counted as an error.
+  std::uint32_t ConfirmError(const cSide &giving, const cSide &taking, std::uint32_t code) {
+    m_run.Ui.ProgressRedLabel(QStringLiteral("Verifying error ..."));
+    std::int64_t count = 0;
+    auto givingStream = giving.tree->OpenForReading(giving.rel);
+    auto takingStream = taking.tree->OpenForReading(taking.rel);
+    const bool equal = givingStream && takingStream &&
+                       CompareContents(**givingStream, **takingStream, count, false, m_transfer) == 0;
+    m_run.Ui.ProgressRedLabel(QString());
+    if (!equal) return code;
+    RunLog(m_run, u"ERRORNOTCONFIRMED", giving.path, code, {taking.path});
+    ++m_run.Counters.ErrorsNotConfirmed;
+    return 0;
+  }
+
+  // `stampsSet`: the copy already carries the giving file's stamps.
+  void Copied(cCandidate &c, bool forward, cSide &giving, cSide &taking, std::int64_t bytesRead, bool stampsSet) {
+    if (bytesRead != giving.info->Size) GivingChanged(c, giving, bytesRead);
+    const std::int64_t size = giving.info->Size;
+    if (forward) {
+      RunLogFiles(m_run, u"FILECOPIEDFORWARD", giving.text, 0, taking.text);
+      ++m_run.Counters.FilesCopiedForward;
+    } else {
+      RunLogFiles(m_run, u"FILECOPIEDBACKWARD", giving.text, 0, taking.text);
+      ++m_run.Counters.FilesCopiedBackward;
+    }
+    m_p.BytesProcessed += size;
+    c.Flags |= kDone;
+    if (m_p.Verify) c.Flags |= kToVerify;
+    if (!stampsSet && taking.tree->Features().SetsStamps) {
+      taking.tree->SetAttributes(taking.rel, 0);  // a read-only target would refuse its stamps
+      TransferStampsAsked(giving, taking);
+    }
+    if (!m_run.CancelRun) TransferProperties(forward, giving, taking);
+    // The archive attribute does not exist on this platform: ClearArchiveBit has nothing to do.
+    m_budget = m_p.Retry;
+  }
+
+  // The giving file changed while the run went on: the totals and its info follow what was read.
+  void GivingChanged(cCandidate &c, cSide &giving, std::int64_t bytesRead) {
+    const std::int64_t difference = bytesRead - giving.info->Size;
+    m_p.BytesToProcess += difference;
+    giving.info->Size = bytesRead;
+    if (const std::uint64_t written = RunWriteTime(m_run, *giving.tree, giving.rel)) giving.info->WriteTime = written;
+    giving.text = FileText(m_run, giving.path, *giving.info);
+    c.SortDate = giving.info->WriteTime;
+    c.SortSize = bytesRead;
+  }
+
+  // Asks after a failed step: Yes (or Retry) repeats, No goes on, Cancel stops the run.
+  enum class eNext { Repeat, GoOn, Stop };
+  eNext AskAfter(eReportKey key, const cReportArg &a1, std::uint32_t code, bool yesRepeats) {
+    const int answer = RunReport(m_run, key, a1, {}, {}, code);
+    if (answer == kAnswerCancel) {
+      m_run.CancelRun = true;
+      return eNext::Stop;
+    }
+    if (answer == kAnswerNo) return eNext::GoOn;
+    if (yesRepeats && answer != kAnswerYes) return eNext::GoOn;
+    return eNext::Repeat;
+  }
+
+  void TransferStampsAsked(const cSide &giving, const cSide &taking) {
+    for (;;) {
+      const cStampsResult result =
+          TransferStamps(m_run, *giving.tree, giving.rel, *taking.tree, taking.rel, *giving.info);
+      if (result.Ok) return;
+      RunLog(m_run, u"STAMPSNOTCOPIED", taking.path, result.Code);
+      m_run.CountError();
+      if (AskAfter(eReportKey::STAMPSNOTCOPIED, taking.path, result.Code, true) != eNext::Repeat) return;
+    }
+  }
+
+  void TransferProperties(bool forward, const cSide &giving, const cSide &taking) {
+    if ((m_p.TransferPermissions || m_p.TransferOwner) && m_destination.Features().CarriesProperties) {
+      const cRelPath &destRel = forward ? taking.rel : giving.rel;
+      const QString local = m_source.Local(forward ? giving.rel : taking.rel);
+      for (;;) {
+        const std::uint32_t code =
+            m_destination.TransferProperties(destRel, local, forward, m_p.TransferPermissions, m_p.TransferOwner);
+        if (code == 0) {
+          RunLogFiles(m_run, forward ? u"PROPERTIESCOPIEDFORWARD" : u"PROPERTIESCOPIEDBACKWARD",
+                      giving.text, 0, taking.text);
+          ++(forward ? m_run.Counters.PropertiesCopiedForward : m_run.Counters.PropertiesCopiedBackward);
+          break;
+        }
+        RunLog(m_run, u"PROPERTIESNOTCOPIED", taking.path, code);
+        m_run.CountError();
+        const eNext next = AskAfter(eReportKey::PROPERTIESNOTCOPIED, taking.path, code, false);
+        if (next == eNext::Stop) return;
+        if (next == eNext::GoOn) break;
+      }
+    }
+    for (;;) {
+      const std::uint32_t code = taking.tree->SetAttributes(taking.rel, giving.info->FileAttributes);
+      if (!code) return;
+      RunLog(m_run, u"ATTRIBUTESNOTCOPIED", taking.path, code);
+      m_run.CountError();
+      if (AskAfter(eReportKey::ATTRIBUTESNOTCOPIED, taking.path, code, false) != eNext::Repeat) return;
+    }
+  }
+
+  // The error protocol; returns false when the same index is to be processed again.
+  bool Failure(int index, cCandidate &c, const cSide &giving, const cSide &taking, std::uint32_t code) {
+    if (m_run.InterruptRequested || m_budget < 1) return Interrupted(index, c, giving, taking, code);
+    RunLogFiles(m_run, u"ERROR", giving.text, code, taking.text);
+    const int attempt = m_p.Retry - m_budget + 1;
+    RunLog(m_run, u"AUTORETRY", QString::number(attempt), 0, {QString::number(m_p.Retry)});
+    ++m_run.Counters.AutoRetries;
+    --m_budget;
+    return false;
+  }
+
+  bool Interrupted(int index, cCandidate &c, const cSide &giving, const cSide &taking, std::uint32_t code) {
+    if (taking.info->exists()) taking.tree->SetAttributes(taking.rel, taking.info->FileAttributes);
+    m_run.Ui.ProgressQuestionMark(true);
+    RunLogFiles(m_run, u"ERROR", giving.text, code, taking.text);
+    m_run.CountError();
+    PlayReportSound(m_run.Ui, m_p.Problem4Sound, m_p.Problem4Beep, m_p.Problem4File, m_p.SyncSounds,
+                    RunReportContext(m_run).Expand);
+    cInterruptionRequest request;
+    request.mode = eProgressMode::Copying;
+    request.code = code;
+    request.pair.givingDirectory = giving.directory;
+    request.pair.givingName = QFileInfo(giving.path).fileName();
+    request.pair.givingSize = giving.text.size;
+    request.pair.givingDate = giving.text.date;
+    request.pair.givingTime = giving.text.time;
+    request.pair.takingDirectory = taking.directory;
+    request.pair.takingSize = taking.text.size;
+    request.pair.takingDate = taking.text.date;
+    request.pair.takingTime = taking.text.time;
+    Decide(index, c, AskInterruption(m_run, request));
+    m_run.InterruptRequested = false;
+    m_run.Ui.ProgressQuestionMark(false);
+    m_lastFolder = -1;
+    m_budget = m_p.Retry;
+    return false;
+  }
+
+  void SkipFrom(int first, int last) {
+    for (int i = first; i <= last && i < int(m_run.Candidates.size()); ++i) {
+      cCandidate &c = m_run.Candidates[std::size_t(i)];
+      if (c.Flags & kDone) continue;
+      if (c.action() == kForward || c.action() == kBackward) m_p.BytesToProcess -= CopyBytes(c);
+      c.setAction(kSkip);
+    }
+  }
+
+  void Decide(int index, cCandidate &c, int decision) {
+    switch (decision) {
+      case kDecisionRetry:
+        --m_run.ErrorCount;
+        RunLog(m_run, u"MANUALRETRY", SideFilePath(m_run, c, c.action() == kForward ? eSide::Source : eSide::Destination));
+        break;
+      case kDecisionNextFolder: {
+        int first = index, last = index;
+        if (!FindGroupOf(m_run, index, first, last)) {
+          RunLog(m_run, u"CURRENTFOLDERNOTFOUND");
+          m_run.CountError();
+          RunReport(m_run, eReportKey::CURRENTFOLDERNOTFOUND);
+          last = index;
+        }
+        SkipFrom(index, last);
+        break;
+      }
+      case kDecisionEndOfCopying:
+        SkipFrom(index, int(m_run.Candidates.size()) - 1);
+        break;
+      case kDecisionDelete:
+        m_p.BytesToProcess -= CopyBytes(c);
+        c.setAction(kDelete);
+        break;
+      case kDecisionQuit:
+        m_run.CancelRun = true;
+        break;
+      default:  // Next file
+        SkipFrom(index, index);
+        break;
+    }
+  }
+
+  cRun &m_run;
+  cParameters &m_p;
+  cDirectoryTree &m_source;
+  cDestination &m_destination;
+  cRunTransfer m_transfer;
+  int m_budget = 0;
+  int m_lastFolder = -1;
+};
+
+}  // namespace
+
+void CopyLoop(cRun &run) { cCopyLoop(run).Run(); }
+
+}  // namespace pelmar

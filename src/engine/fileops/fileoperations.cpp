@@ -1,0 +1,114 @@
+#include "engine/fileops/fileoperations.h"
+
+#include <QStringList>
+
+#include "engine/run/run.h"
+#include "log/log.h"
+#include "platform/directories.h"
+#include "platform/dirsep.h"
+#include "platform/errorcodes.h"
+#include "platform/fileattributes.h"
+#include "platform/fileopcodes.h"
+#include "platform/trash.h"
+#include "settings/parameters.h"
+
+namespace pelmar {
+
+namespace {
+
+constexpr std::int32_t kOverwriteReadOnly = 1;  // flag of the setting Attributes
+
+void LogEntry(cRun &run, QStringView key, const cLogFileText &file, std::uint32_t code = 0) {
+  if (run.Log) run.Log->WriteFileEntry(key, file, code);
+}
+
+// The diagnostic pace of ShowExtra: show the name, let messages run, wait unless Shift is held.
+void ShowExtraPace(cRun &run, const QString &text) {
+  if (!run.P.ShowExtra) return;
+  run.Ui.InfoExtra(text);
+  run.Ui.ProcessMessages();
+  if (run.P.SlowDown > 0 && !run.Ui.ShiftHeld()) run.Ui.Sleep(run.P.SlowDown);
+}
+
+}  // namespace
+
+std::uint32_t DeleteToRecycleBin(cRun &run, const QString &path, cError *reason) {
+  if (!IsExistingFile(path)) return win::kFileNotFound;
+  auto moved = MoveToTrash(path, run.Env);
+  run.Ui.ProcessMessages();
+  if (!moved && reason) *reason = moved.error();
+  // The file may be gone even when the trash reported a failure, and the other way round.
+  return IsExistingFile(path) ? fileop::kStillExistsAfterRecycle : 0;
+}
+
+bool OverwritesReadOnly(const cRun &run) { return run.P.Attributes & kOverwriteReadOnly; }
+
+cRelPath SideRelPath(const cRun &run, const cCandidate &candidate, eSide side) {
+  const auto &folders = side == eSide::Source ? run.P.SrcFolders : run.P.DestFolders;
+  const QString folder = candidate.FolderIndex >= 0 && candidate.FolderIndex < folders.Count()
+                             ? folders[candidate.FolderIndex]
+                             : QString(QChar(kDirSep));
+  return cRelPath::File(folder, candidate.fileName());
+}
+
+QString SideFilePath(cRun &run, const cCandidate &candidate, eSide side) {
+  return RunSide(run, side).Display(SideRelPath(run, candidate, side));
+}
+
+std::uint32_t DeleteSideFile(cRun &run, const cCandidate &candidate, eSide side, const cLogFileText *details) {
+  const cFileInfo &info = side == eSide::Source ? candidate.SrcInfo : candidate.DestInfo;
+  return DeleteFileLogged(run, RunSide(run, side), SideRelPath(run, candidate, side), info.FileAttributes, details);
+}
+
+std::uint32_t DeleteFileLogged(cRun &run, cDestination &tree, const cRelPath &file, std::uint32_t attributes,
+                               const cLogFileText *details) {
+  cLogFileText entry = details ? *details : cLogFileText{};
+  entry.path = tree.Display(file);
+  cRunTransfer transfer(run);
+  const std::uint32_t code = tree.Remove(file, attributes, OverwritesReadOnly(run), transfer);
+  if (code == 0) {
+    LogEntry(run, u"FILEDELETED", entry);
+    ++run.Counters.FilesDeleted;
+  } else {
+    LogEntry(run, u"FILENOTDELETED", entry, code);
+    run.CountError();
+  }
+  return code;
+}
+
+int CreateDirectoryPath(cRun &run, cDestination &tree, const cRelPath &directory) {
+  const QStringList parts = directory.Text().split(QChar(kDirSep), Qt::SkipEmptyParts);
+  cRelPath level;
+  int created = 0;
+  for (const QString &part : parts) {
+    level = cRelPath::Directory(level.Text() + part);
+    if (tree.HasDirectory(level)) continue;
+    const QString shown = tree.Display(level);
+    if (const std::uint32_t code = tree.MakeDirectory(level)) {
+      LogEntry(run, u"DIRECTORYNOTCREATED", {shown}, code);
+      run.CountError();
+    } else {
+      LogEntry(run, u"DIRECTORYCREATED", {shown});
+      ++run.Counters.DirsCreated;
+      ++created;
+    }
+  }
+  return created;
+}
+
+bool RemoveEmptyDirectory(cRun &run, cDestination &tree, const cRelPath &directory) {
+  const std::uint32_t code = tree.RemoveEmptyDirectory(directory, OverwritesReadOnly(run));
+  if (code == win::kFileNotFound || code == win::kPathNotFound || code == win::kDirNotEmpty) return false;
+  const QString shown = tree.Display(directory);
+  ShowExtraPace(run, shown);
+  if (code == 0) {
+    LogEntry(run, u"DIRECTORYDELETED", {shown});
+    ++run.Counters.DirsDeleted;
+    return true;
+  }
+  LogEntry(run, u"DIRECTORYNOTDELETED", {shown}, code);
+  run.CountError();
+  return false;
+}
+
+}  // namespace pelmar

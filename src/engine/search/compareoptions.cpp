@@ -1,0 +1,28 @@
+#include "engine/search/compareoptions.h"
+
+namespace pelmar {
+
+cCompareOptions CompareOptionsFrom(const cParameters &p) {
+  cCompareOptions o;
+  o.RunTouchSrc = p.RunTouchSrc;
+  o.RunTouchDest = p.RunTouchDest;
+  o.OrphanModeD1 = p.OrphanModeD1;
+  o.OrphanModeD2 = p.OrphanModeD2;
+  o.OrphanModeB = p.OrphanModeB;
+  o.OrphanModeS1 = p.OrphanModeS1;
+  o.OrphanModeS2 = p.OrphanModeS2;
+  o.ListSkip = p.ListSkip;
+  o.EnforceBackward = p.EnforceBackward;
+  o.SizeDifferencesCompare = p.SizeDifferencesCompare;
+  o.SizeDifferencesFactor = p.SizeDifferencesFactor;
+  o.CompareProperties = p.CompareProperties;
+  o.TimeDifference = p.TimeDifference;
+  o.IgnoreDST = p.IgnoreDST;
+  o.LastSuccessfulRun = p.LastSuccessfulRun;
+  o.DestType = p.DestType;
+  o.RunSizeDifferencesDefault = p.RunSizeDifferencesDefault;
+  o.RunDoubleModificationsDefault = p.RunDoubleModificationsDefault;
+  return o;
+}
+
+}  // namespace pelmar

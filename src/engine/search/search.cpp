@@ -1,0 +1,546 @@
+#include "engine/search/search.h"
+
+#include <QSet>
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/search/dirmapping.h"
+#include "engine/fileops/linkcopy.h"
+#include "engine/checks/prerunchecks.h"
+#include "engine/run/rundestination.h"
+#include "engine/run/run.h"
+#include "engine/search/searchreport.h"
+#include "engine/search/snapshot.h"
+#include "platform/dirsep.h"
+#include "platform/filetime.h"
+#include "platform/links.h"
+#include "platform/security.h"
+#include "settings/parameters.h"
+
+namespace pelmar {
+
+void SplitFileName(const QString &diskName, QString &name, QString &extension) {
+  const qsizetype dot = diskName.lastIndexOf(u'.');
+  if (dot < 0 || dot == diskName.size() - 1) {
+    name = diskName;
+    extension = QStringLiteral(".");
+  } else {
+    name = diskName.left(dot);
+    extension = diskName.mid(dot);
+  }
+}
+
+QString MaskName(const QString &diskName) {
+  return diskName.contains(u'.') ? diskName : diskName + u'.';
+}
+
+QString SnapshotName(const QString &diskName) {
+  return diskName.contains(u'.') && !diskName.endsWith(u'.') ? diskName : diskName + u'.';
+}
+
+// The comparison's view of the run: the snapshot, trusted only while both sides of the
+// current pair were listed, and the security comparison with its error entries.
+class cSearch::cContext final : public cDecisionContext {
+ public:
+  cContext(cSearch &search) : m_search(search) {}
+
+  bool SnapshotHasDestFile(const cPairPlace &place) override {
+    const cSnapshot *s = m_search.m_services.Snapshot;
+    return s && m_search.m_pairTrusted && s->SnapshotHasDestFile(place.DestRel, SnapshotName(place.DiskName));
+  }
+  bool SnapshotHasSrcFile(const cPairPlace &place) override {
+    const cSnapshot *s = m_search.m_services.Snapshot;
+    return s && m_search.m_pairTrusted && s->SnapshotHasSrcFile(place.RelDir, SnapshotName(place.DiskName));
+  }
+  bool SecurityDiffers(const cPairPlace &place) override {
+    // Only a destination that CarriesProperties is asked, and such a one is on a local file
+    // system, where Display is the file's path.
+    const QString src = m_search.m_source.Display(cRelPath::File(place.RelDir, place.DiskName));
+    const QString dest = m_search.m_destination.Display(cRelPath::File(place.DestRel, place.DiskName));
+    const cSecurityComparison result = CompareSecurity(src, dest);
+    if (result.Succeeded) return !result.Equal;
+    if (result.ErrorA) SearchLog(m_search.m_run, u"PROPERTIESNOTREAD", src, result.ErrorA);
+    if (result.ErrorB) SearchLog(m_search.m_run, u"PROPERTIESNOTREAD", dest, result.ErrorB);
+    m_search.m_run.CountError();
+    return false;
+  }
+
+ private:
+  cSearch &m_search;
+};
+
+cSearch::cSearch(cRun &run, const cSearchServices &services)
+    : m_run(run),
+      m_p(run.P),
+      m_services(services),
+      m_source(RunSource(run)),
+      m_destination(services.Destination ? *services.Destination : RunDestination(run)),
+      m_timeBase(run.P.UseUTC ? eTimeBase::Utc : eTimeBase::Local),
+      m_options(CompareOptionsFrom(run.P)),
+      m_filter(PairFilterFrom(run.P)),
+      m_compare(run.P.RunCompareFiles.ToStringList()),
+      m_enforce(run.P.RunEnforceFiles.ToStringList()),
+      m_delete(run.P.RunDeleteFiles.ToStringList()),
+      m_exclude(run.P.RunExcludeFiles.ToStringList()),
+      m_searchDirs(run.P.RunSearchDirectories.ToStringList()),
+      m_excludeDirs(run.P.RunExcludeDirectories.ToStringList()),
+      m_decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless),
+      m_context(new cContext(*this)) {
+  m_carriesLinks = CarriesLinks(run.P);
+}
+
+cSearch::~cSearch() { delete m_context; }
+
+void SearchAll(cRun &run, const cSearchServices &services) { cSearch(run, services).SearchAll(false); }
+
+void cSearch::SearchAll(bool snapshotMode) {
+  const QStringList dirs = m_p.RunSearchDirectories.ToStringList();
+  m_run.Ui.InfoOpen(QStringLiteral("Searching ..."), true);
+  m_run.Ui.InfoProgress(0, dirs.size());
+  m_p.SrcFolders.Clear();
+  m_p.DestFolders.Clear();
+  m_p.CommonRoot = ComputeCommonRoot(m_p.ShortenPaths, m_p.PathOffset, dirs);
+  m_destination.Prepare(joinDrive(m_p.RunSrcDrive, m_p.CommonRoot) + QChar(kDirSep));
+  for (qsizetype i = 0; i < dirs.size() && !m_run.CancelRun; ++i) {
+    const QString &s = dirs[i];
+    if (s.contains(u'*') || s.contains(u'?')) {
+      const QString base = s.left(s.lastIndexOf(QChar(kDirSep)) + 1);
+      const QString star = QChar(kDirSep) + QStringLiteral("*");
+      const bool restricted = s.indexOf(star) != s.size() - star.size();
+      SearchDirectory(base, snapshotMode, restricted, true, kBothSides);
+    } else {
+      SearchDirectory(s, snapshotMode, false, false, kBothSides);
+    }
+    m_run.Ui.InfoProgress(i + 1, dirs.size());
+  }
+  // No shrink_to_fit here: a copy to the exact size would hold the list twice at the peak,
+  // while the unused capacity of a large list is address space the program never touches.
+  m_run.Ui.InfoExtra(QString());
+  if (m_p.SrcFolders.Count() != m_p.DestFolders.Count()) {
+    const QString a = QString::number(m_p.SrcFolders.Count()), b = QString::number(m_p.DestFolders.Count());
+    SearchLog(m_run, u"DIRECTORYCOUNTNOTMATCHED", a, 0, {b});
+    SearchReport(m_run, eReportKey::DIRECTORYCOUNTNOTMATCHED, std::int32_t(m_p.SrcFolders.Count()),
+                 std::int32_t(m_p.DestFolders.Count()));
+    m_run.CountError();
+    m_run.CancelRun = true;
+  }
+}
+
+bool cSearch::Included(const QString &relDir, bool restricted) const {
+  if (restricted && !m_searchDirs.Matches(relDir)) return false;
+  return !m_excludeDirs.Matches(relDir);
+}
+
+void cSearch::ReportShortenPathsWrong(const QString &relDir) {
+  const QString root = NormaliseRoot(m_p.CommonRoot);
+  SearchLog(m_run, u"SHORTENPATHSWRONG", relDir, 0, {root});
+  SearchReport(m_run, eReportKey::SHORTENPATHSWRONG, relDir, root);
+  m_run.CountError();
+  m_run.CancelRun = true;
+}
+
+void cSearch::ShowPair(const QString &srcPath, const QString &destPath) {
+  if (m_p.LogParameters.Search) SearchLog(m_run, u"SEARCHING", srcPath, 0, {destPath});
+  if (!m_p.ShowExtra) return;
+  m_run.Ui.InfoExtra(QStringLiteral("in ") + srcPath + QStringLiteral(" and ") + destPath);
+  if (m_p.SlowDown > 0 && !m_run.Ui.ShiftHeld()) m_run.Ui.Sleep(m_p.SlowDown);
+}
+
+void cSearch::SearchDirectory(const QString &relDir, bool snapshotMode, bool restricted, bool recursive, int sides) {
+  if (m_run.CancelRun || sides == 0) return;
+  m_run.Ui.ProcessMessages();
+  const bool included = Included(relDir, restricted);
+  if (!included && !recursive) return;
+  if (included && m_p.TransferDirProperties && m_p.RunTouchDest) m_p.PropertyFolders.Add(relDir);
+  const QString destRel = MapToDestination(relDir, m_p.CommonRoot, m_p.EffectiveDestDir);
+  if (destRel.isEmpty()) return ReportShortenPathsWrong(relDir);
+  std::int32_t folderIndex = -1;
+  if (included) {
+    ++m_run.Counters.DirPairsSearched;
+    ShowPair(m_source.Display(cRelPath::Directory(relDir)), m_destination.Display(cRelPath::Directory(destRel)));
+    folderIndex = std::int32_t(m_p.SrcFolders.Count());
+    m_p.SrcFolders.Add(relDir);
+    m_p.DestFolders.Add(destRel);
+  }
+  QStringList srcSubs, destSubs;
+  for (auto &side : m_lists)
+    for (auto &list : side) list.clear();
+  m_listing[0].Clear();
+  m_listing[1].Clear();
+  const auto listedOk = [](std::uint32_t code) { return code == 0 || code == 2 || code == 3; };
+  std::uint32_t srcCode = 0, destCode = 0;
+  ListAndSortOut({0, relDir, recursive, included, snapshotMode, srcSubs, srcCode},
+                 {1, destRel, recursive, included, snapshotMode, destSubs, destCode}, sides);
+  ReportInvalidNames(relDir, destRel);
+  SettleLinkConflicts(relDir, destRel, srcSubs, destSubs, included && !snapshotMode);
+  ReportPassedOver(relDir, destRel, !snapshotMode);
+  // A side that could not be read may still hold the files the snapshot remembers; its word
+  // deletes nothing in this pair, nor below it, where the subdirectories of the unread side are
+  // unknown and those of the other side would look like orphans.
+  const bool listed = listedOk(srcCode) && listedOk(destCode);
+  m_pairTrusted = listed && !m_untrustedTree;
+  if (included && folderIndex >= 0) {
+    if (m_p.MonitorPulse) CheckDrivesAlive(m_run);
+    for (eKind kind : {kCompareKind, kEnforceKind, kDeleteKind}) {
+      if (m_run.CancelRun) break;
+      JudgePairs(kind, relDir, destRel, folderIndex, snapshotMode);
+    }
+  }
+  if (!m_run.CancelRun && recursive) {
+    const bool untrustedBefore = m_untrustedTree;
+    m_untrustedTree = m_untrustedTree || !listed;
+    SearchSubdirectories(std::move(srcSubs), std::move(destSubs), snapshotMode, restricted);
+    m_untrustedTree = untrustedBefore;
+  }
+}
+
+// Decodes into `out`, reusing its buffer: the names of a directory cost no allocation each.
+bool cSearch::DecodeNameInto(QStringDecoder &decoder, std::string_view utf8, QString &out) {
+  out.resize(qsizetype(utf8.size()) + 1);
+  QChar *end = decoder.appendToBuffer(out.data(), QByteArrayView(utf8.data(), qsizetype(utf8.size())));
+  const bool valid = !decoder.hasError();
+  decoder.resetState();
+  out.resize(end - out.constData());
+  return valid;
+}
+
+// The kind of a file by the masks. A name that is not valid UTF-8 is tested in its decoded form
+// (with replacement characters), so that the masks can still exclude it; `valid` tells.
+int cSearch::Classify(cSideScratch &scratch, const cDirListing &listing, const cDirListing::cEntry &entry,
+                      bool &valid) const {
+  QString &name = scratch.name;
+  valid = DecodeNameInto(scratch.decoder, listing.Name(entry), name);
+  if (!name.contains(u'.')) name.append(u'.');
+  if (m_exclude.Matches(name)) return -1;
+  if (m_delete.Matches(name)) return m_p.RunTouchSrc && m_p.RunTouchDest ? kDeleteKind : -1;
+  if (m_enforce.Matches(name)) return m_p.RunTouchDest ? kEnforceKind : -1;
+  if (m_compare.Matches(name)) return kCompareKind;
+  return -1;
+}
+
+namespace {
+
+// A name that is not valid UTF-8, for the log: its bytes outside ASCII as "\xNN".
+QString EscapedName(std::string_view bytes) {
+  QString out;
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) out += QChar(b);
+    else out += QStringLiteral("\\x%1").arg(b, 2, 16, QChar(u'0'));
+  }
+  return out;
+}
+
+}  // namespace
+
+// The two directories of a pair are read and sorted out at the same time where the
+// destination's lister allows it: reading a directory is mostly waiting for the system, and the
+// two sides are independent until they are paired. Nothing here logs or asks: names to report
+// wait in each side's scratch.
+void cSearch::ListAndSortOut(const cSidePass &src, const cSidePass &dest, int sides) {
+  const auto pass = [this](const cSidePass &s) {
+    cDirListing &listing = m_listing[s.side];
+    s.code = (s.side == 0 ? static_cast<cDestination &>(m_source) : m_destination)
+                 .List(cRelPath::Directory(s.rel), listing);
+    if (s.code == 0) SortOutSide(s);
+  };
+  const bool both = (sides & kSideSource) && (sides & kSideDest);
+  if (both && m_destination.Features().ListsInParallel) {
+    if (!m_destJob) m_destJob = std::make_unique<cBackgroundJob>();
+    m_destJob->Start([&pass, &dest] { pass(dest); });
+    pass(src);
+    m_destJob->Wait();
+    return;
+  }
+  if (sides & kSideSource) pass(src);
+  if (sides & kSideDest) pass(dest);
+}
+
+// Sorts the listed entries of one side into its subdirectories and its compare, enforce and
+// delete lists.
+void cSearch::SortOutSide(const cSidePass &s) {
+  cSideScratch &scratch = m_sides[s.side];
+  const cDirListing &listing = m_listing[s.side];
+  const auto &entries = listing.Entries();
+  for (std::uint32_t i = 0; i < entries.size(); ++i) {
+    const cDirListing::cEntry &e = entries[i];
+    bool valid = true;
+    if (e.IsLink) scratch.links.push_back(i);
+    if (e.IsSpecial) {
+      if (s.included && Classify(scratch, listing, e, valid) >= 0) scratch.specials.emplace_back(listing.Name(e));
+      continue;
+    }
+    if (e.IsDirectory) {
+      if (s.recursive) {
+        valid = DecodeNameInto(scratch.decoder, listing.Name(e), scratch.name);
+        const QString subdir = s.rel + scratch.name + QChar(kDirSep);
+        if (valid) s.subdirs.append(subdir);
+        else if (!m_excludeDirs.Matches(subdir)) scratch.invalidNames.emplace_back(listing.Name(e));
+      }
+      continue;
+    }
+    if (!s.included) continue;
+    const int kind = Classify(scratch, listing, e, valid);
+    if (kind < 0 || (s.snapshotMode && kind != kCompareKind)) continue;
+    // The decoded form of such a name is not the file's name, so no operation could reach the
+    // file: it is reported instead of being passed over in silence.
+    if (!valid) {
+      scratch.invalidNames.emplace_back(listing.Name(e));
+      continue;
+    }
+    if (e.IsLink && !m_carriesLinks) {
+      scratch.leftOutLinks.emplace_back(listing.Name(e));
+      continue;
+    }
+    m_lists[s.side][kind].push_back({i});
+  }
+}
+
+void cSearch::ReportInvalidNames(const QString &srcRel, const QString &destRel) {
+  for (int side = 0; side < 2; ++side) {
+    for (const std::string &bytes : m_sides[side].invalidNames) {
+      SearchLog(m_run, u"NAMENOTUTF8",
+                (side == 0 ? m_source : m_destination).Display(cRelPath::Directory(side == 0 ? srcRel : destRel)) +
+                    EscapedName(bytes));
+      m_run.CountError();
+    }
+    m_sides[side].invalidNames.clear();
+  }
+}
+
+// Each link the destination cannot hold and each special file is logged once (`log`: not in
+// the snapshot's second search), where the search passes over it.
+void cSearch::ReportPassedOver(const QString &srcRel, const QString &destRel, bool log) {
+  for (int side = 0; side < 2 && log; ++side) {
+    const QString directory =
+        joinDrive(side == 0 ? m_p.RunSrcDrive : m_p.RunDestDrive, side == 0 ? srcRel : destRel);
+    for (const std::string &bytes : m_sides[side].leftOutLinks)
+      SearchLog(m_run, u"LINKLEFTOUT", directory + QString::fromUtf8(bytes));
+    for (const std::string &bytes : m_sides[side].specials)
+      SearchLog(m_run, u"SPECIALFILESKIPPED", directory + QString::fromUtf8(bytes));
+  }
+  for (cSideScratch &scratch : m_sides) {
+    scratch.leftOutLinks.clear();
+    scratch.specials.clear();
+  }
+}
+
+// A link on one side where the other side has a directory of the same name: the directory is
+// not searched and the link takes no part in the pairing, so neither is copied over the other
+// or deleted as an orphan; the conflict is logged once (`log`).
+void cSearch::SettleLinkConflicts(const QString &srcRel, const QString &destRel, QStringList &srcSubs,
+                                  QStringList &destSubs, bool log) {
+  for (int side = 0; side < 2; ++side) {
+    std::vector<std::uint32_t> &links = m_sides[side].links;
+    if (links.empty()) continue;
+    const int other = 1 - side;
+    std::unordered_set<std::string_view> otherDirs;
+    for (const cDirListing::cEntry &e : m_listing[other].Entries())
+      if (e.IsDirectory) otherDirs.insert(m_listing[other].Name(e));
+    for (const std::uint32_t entry : links) {
+      const std::string_view name = m_listing[side].Name(m_listing[side].Entries()[entry]);
+      if (!otherDirs.count(name)) continue;
+      const QString decoded = QString::fromUtf8(name.data(), qsizetype(name.size()));
+      const QString &otherRel = other == 0 ? srcRel : destRel;
+      (other == 0 ? srcSubs : destSubs).removeAll(otherRel + decoded + QChar(kDirSep));
+      for (auto &list : m_lists[side])
+        std::erase_if(list, [entry](const cFileRef &ref) { return ref.Entry == entry; });
+      if (!log) continue;
+      const QString linkPath = joinDrive(side == 0 ? m_p.RunSrcDrive : m_p.RunDestDrive, side == 0 ? srcRel : destRel);
+      const QString dirPath = joinDrive(other == 0 ? m_p.RunSrcDrive : m_p.RunDestDrive, otherRel);
+      SearchLog(m_run, u"LINKCONFLICT", linkPath + decoded, 0, {dirPath + decoded + QChar(kDirSep)});
+    }
+    links.clear();
+  }
+}
+
+std::vector<cSearch::cPairRef> cSearch::PairLists(eKind kind) {
+  const auto byName = [](const cDirListing &listing) {
+    return [&listing](const cFileRef &a, const cFileRef &b) {
+      return listing.Name(listing.Entries()[a.Entry]) < listing.Name(listing.Entries()[b.Entry]);
+    };
+  };
+  auto &src = m_lists[0][kind];
+  auto &dest = m_lists[1][kind];
+  std::sort(src.begin(), src.end(), byName(m_listing[0]));
+  std::sort(dest.begin(), dest.end(), byName(m_listing[1]));
+  // Every source entry in order, paired with the destination entry of the same name; then the
+  // destination entries left over.
+  std::vector<cPairRef> pairs;
+  pairs.reserve(src.size() + dest.size());
+  std::vector<bool> taken(dest.size(), false);
+  std::size_t d = 0;
+  for (const cFileRef &s : src) {
+    const std::string_view name = m_listing[0].Name(m_listing[0].Entries()[s.Entry]);
+    while (d < dest.size() && m_listing[1].Name(m_listing[1].Entries()[dest[d].Entry]) < name) ++d;
+    cPairRef pair{std::int32_t(s.Entry), -1};
+    if (d < dest.size() && m_listing[1].Name(m_listing[1].Entries()[dest[d].Entry]) == name) {
+      pair.Dest = std::int32_t(dest[d].Entry);
+      taken[d] = true;
+    }
+    pairs.push_back(pair);
+  }
+  for (std::size_t i = 0; i < dest.size(); ++i)
+    if (!taken[i]) pairs.push_back({-1, std::int32_t(dest[i].Entry)});
+  return pairs;
+}
+
+namespace {
+
+cFileInfo InfoOf(const cDirListing &listing, std::int32_t entry) {
+  cFileInfo info;
+  if (entry < 0) return info;
+  const cListedInfo &l = listing.Entries()[std::size_t(entry)].Info;
+  info.FileAttributes = l.FileAttributes;
+  info.WriteTime = l.WriteTime;
+  info.Size = l.Size;
+  return info;
+}
+
+}  // namespace
+
+void cSearch::JudgePairs(eKind kind, const QString &relDir, const QString &destRel, std::int32_t folderIndex,
+                         bool snapshotMode) {
+  const std::vector<cPairRef> pairs = PairLists(kind);
+  cPairPlace place{relDir, destRel, {}};
+  for (const cPairRef &pair : pairs) {
+    if (m_run.CancelRun) break;
+    cFileInfo src = InfoOf(m_listing[0], pair.Src);
+    cFileInfo dest = InfoOf(m_listing[1], pair.Dest);
+    if (!PassesFilters(m_filter, src, dest)) continue;
+    const cDirListing &owner = pair.Src >= 0 ? m_listing[0] : m_listing[1];
+    DecodeNameInto(m_decoder, owner.Name(owner.Entries()[std::size_t(pair.Src >= 0 ? pair.Src : pair.Dest)]), place.DiskName);
+    if ((IsLinkInfo(src) || IsLinkInfo(dest)) &&
+        LinkPairSettled(src, dest, m_source.Display(cRelPath::File(relDir, place.DiskName)),
+                        m_destination.Display(cRelPath::File(destRel, place.DiskName)), snapshotMode))
+      continue;
+    if (!CheckStamp(src, m_source.Display(cRelPath::Directory(relDir)), place.DiskName) ||
+        !CheckStamp(dest, m_destination.Display(cRelPath::Directory(destRel)), place.DiskName)) {
+      if (m_run.CancelRun) break;
+      continue;
+    }
+    Judge(kind, place, folderIndex, snapshotMode, src, dest);
+  }
+  m_run.Counters.FilePairsExamined += std::int32_t(pairs.size());
+}
+
+// A pair with a link on at least one side: a link against a file is a conflict (logged, both
+// left alone); two links with the same target text are equal whatever their stamps. True when
+// the pair is settled here and needs no comparison.
+bool cSearch::LinkPairSettled(const cFileInfo &src, const cFileInfo &dest, const QString &srcPath,
+                              const QString &destPath, bool snapshotMode) {
+  if (!src.exists() || !dest.exists()) return false;
+  if (IsLinkInfo(src) != IsLinkInfo(dest)) {
+    if (!snapshotMode)
+      SearchLog(m_run, u"LINKCONFLICT", IsLinkInfo(src) ? srcPath : destPath, 0, {IsLinkInfo(src) ? destPath : srcPath});
+    return true;
+  }
+  if (snapshotMode) return false;
+  const auto srcTarget = ReadLinkTarget(srcPath);
+  const auto destTarget = ReadLinkTarget(destPath);
+  return srcTarget && destTarget && *srcTarget == *destTarget;
+}
+
+// INVALIDSTAMP1: a stamp outside the handled range is reported; the pair is passed over.
+bool cSearch::CheckStamp(const cFileInfo &info, const QString &directory, const QString &name) {
+  if (StampInRange(info.WriteTime)) return true;
+  const QString path = directory + name;
+  cStampFields fields = kStampOutOfRange;
+  if (!(info.WriteTime >> 63)) {
+    const QDateTime t = FileTimeToFields(info.WriteTime);
+    fields = {std::uint16_t(t.date().year()), std::uint16_t(t.date().month()),
+              std::uint16_t(t.date().dayOfWeek() % 7), std::uint16_t(t.date().day()),
+              std::uint16_t(t.time().hour()), std::uint16_t(t.time().minute()),
+              std::uint16_t(t.time().second()), std::uint16_t(t.time().msec())};
+  }
+  const QString stamp = QStringLiteral("%1-%2-%3 %4:%5:%6")
+                            .arg(fields.Year)
+                            .arg(fields.Month, 2, 10, QChar(u'0'))
+                            .arg(fields.Day, 2, 10, QChar(u'0'))
+                            .arg(fields.Hour, 2, 10, QChar(u'0'))
+                            .arg(fields.Minute, 2, 10, QChar(u'0'))
+                            .arg(fields.Second, 2, 10, QChar(u'0'));
+  SearchLog(m_run, u"INVALIDSTAMP1", path, 0, {stamp});
+  const int answer = SearchReport(m_run, eReportKey::INVALIDSTAMP1, path, fields);
+  m_run.CountError();
+  if (answer == kAnswerYes) {
+    if (!m_p.ExcludeFiles.Contains(name)) {
+      m_p.ExcludeFiles.Add(name);
+      m_p.Modified = true;
+    }
+  } else if (answer == kAnswerCancel) {
+    m_run.CancelRun = true;
+  }
+  return false;
+}
+
+void cSearch::Judge(eKind kind, const cPairPlace &place, std::int32_t folderIndex, bool snapshotMode, cFileInfo src,
+                    cFileInfo dest) {
+  const int cmp = CompareStamps(src.WriteTime, dest.WriteTime, m_options);
+  cDecision d;
+  if (snapshotMode)
+    d = {true, std::uint16_t(kForward | kCopyContent)};
+  else if (kind == kCompareKind)
+    d = cmp >= 0 ? DecideNewer(m_options, *m_context, place, false, cmp, src, dest)
+                 : DecideOlder(m_options, *m_context, place, cmp, src, dest);
+  else if (kind == kEnforceKind)
+    d = src.exists() ? DecideEnforce(m_options, *m_context, place, cmp, src, dest) : DecideEnforceMissing(m_options, src);
+  else
+    d = DecideDelete(m_options, cmp, src, dest);
+  if (d.IsCandidate) AddCandidate(folderIndex, place.DiskName, src, dest, d.Flags);
+}
+
+// Most files of a tree share a few extensions: each candidate refers to one shared copy of its
+// extension instead of a copy of its own. The set stays small; beyond its limit, extensions
+// are kept per candidate.
+void cSearch::ShareExtension(QString &extension) {
+  constexpr qsizetype kMostShared = 4096;
+  const auto known = m_extensions.constFind(extension);
+  if (known != m_extensions.cend()) extension = *known;
+  else if (m_extensions.size() < kMostShared) m_extensions.insert(extension);
+}
+
+void cSearch::AddCandidate(std::int32_t folderIndex, const QString &diskName, const cFileInfo &src,
+                           const cFileInfo &dest, std::uint16_t flags) {
+  cCandidate c;
+  c.FolderIndex = folderIndex;
+  SplitFileName(diskName, c.Name, c.Extension);
+  ShareExtension(c.Extension);
+  c.SrcInfo = src;
+  c.DestInfo = dest;
+  c.Flags = flags;
+  const std::uint16_t action = flags & kActionMask;
+  const bool fromSource = action == kForward || (action != kBackward && src.exists());
+  const cFileInfo &sortSide = fromSource ? src : dest;
+  c.SortSize = sortSide.Size;
+  c.SortDate = sortSide.WriteTime;
+  m_run.Candidates.push_back(std::move(c));
+}
+
+void cSearch::SearchSubdirectories(QStringList srcSubs, QStringList destSubs, bool snapshotMode, bool restricted) {
+  srcSubs.sort();
+  destSubs.sort();
+  struct cNext {
+    QString RelDir;
+    int Sides;
+  };
+  std::vector<cNext> next;
+  next.reserve(std::size_t(srcSubs.size() + destSubs.size()));
+  QSet<QString> destLeft(destSubs.begin(), destSubs.end());
+  for (const QString &sub : srcSubs) {
+    const QString mapped = MapToDestination(sub, m_p.CommonRoot, m_p.EffectiveDestDir);
+    const bool both = !mapped.isEmpty() && destLeft.remove(mapped);
+    next.push_back({sub, both ? kBothSides : kSideSource});
+  }
+  for (const QString &sub : destSubs) {
+    if (!destLeft.contains(sub)) continue;
+    const QString back = MapToDestination(sub, m_p.EffectiveDestDir, m_p.CommonRoot);
+    if (!back.isEmpty()) next.push_back({back, kSideDest});
+  }
+  for (const cNext &n : next) {
+    if (m_run.CancelRun) break;
+    SearchDirectory(n.RelDir, snapshotMode, restricted, true, n.Sides);
+  }
+}
+
+}  // namespace pelmar

@@ -1,0 +1,100 @@
+// cSnapshot: which files existed in which directory pair on each side after the previous
+// synchronisation, so the next one can tell a file deleted on one side from a new file on the
+// other.
+//
+// The file (profile path + ".lst") is a list of text lines: the number N of directory pairs,
+// then N blocks of source directory, number of source names, the names, destination
+// directory, number of destination names, the names. After the blocks the file records what
+// it was made against: the line "Made against", then the file system identity and the path of
+// the source root and of the destination. Readers that stop after the blocks ignore them.
+//
+// The snapshot's word deletes files, so it is trusted only for the trees it was made against:
+// when the source or the destination is now another file system or another path (a disk
+// swapped, an empty mount point, a profile pointed elsewhere), or the file does not say, the
+// lookups answer "not there" and orphans are copied as without a snapshot.
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+#include "engine/run/candidate.h"
+
+namespace pelmar {
+
+class cRun;
+class cParameters;
+struct cSearchServices;
+
+struct cSnapItem {
+  QString Directory;  // relative, starting and ending with the separator
+  QStringList Names;  // Name + Extension of each file (a name without extension ends with ".")
+};
+
+// What a snapshot was made against.
+struct cSnapIdentity {
+  QString SrcFileSystem, SrcPath, DestFileSystem, DestPath;
+  bool IsEmpty() const { return SrcPath.isEmpty() && DestPath.isEmpty(); }
+  bool operator==(const cSnapIdentity &) const = default;
+};
+
+// The identity of the run's trees: the expanded source drive, and the destination directory
+// (directory destinations), the archive (Zip) or the server and directory (FTP).
+cSnapIdentity CurrentSnapIdentity(const cParameters &p);
+
+class cSnapshot {
+ public:
+  std::vector<cSnapItem> SrcItems;
+  std::vector<cSnapItem> DestItems;
+  cSnapIdentity Identity;  // as recorded in the file read
+
+  // Replaces the contents with the file's. Shows the information window's progress bar,
+  // lets window messages run and stops early when the run is canceled. Returns 0, the error
+  // code of reading (2 when there is no file; 2003 for an invalid name). Counts that are not
+  // numbers read as 0; a file shorter than its counts ends the reading without error.
+  // Afterwards the lookups are trusted only when the recorded identity equals `current`.
+  std::uint32_t ReadSnapshot(const QString &path, cRun &run, const cSnapIdentity &current);
+  // Reads already loaded lines (the part of ReadSnapshot after loading the file).
+  void ReadLines(const QStringList &lines, cRun *run, const cSnapIdentity &current);
+
+  // True when the recorded identity matched the current one when the file was read.
+  bool Trusted() const { return m_trusted; }
+
+  // True when the first item of that side whose directory equals `relDir` lists `fileName`
+  // (exact comparison: the file system tells letter case apart). False when not trusted.
+  bool SnapshotHasSrcFile(const QString &relDir, const QString &fileName) const;
+  bool SnapshotHasDestFile(const QString &destRel, const QString &fileName) const;
+
+  // Frees all items (right after the search).
+  void ReleaseLookups();
+
+ private:
+  struct cIndex {
+    QHash<QString, int> FirstItem;  // directory -> first item with it
+    std::vector<QSet<QString>> Names;
+  };
+  static void BuildIndex(const std::vector<cSnapItem> &items, cIndex &index);
+  static bool Has(const cIndex &index, const QString &dir, const QString &fileName);
+
+  cIndex m_src, m_dest;
+  bool m_trusted = false;
+};
+
+// The lines of a snapshot file: the blocks of every directory pair with a file on one of its
+// sides, each listing, in candidate order, the names of the candidates of that folder index
+// whose source (destination) file exists; the block count first; the identity at the end.
+QStringList SnapshotLines(const cCandidateList &candidates, const QStringList &srcFolders,
+                          const QStringList &destFolders, const cSnapIdentity &identity);
+
+// Re-searches the trees in snapshot mode (every compare pair that passes the filters becomes
+// a candidate; the enforce and delete lists stay empty) and writes the file, replacing the
+// old one as a whole. The run's counters of searched pairs are restored afterwards. Returns
+// 0, 1235 when the run was canceled (no file written), or the error code of writing (2003 for
+// an invalid name). `services` gives the destination lister of a Zip or FTP destination (its
+// snapshot lookup and stored sizes are not used).
+std::uint32_t WriteSnapshot(const QString &path, cRun &run, const cSearchServices *services = nullptr);
+
+}  // namespace pelmar

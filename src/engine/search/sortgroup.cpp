@@ -1,0 +1,202 @@
+#include "engine/search/sortgroup.h"
+
+#include <QCollator>
+#include <algorithm>
+#include <numeric>
+
+#include "platform/filetime.h"
+
+namespace pelmar {
+
+namespace {
+
+QString FolderOf(const QStringList &srcFolders, std::int32_t index) {
+  return index >= 0 && index < srcFolders.size() ? srcFolders[index] : QString();
+}
+
+template <typename T>
+int Order(T a, T b) {
+  return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+int PrimaryCompare(int sortMode, const QCollator &col, const cCandidate &a, const cCandidate &b, QStringView folderA,
+                   QStringView folderB) {
+  switch (sortMode) {
+    case kSortPath: return col.compare(folderA, folderB);
+    case kSortName: return col.compare(a.Name, b.Name);
+    case kSortType: return col.compare(a.Extension, b.Extension);
+    case kSortSize: return Order(b.SortSize, a.SortSize);
+    case kSortDate: return Order(b.SortDate, a.SortDate);
+    case kSortCategory: return Order(a.action(), b.action());
+    default: return 0;
+  }
+}
+
+// Name + Extension in a buffer that keeps its capacity from one comparison to the next.
+QStringView FullName(QString &buffer, const cCandidate &c) {
+  buffer.resize(0);
+  buffer.append(c.Name);
+  buffer.append(c.Extension);
+  return buffer;
+}
+
+// Moves the candidates in place so that position i holds the one that was at order[i]; each
+// cycle of the permutation is walked once (`order` is used up as the record of what is placed).
+void ApplyOrder(cCandidateList &candidates, std::vector<std::uint32_t> &order) {
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (order[i] == i) continue;
+    cCandidate first = std::move(candidates[i]);
+    std::size_t j = i;
+    for (;;) {
+      const std::size_t from = order[j];
+      order[j] = std::uint32_t(j);
+      if (from == i) {
+        candidates[j] = std::move(first);
+        break;
+      }
+      candidates[j] = std::move(candidates[from]);
+      j = from;
+    }
+  }
+}
+
+}  // namespace
+
+// The sort keeps one 32-bit index per candidate besides the list itself: a run may hold
+// millions of candidates, and a sorted copy of them would double the peak memory.
+void SortCandidates(cCandidateList &candidates, const QStringList &srcFolders, int sortMode, bool reverse,
+                    const QLocale &locale) {
+  QCollator col(locale);
+  col.setCaseSensitivity(Qt::CaseInsensitive);
+  auto folder = [&srcFolders](const cCandidate &c) -> QStringView {
+    return c.FolderIndex >= 0 && c.FolderIndex < srcFolders.size() ? QStringView(srcFolders[c.FolderIndex])
+                                                                    : QStringView();
+  };
+  std::vector<std::uint32_t> order(candidates.size());
+  std::iota(order.begin(), order.end(), std::uint32_t(0));
+  QString nameA, nameB;
+  std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
+    const cCandidate &a = candidates[x], &b = candidates[y];
+    int r = PrimaryCompare(sortMode, col, a, b, folder(a), folder(b));
+    if (r == 0) r = col.compare(FullName(nameA, a), FullName(nameB, b));
+    if (r == 0) r = col.compare(folder(a), folder(b));
+    return reverse ? r > 0 : r < 0;
+  });
+  ApplyOrder(candidates, order);
+}
+
+QString SizeGroupCaption(std::int64_t size, const QLocale &locale) {
+  int digits = 0;
+  for (std::int64_t s = size; s > 0; s /= 10) ++digits;
+  const QString bytes = QStringLiteral(" Bytes");
+  if (digits == 0) return locale.toString(0) + bytes;
+  if (digits >= 12) return locale.toString(qlonglong(100000000000LL)) + QStringLiteral(" or more") + bytes;
+  qlonglong low = 1;
+  for (int i = 1; i < digits; ++i) low *= 10;
+  return locale.toString(low) + QStringLiteral(" ... ") + locale.toString(low * 10 - 1) + bytes;
+}
+
+namespace {
+
+int SizeDigits(std::int64_t size) {
+  int digits = 0;
+  for (std::int64_t s = size; s > 0; s /= 10) ++digits;
+  return std::min(digits, 12);
+}
+
+QString ActionCaption(std::uint16_t action) {
+  switch (action) {
+    case kForward: return QStringLiteral("Forward");
+    case kSkip: return QStringLiteral("Skip");
+    case kDelete: return QStringLiteral("Delete");
+    case kBackward: return QStringLiteral("Backward");
+    default: return QString();
+  }
+}
+
+QString NameOrPlaceholder(const QString &name) { return name.isEmpty() ? QStringLiteral("<without name>") : name; }
+
+// The grouping key of one candidate and the caption of a group that starts with it.
+struct cGroupKey {
+  qint64 Number = 0;
+  QString Text;
+  bool operator==(const cGroupKey &) const = default;
+};
+
+cGroupKey KeyOf(int sortMode, const cCandidate &c, std::size_t index, std::size_t blockSize) {
+  switch (sortMode) {
+    case kSortPath: return {c.FolderIndex, {}};
+    case kSortName: return {qint64(index / blockSize), {}};
+    case kSortType: return {0, c.Extension.toLower()};
+    case kSortSize: return {SizeDigits(c.SortSize), {}};
+    case kSortDate: return {qint64(c.SortDate / std::uint64_t(kFileTimeTicksPerDay)), {}};
+    default: return {c.action(), {}};
+  }
+}
+
+QString CaptionOf(int sortMode, const cCandidate &c, const QStringList &srcFolders, const QString &commonRoot,
+                  const QLocale &locale) {
+  switch (sortMode) {
+    case kSortPath: {
+      QString folder = FolderOf(srcFolders, c.FolderIndex);
+      if (!commonRoot.isEmpty() && folder.startsWith(commonRoot, Qt::CaseInsensitive))
+        folder = folder.mid(commonRoot.size());
+      return QStringLiteral("... ") + folder;
+    }
+    case kSortType: {
+      const QString ext = c.Extension.toLower();
+      return ext.size() < 2 ? QStringLiteral("<without type>") : ext;
+    }
+    case kSortSize: return SizeGroupCaption(c.SortSize, locale);
+    case kSortDate: {
+      const QDate day = FileTimeToFields(c.SortDate).date();
+      return locale.toString(day, QStringLiteral("dddd")) + u' ' + locale.toString(day, QLocale::ShortFormat);
+    }
+    case kSortCategory: return ActionCaption(c.action());
+    default: return QString();
+  }
+}
+
+}  // namespace
+
+cFolderList BuildGroups(const cCandidateList &candidates, const QStringList &srcFolders, const QString &commonRoot,
+                        int sortMode, bool openFolders, const QLocale &locale) {
+  cFolderList groups;
+  const std::size_t blockSize = std::min<std::size_t>(std::max<std::size_t>(candidates.size() / 50, 20), 100);
+  cGroupKey current;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    const cGroupKey key = KeyOf(sortMode, candidates[i], i, blockSize);
+    if (i > 0 && key == current) continue;
+    current = key;
+    cFolder group;
+    group.Caption = CaptionOf(sortMode, candidates[i], srcFolders, commonRoot, locale);
+    group.FirstIndex = std::int32_t(i);
+    group.Open = openFolders;
+    group.GroupFolderIndex = sortMode == kSortPath ? candidates[i].FolderIndex : -1;
+    groups.push_back(group);
+  }
+  for (std::size_t g = 0; g < groups.size(); ++g)
+    groups[g].LastIndex = g + 1 < groups.size() ? groups[g + 1].FirstIndex - 1 : std::int32_t(candidates.size()) - 1;
+  if (sortMode == kSortName)
+    for (cFolder &group : groups)
+      group.Caption = NameOrPlaceholder(candidates[std::size_t(group.FirstIndex)].Name) + QStringLiteral(" ... ") +
+                      NameOrPlaceholder(candidates[std::size_t(group.LastIndex)].Name);
+  return groups;
+}
+
+void CountGroups(cFolderList &groups, const cCandidateList &candidates) {
+  for (cFolder &g : groups) {
+    g.CountForward = g.CountSkip = g.CountDelete = g.CountBackward = 0;
+    for (std::int32_t i = g.FirstIndex; i <= g.LastIndex && i < std::int32_t(candidates.size()); ++i) {
+      switch (candidates[std::size_t(i)].action()) {
+        case kForward: ++g.CountForward; break;
+        case kSkip: ++g.CountSkip; break;
+        case kDelete: ++g.CountDelete; break;
+        case kBackward: ++g.CountBackward; break;
+        default: break;
+      }
+    }
+  }
+}
+
+}  // namespace pelmar

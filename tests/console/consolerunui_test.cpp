@@ -1,0 +1,179 @@
+#include "console/consolerunui.h"
+#include "console/progressline.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <vector>
+
+#include "engine/reports/showreport.h"
+
+namespace pelmar {
+namespace {
+
+cDialogRequest Request(const char *key, unsigned buttons, int defaultAnswer) {
+  cDialogRequest request;
+  request.key = QLatin1String(key);
+  request.buttons = buttons;
+  request.defaultAnswer = defaultAnswer;
+  return request;
+}
+
+TEST(ConsoleRunUi, AnswersAsSwitchedOffReportsOrWithYes) {
+  struct cCase {
+    const char *name;
+    cDialogRequest request;
+    int plain;
+    int withYes;
+  };
+  const unsigned ynh = kBtnYes | kBtnNo | kBtnHelp;
+  const cCase cases[] = {
+      // keyed reports: the row's answer when switched off
+      {"drive not ready", Request("DRIVENOTREADY", ynh, kAnswerYes), kAnswerNo, kAnswerYes},
+      {"percentage", Request("PERCENTAGE", ynh, kAnswerNo), kAnswerNo, kAnswerYes},
+      {"no log", Request("NOLOGSPECIFIED", ynh, kAnswerYes), kAnswerYes, kAnswerYes},
+      {"invalid stamp", Request("INVALIDSTAMP1", kBtnYes | kBtnNo | kBtnCancel | kBtnHelp, kAnswerYes), kAnswerNo,
+       kAnswerYes},
+      {"merge overwrite", Request("MERGEOVERWRITE", kBtnOk | kBtnCancel | kBtnRetry, kAnswerOk), kAnswerCancel,
+       kAnswerOk},
+      {"first ask erase", Request("SPLITERASE", kBtnYes | kBtnNo | kBtnCancel | kBtnRetry, kAnswerNo), kAnswerNo,
+       kAnswerYes},
+      {"general error", Request("GENERALERROR", kBtnCancel | kBtnHelp, kAnswerNone), kAnswerOk, kAnswerOk},
+      // keyed reports that are never switched off: the Escape answer, never the risky default
+      {"rename", Request("DORENAME", kBtnYes | kBtnNo, kAnswerYes), kAnswerNo, kAnswerYes},
+      {"overwrite profile", Request("FILEEXISTS", kBtnYes | kBtnNo, kAnswerYes), kAnswerNo, kAnswerYes},
+      {"not renamed", Request("NOTRENAMED", kBtnOk, kAnswerOk), kAnswerOk, kAnswerOk},
+      // generic dialogs: the default button, else the Escape answer
+      {"generic default", Request("", kBtnYes | kBtnNo, kAnswerYes), kAnswerYes, kAnswerYes},
+      {"generic no default", Request("", kBtnOk | kBtnCancel, kAnswerNone), kAnswerCancel, kAnswerOk},
+      {"generic cancel only", Request("", kBtnCancel, kAnswerNone), kAnswerCancel, kAnswerCancel},
+      {"unknown key", Request("NOSUCHKEY", kBtnYes | kBtnNo, kAnswerNone), kAnswerNo, kAnswerYes},
+  };
+  for (const cCase &c : cases) {
+    EXPECT_EQ(ConsoleAnswer(c.request, false), c.plain) << c.name;
+    EXPECT_EQ(ConsoleAnswer(c.request, true), c.withYes) << c.name;
+  }
+}
+
+// A step that fails again right after its Yes (a drive that never comes) must not be repeated
+// forever by an unattended run: Yes three times, then the answer without Yes.
+TEST(ConsoleRunUi, YesToTheSameQuestionInARowEndsAfterThreeTimes) {
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  cConsoleRunUi ui(out, false, true);
+  ui.RepeatPauseMs = 0;
+  cDialogRequest notReady = Request("DRIVENOTREADY", kBtnYes | kBtnNo | kBtnHelp, kAnswerYes);
+  notReady.text = QStringLiteral("Drive /media/usb not ready");
+  std::vector<int> answers;
+  for (int i = 0; i < 4; ++i) answers.push_back(ui.MessageDialog(notReady));
+  EXPECT_EQ(answers, (std::vector<int>{kAnswerYes, kAnswerYes, kAnswerYes, kAnswerNo}));
+  // Another question, or the same one in a new phase, starts afresh.
+  cDialogRequest other = notReady;
+  other.text = QStringLiteral("Drive /media/other not ready");
+  EXPECT_EQ(ui.MessageDialog(other), kAnswerYes);
+  ui.InfoOpen(QStringLiteral("Searching ..."), false);
+  EXPECT_EQ(ui.MessageDialog(other), kAnswerYes);
+}
+
+TEST(ConsoleRunUi, PrintsReportsLineByLineThroughShowReport) {
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  cConsoleRunUi ui(out, false, false);
+  cReportContext context{ui, {}, {}, nullptr, false};
+  context.Settings.ProfileFileName = QStringLiteral("/p/Photos.pel");
+  EXPECT_EQ(ShowReport(context, eReportKey::DRIVENOTREADY, QStringLiteral("/media/usb"), {}, {}, 21), kAnswerNo);
+  EXPECT_EQ(QString::fromUtf8(out.data()),
+            "[Error] Photos.pel - Quindrel Pelmar 6\n"
+            "Drive /media/usb not ready:\n\nError 21 - Device not ready.\n\nRetry?\n"
+            "-> No\n");
+
+  QBuffer yesOut;
+  yesOut.open(QIODevice::WriteOnly);
+  cConsoleRunUi yesUi(yesOut, false, true);
+  cReportContext yesContext{yesUi, {}, {}, nullptr, false};
+  EXPECT_EQ(ShowReport(yesContext, eReportKey::DRIVENOTREADY, QStringLiteral("/media/usb"), {}, {}, 21), kAnswerYes);
+  EXPECT_TRUE(yesOut.data().endsWith("-> Yes\n"));
+}
+
+TEST(ConsoleRunUi, OtherDialogsGoOnWithoutAsking) {
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  cConsoleRunUi ui(out, false, true);
+  cInterruptionRequest interruption;
+  interruption.pair.givingDirectory = QStringLiteral("/src/");
+  interruption.pair.givingName = QStringLiteral("a.txt");
+  interruption.code = 5;
+  EXPECT_EQ(ui.ShowInterruption(interruption), kDecisionNextFile);
+  QString key, user, password;
+  EXPECT_FALSE(ui.AskKey(QStringLiteral("Photos"), key));
+  EXPECT_FALSE(ui.AskLogin(QStringLiteral("ftp.example.org"), user, password));
+  EXPECT_FALSE(ui.ShowSummary({QStringLiteral("row")}, true));
+  const QString text = QString::fromUtf8(out.data());
+  EXPECT_TRUE(text.startsWith("/src/a.txt: Error 5 - File/directory read-only/hidden/system or insufficient "
+                              "permissions. - going on with the next file\n"));
+  EXPECT_FALSE(text.contains(QLatin1String("row")));  // no summary
+}
+
+TEST(ConsoleRunUi, ProgressIsOneLineOnATerminalAndNothingOtherwise) {
+  const QLocale saved;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  constexpr std::int64_t kMB = 1024 * 1024;
+  cFilePairView pair;
+  pair.givingDirectory = QStringLiteral("/src/");
+  pair.givingName = QStringLiteral("a.txt");
+  std::int64_t now = 5000;
+  const auto play = [&](cConsoleRunUi &ui) {
+    now = 5000;
+    ui.ProgressFileCount(2);
+    ui.ProgressOpen(eProgressMode::Copying);
+    ui.ProgressFiles(pair);
+    now += 300;
+    ui.ProgressBytes(10 * kMB, 100 * kMB);
+    now += 100;
+    ui.ProgressBytes(20 * kMB, 100 * kMB);  // within the redraw interval: not drawn
+    now += 19600;
+    ui.ProgressBytes(50 * kMB, 100 * kMB);
+    ui.ProgressFiles(pair);
+    return ui.ProgressClose();
+  };
+  {
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    cConsoleRunUi ui(out, false, false, [&now] { return now; });
+    EXPECT_EQ(play(ui), QStringLiteral("2,560.0 kB/sec"));  // the rate for the log all the same
+    EXPECT_EQ(QString::fromUtf8(out.data()), "Copying ...\n");
+  }
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  cConsoleRunUi ui(out, true, false, [&now] { return now; });
+  EXPECT_EQ(play(ui), QStringLiteral("2,560.0 kB/sec"));
+  const QString text = QString::fromUtf8(out.data());
+  const QStringList drawn = text.split(QLatin1Char('\r'));
+  ASSERT_EQ(drawn.size(), 5) << text.toStdString();
+  EXPECT_EQ(drawn[0], "Copying ...\n");
+  EXPECT_EQ(drawn[1], "0/2 files  0 bytes  - kB/sec  00:00:00 elapsed  - left\x1b[K");
+  EXPECT_EQ(drawn[2], "0/2 files  10.0 MB of 100.0 MB  10%  - kB/sec  00:00:00 elapsed  - left\x1b[K");
+  EXPECT_EQ(drawn[3], "0/2 files  50.0 MB of 100.0 MB  50%  2,560.0 kB/sec  00:00:20 elapsed  00:00:20 left\x1b[K");
+  // The phase ends on its final figures and a new line.
+  EXPECT_EQ(drawn[4], "2/2 files  50.0 MB of 100.0 MB  50%  2,560.0 kB/sec  00:00:20 elapsed  00:00:20 left\x1b[K\n");
+  QLocale::setDefault(saved);
+}
+
+TEST(ConsoleRunUi, ProgressLineTexts) {
+  const QLocale english(QLocale::English, QLocale::UnitedStates);
+  struct cCase {
+    cProgressFigures figures;
+    const char *line;
+  };
+  const cCase cases[] = {
+      {{3, 10, 1536, 4096, QStringLiteral("1.5 kB/sec"), QStringLiteral("00:00:12"), QStringLiteral("00:00:02")},
+       "3/10 files  1.5 kB of 4.0 kB  37%  1.5 kB/sec  00:00:12 elapsed  00:00:02 left"},
+      {{0, -1, 0, 0, {}, QStringLiteral("00:00:01"), {}}, "0 files  0 bytes  - kB/sec  00:00:01 elapsed  - left"},
+      {{1, 1, 5000, 4000, {}, QStringLiteral("25:00:00"), {}},
+       "1/1 files  4.9 kB of 3.9 kB  100%  - kB/sec  25:00:00 elapsed  - left"},
+  };
+  for (const cCase &c : cases) EXPECT_EQ(ProgressLineText(c.figures, english), QString::fromUtf8(c.line));
+}
+
+}  // namespace
+}  // namespace pelmar
