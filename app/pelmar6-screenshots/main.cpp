@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "engine/runui.h"
-#include "engine/showreport.h"
+#include "engine/run/runui.h"
+#include "engine/reports/showreport.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/manualshell.h"
