@@ -3,6 +3,7 @@
 // every failure goes through the automatic retries and then the interruption decision.
 #include <QFileInfo>
 
+#include "destinations/storedchain.h"
 #include "engine/copyfile.h"
 #include "engine/directoryprocessing.h"
 #include "engine/fileoperations.h"
@@ -150,8 +151,13 @@ class cCopyLoop {
     if (!(targetAttributes & kAttrReadOnly) || !taking.info->exists()) {
       const int compress = m_p.DirZlib ? (forward ? 1 : 2) : 0;
       const int encrypt = m_p.DirAes ? (forward ? 1 : 2) : 0;
-      code = CopyFile(m_run, giving.path, taking.path, bytes, true, true, m_p.SafeCopy,
-                      std::int32_t(8 * m_p.KeyCache.size()), m_p.KeyCache, encrypt, compress, {}, &stampsSet);
+      // A restore from stored files always goes through a temporary file: a stream that turns
+      // out corrupt or a wrong key must not leave a damaged file in the place of a good one.
+      const bool safe = m_p.SafeCopy || (!forward && (compress || encrypt));
+      code = CopyFile(m_run, giving.path, taking.path, bytes, true, true, safe, std::int32_t(8 * m_p.KeyCache.size()),
+                      m_p.KeyCache, encrypt, compress,
+                      StoredFileChainFactory(ZlibLevelForRate(m_p.DirZlibCompression), &m_run.ErrorTexts),
+                      &stampsSet);
     }
     if (code != 0 && code != fileop::kInterrupted && m_p.VerifyErrors) code = ConfirmError(giving, taking, code);
     if (code != 0) return Failure(index, c, giving, taking, code);

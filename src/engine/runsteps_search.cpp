@@ -1,6 +1,7 @@
 // Steps of a run done by the search, the comparison and the snapshot.
 #include "engine/runsteps.h"
 
+#include "destinations/storedsize.h"
 #include "engine/comparison.h"
 #include "engine/run.h"
 #include "engine/search.h"
@@ -40,6 +41,7 @@ void ReadSnapshotStep(cRun &run) {
 void Search(cRun &run) {
   cSearchServices services;
   services.Snapshot = run.Snapshot.get();
+  services.StoredSize = StoredSizeService(run);
   SearchAll(run, services);
   if (run.Snapshot) run.Snapshot->ReleaseLookups();
   if (!run.Candidates.empty())

@@ -2,12 +2,14 @@
 // copied from; a difference is counted and decided on like a failed copy.
 #include <QFileInfo>
 
+#include "destinations/retrievefile.h"
 #include "engine/copyfile.h"
 #include "engine/directoryprocessing.h"
 #include "engine/fileoperations.h"
 #include "engine/interruption.h"
 #include "engine/run.h"
 #include "engine/runreport.h"
+#include "platform/dirsep.h"
 #include "settings/parameters.h"
 
 namespace pelmar {
@@ -51,7 +53,16 @@ class cVerification {
 
     const std::int64_t size = CopyBytes(c);
     std::int64_t count = 0;
-    const std::uint32_t code = CompareFileContents(m_run, source, destination, count, true);
+    // A stored file is compared through a plain copy of it, removed right after.
+    const cRetrieved plain = RetrieveFile(m_run, m_p.RunDestDrive, {}, DestinationFolder(c), c.fileName(), false);
+    if (plain.noKey) {
+      m_run.CountError();
+      m_run.CancelRun = true;
+      return true;
+    }
+    std::uint32_t code = plain.code;
+    if (code == 0) code = CompareFileContents(m_run, source, plain.path, count, true);
+    RemoveRetrievedCopy(plain);
     if (code != 0) {
       NotVerified(index, c, giving, written, code);
       return false;
@@ -62,6 +73,11 @@ class cVerification {
     m_p.BytesProcessed += count;
     c.Flags &= ~kToVerify;
     return true;
+  }
+
+  QString DestinationFolder(const cCandidate &c) const {
+    const auto &folders = m_p.DestFolders;
+    return c.FolderIndex >= 0 && c.FolderIndex < folders.Count() ? folders[c.FolderIndex] : QString(QChar(kDirSep));
   }
 
   void NotVerified(int index, cCandidate &c, const QString &giving, const QString &written, std::uint32_t code) {
