@@ -70,9 +70,10 @@ bool cAesTransform::Init(const QByteArray &key, eDirection direction) {
   return true;
 }
 
+// EVP_Cipher is the cipher's own block call without EVP_EncryptUpdate's buffering, which
+// matters here: encryption chains one block at a time.
 void cAesTransform::EncryptBlock(const unsigned char *in, unsigned char *out) {
-  int produced = 0;
-  EVP_EncryptUpdate(m_cipher->encrypt, out, &produced, in, 16);
+  EVP_Cipher(m_cipher->encrypt, out, in, 16);
 }
 
 // Chains `blocks` complete blocks from `in` to `out`.
