@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   PELMAR_FUZZ_CHECK((header.state == eStoredHeader::Ok) == (stored.size() >= 10 && stored.startsWith("ZL")));
 
   cChainRequest request;
-  request.CompressMode = 2;
-  request.EncryptMode = encrypted ? 2 : 0;
+  request.Compression = eCompression::Expand;
+  request.Encryption = encrypted ? eEncryption::Decrypt : eEncryption::None;
   request.Key = QByteArray("0123456789abcdef");
   request.KeyBits = 128;
   cErrorContext errors;

@@ -4,7 +4,8 @@
 
 #include "destinations/getkey.h"
 #include "destinations/storedchain.h"
-#include "engine/copyfile.h"
+#include "destinations/copyfile.h"
+#include "engine/rundestination.h"
 #include "engine/run.h"
 #include "engine/runreport.h"
 #include "platform/directories.h"
@@ -75,9 +76,20 @@ cRetrieved RetrieveFile(cRun &run, const QString &root, const QString &subPath, 
   const int encrypt = p.DirAes ? 2 : 0;
   if (p.DirAes && GetKey(run)) return Failed(run, stored, 1, true, showErrors);
   std::int64_t size = 0;
-  const std::uint32_t code =
-      CopyFile(run, stored, plain, size, false, false, false, std::int32_t(8 * p.KeyCache.size()), p.KeyCache,
-               encrypt, compress, StoredFileChainFactory(ZlibLevelForRate(p.DirZlibCompression), &run.ErrorTexts));
+  cCopyOptions options;
+  options.Compression = eCompression(compress);
+  options.Encryption = eEncryption(encrypt);
+  options.KeyBits = std::int32_t(8 * p.KeyCache.size());
+  options.Key = p.KeyCache;
+  options.Chains = StoredFileChainFactory(ZlibLevelForRate(p.DirZlibCompression), &run.ErrorTexts);
+  options.WriteSizeHeader = false;
+  options.ShowProgress = false;
+  options.Safe = false;
+  options.BufferAuto = p.CopyBufferAuto;
+  options.BufferSize = p.CopyBufferSize;
+  cRunTransfer transfer(run);
+  const std::uint32_t code = CopyFile(stored, plain, size, options, transfer);
+  options.Key.clear();
   if (code != 0) return Failed(run, stored, code, false, showErrors);
   cRetrieved result;
   result.path = plain;

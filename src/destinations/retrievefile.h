@@ -1,7 +1,9 @@
 // Plain copies of stored files: a compressed and/or encrypted stored file expanded and
-// decrypted into the instance's private temporary directory (mode 0700), for the run's
-// verification and for opening a destination file. The caller removes a copy once it is done
-// with it (RemoveRetrievedCopy); the run's end cleans the directory as well.
+// decrypted into the instance's private temporary directory (mode 0700), for opening a
+// destination file with another program and for trying a key on a test file. The caller
+// removes a copy once it is done with it (RemoveRetrievedCopy); the run's end cleans the
+// directory as well. (The run's verification reads stored files back through their chain,
+// without a plain copy: cDestination::OpenForReading.)
 #pragma once
 
 #include <QString>

@@ -9,6 +9,7 @@
 #include "destinations/aestransform.h"
 #include "destinations/storedheader.h"
 #include "log/errordescription.h"
+#include "platform/errorcodes.h"
 #include "platform/fileopcodes.h"
 
 namespace pelmar {
@@ -20,7 +21,11 @@ constexpr std::int64_t kZlibPiece = 65536;
 class cStoredFileChain final : public cCopyChain {
  public:
   cStoredFileChain(const cChainRequest &request, int level, cErrorContext *errors)
-      : m_request(request), m_level(level), m_errors(errors) {}
+      : m_request(request),
+        m_compress(int(request.Compression)),
+        m_encrypt(int(request.Encryption)),
+        m_level(level),
+        m_errors(errors) {}
 
   ~cStoredFileChain() override {
     if (m_deflating) deflateEnd(&m_zlib);
@@ -28,20 +33,20 @@ class cStoredFileChain final : public cCopyChain {
   }
 
   int DefaultBufferExponent() const override {
-    if (m_request.CompressMode == 1) return 20;
-    if (m_request.CompressMode == 2 || m_request.EncryptMode == 2) return 17;
+    if (m_compress == 1) return 20;
+    if (m_compress == 2 || m_encrypt == 2) return 17;
     return 14;
   }
 
   std::uint32_t Begin(cFileHandle &source, cFileHandle &target) override {
-    if (m_errors) m_errors->DestinationEncrypted = m_request.EncryptMode != 0;
-    if (m_request.EncryptMode != 0) {
+    if (m_errors) m_errors->DestinationEncrypted = m_encrypt != 0;
+    if (m_encrypt != 0) {
       const auto direction =
-          m_request.EncryptMode == 1 ? cAesTransform::eDirection::Encrypt : cAesTransform::eDirection::Decrypt;
+          m_encrypt == 1 ? cAesTransform::eDirection::Encrypt : cAesTransform::eDirection::Decrypt;
       if (!m_aes.Init(m_request.Key, direction)) return Fail(fileop::kStreamFailed, "Invalid key size");
     }
     std::memset(&m_zlib, 0, sizeof m_zlib);
-    if (m_request.CompressMode == 1) {
+    if (m_compress == 1) {
       char header[kStoredHeaderSize];
       EncodeStoredHeader(m_request.Size, header);
       auto written = target.WriteAll(header, kStoredHeaderSize);
@@ -51,7 +56,7 @@ class cStoredFileChain final : public cCopyChain {
       m_piece.resize(std::size_t(kZlibPiece));
       m_zlib.next_out = reinterpret_cast<Bytef *>(m_piece.data());
       m_zlib.avail_out = uInt(kZlibPiece);
-    } else if (m_request.CompressMode == 2) {
+    } else if (m_compress == 2) {
       char header[kStoredHeaderSize];
       auto read = source.ReadFull(header, kStoredHeaderSize);
       if (!read) return read.error().code ? read.error().code : fileop::kStreamFailed;
@@ -65,14 +70,14 @@ class cStoredFileChain final : public cCopyChain {
   }
 
   cResult<std::int64_t> Read(cFileHandle &source, char *buffer, std::int64_t length) override {
-    if (m_request.CompressMode == 2) return Inflate(source, buffer, length);
-    if (m_request.EncryptMode == 2) return Decrypt(source, buffer, length);
+    if (m_compress == 2) return Inflate(source, buffer, length);
+    if (m_encrypt == 2) return Decrypt(source, buffer, length);
     return source.Read(buffer, length);
   }
 
   cResult<std::int64_t> Write(cFileHandle &target, const char *buffer, std::int64_t length) override {
-    if (m_request.CompressMode == 1) return Deflate(target, buffer, length, Z_NO_FLUSH);
-    if (m_request.EncryptMode == 1) {
+    if (m_compress == 1) return Deflate(target, buffer, length, Z_NO_FLUSH);
+    if (m_encrypt == 1) {
       const std::uint32_t code = Encrypt(target, buffer, length);
       if (code) return cError::failed(code);
       return length;
@@ -81,11 +86,11 @@ class cStoredFileChain final : public cCopyChain {
   }
 
   std::uint32_t Finish(cFileHandle &target, std::int64_t totalRead) override {
-    if (m_request.CompressMode == 1) {
+    if (m_compress == 1) {
       auto finished = Deflate(target, nullptr, 0, Z_FINISH);
       if (!finished) return finished.error().code;
     }
-    if (m_request.EncryptMode == 1) {
+    if (m_encrypt == 1) {
       std::vector<char> tail(16);
       const std::int64_t length = m_aes.Final(tail.data());
       if (length > 0) {
@@ -93,7 +98,7 @@ class cStoredFileChain final : public cCopyChain {
         if (!written) return written.error().code ? written.error().code : fileop::kStreamFailed;
       }
     }
-    if (m_request.CompressMode == 1 && m_request.WriteSizeHeader && totalRead != m_request.Size) {
+    if (m_compress == 1 && m_request.WriteSizeHeader && totalRead != m_request.Size) {
       char header[kStoredHeaderSize];
       EncodeStoredHeader(totalRead, header);
       // The size fields only; the marker stays as written.
@@ -124,7 +129,7 @@ class cStoredFileChain final : public cCopyChain {
   }
 
   std::uint32_t PassOn(cFileHandle &target, const char *data, std::int64_t length) {
-    if (m_request.EncryptMode == 1) return Encrypt(target, data, length);
+    if (m_encrypt == 1) return Encrypt(target, data, length);
     auto written = target.WriteAll(data, length);
     if (!written) return written.error().code ? written.error().code : fileop::kStreamFailed;
     return 0;
@@ -180,7 +185,7 @@ class cStoredFileChain final : public cCopyChain {
   }
 
   cResult<std::int64_t> ReadBelow(cFileHandle &source, char *buffer, std::int64_t length) {
-    if (m_request.EncryptMode == 2) return Decrypt(source, buffer, length);
+    if (m_encrypt == 2) return Decrypt(source, buffer, length);
     return source.ReadFull(buffer, length);
   }
 
@@ -227,6 +232,7 @@ class cStoredFileChain final : public cCopyChain {
   }
 
   cChainRequest m_request;
+  int m_compress, m_encrypt;  // 0 none, 1 write a stored file, 2 read one
   int m_level;
   cErrorContext *m_errors;
   cAesTransform m_aes;
@@ -246,16 +252,53 @@ int ZlibLevelForRate(int rate) {
 }
 
 std::unique_ptr<cCopyChain> MakeStoredFileChain(const cChainRequest &request, int zlibLevel, cErrorContext *errors) {
-  const bool known = request.CompressMode >= 0 && request.CompressMode <= 2 && request.EncryptMode >= 0 &&
-                     request.EncryptMode <= 2;
-  if (!known || (request.CompressMode == 0 && request.EncryptMode == 0)) return nullptr;
+  const int compress = int(request.Compression), encrypt = int(request.Encryption);
+  const bool known = compress >= 0 && compress <= 2 && encrypt >= 0 && encrypt <= 2;
+  if (!known || (compress == 0 && encrypt == 0)) return nullptr;
   // A chain writes or reads stored files, never both at once.
-  if (request.CompressMode && request.EncryptMode && request.CompressMode != request.EncryptMode) return nullptr;
+  if (compress && encrypt && compress != encrypt) return nullptr;
   return std::make_unique<cStoredFileChain>(request, zlibLevel, errors);
 }
 
 cCopyChainFactory StoredFileChainFactory(int zlibLevel, cErrorContext *errors) {
   return [zlibLevel, errors](const cChainRequest &request) { return MakeStoredFileChain(request, zlibLevel, errors); };
+}
+
+namespace {
+
+// The stored file and the chain that reads it, as one stream.
+class cStoredReadStream final : public cReadStream {
+ public:
+  cStoredReadStream(cFileHandle file, std::unique_ptr<cCopyChain> chain)
+      : m_file(std::move(file)), m_chain(std::move(chain)) {}
+  cResult<std::int64_t> ReadFull(char *buffer, std::int64_t length) override {
+    std::int64_t total = 0;
+    while (total < length && !m_ended) {
+      auto read = m_chain->Read(m_file, buffer + total, length - total);
+      if (!read) return read;
+      if (*read == 0) m_ended = true;
+      total += *read;
+    }
+    return total;
+  }
+
+ private:
+  cFileHandle m_file;
+  std::unique_ptr<cCopyChain> m_chain;
+  bool m_ended = false;
+};
+
+}  // namespace
+
+cResult<std::unique_ptr<cReadStream>> OpenStoredForReading(const QString &path, const cChainRequest &request,
+                                                          const cCopyChainFactory &chains) {
+  std::unique_ptr<cCopyChain> chain = chains ? chains(request) : nullptr;
+  if (!chain) return cError::failed(win::kNotSupported, path);
+  auto file = cFileHandle::OpenForReading(path);
+  if (!file) return file.error();
+  cFileHandle noTarget;
+  if (const std::uint32_t code = chain->Begin(*file, noTarget)) return cError::failed(code, path);
+  return std::unique_ptr<cReadStream>(std::make_unique<cStoredReadStream>(std::move(*file), std::move(chain)));
 }
 
 }  // namespace pelmar

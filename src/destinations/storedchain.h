@@ -1,5 +1,5 @@
 // The stream chains of stored files in a compressed and/or encrypted directory destination, for
-// the copy routine (engine/copyfile.h):
+// the copy routine (destinations/copyfile.h):
 //
 //   compress / encrypt   before the loop          reads from                 writes to          2^k
 //   1 / 0                header written           source                     deflate > file      20
@@ -21,7 +21,9 @@
 
 #include <memory>
 
-#include "engine/copychain.h"
+#include "destinations/copychain.h"
+#include "destinations/transfer.h"
+#include "platform/result.h"
 
 namespace pelmar {
 
@@ -37,5 +39,11 @@ std::unique_ptr<cCopyChain> MakeStoredFileChain(const cChainRequest &request, in
 
 // A factory for the copy routine; `errors` must outlive it.
 cCopyChainFactory StoredFileChainFactory(int zlibLevel, cErrorContext *errors);
+
+// The plain content of the stored file at `path` as a stream, through the chain that `chains`
+// gives for `request` (its reading modes; the key as the request carries it). Fails with the
+// file's code, 50 when no chain fits, or the chain's failure to begin (a cut header: 12202).
+cResult<std::unique_ptr<cReadStream>> OpenStoredForReading(const QString &path, const cChainRequest &request,
+                                                          const cCopyChainFactory &chains);
 
 }  // namespace pelmar

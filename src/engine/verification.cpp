@@ -2,14 +2,13 @@
 // copied from; a difference is counted and decided on like a failed copy.
 #include <QFileInfo>
 
-#include "destinations/retrievefile.h"
-#include "engine/copyfile.h"
+#include "destinations/copyfile.h"
 #include "engine/directoryprocessing.h"
 #include "engine/fileoperations.h"
 #include "engine/interruption.h"
+#include "engine/rundestination.h"
 #include "engine/run.h"
 #include "engine/runreport.h"
-#include "platform/dirsep.h"
 #include "settings/parameters.h"
 
 namespace pelmar {
@@ -17,7 +16,8 @@ namespace {
 
 class cVerification {
  public:
-  explicit cVerification(cRun &run) : m_run(run), m_p(run.P) {}
+  explicit cVerification(cRun &run)
+      : m_run(run), m_p(run.P), m_source(RunSource(run)), m_destination(RunDestination(run)), m_transfer(run) {}
 
   void Run() {
     m_run.Ui.Sleep(1000);
@@ -40,8 +40,10 @@ class cVerification {
     cCandidate &c = m_run.Candidates[std::size_t(index)];
     if (!(c.Flags & kToVerify)) return true;
     const bool forward = c.action() != kBackward;
-    const QString source = SideFilePath(m_run, c, eSide::Source);
-    const QString destination = SideFilePath(m_run, c, eSide::Destination);
+    const cRelPath sourceRel = SideRelPath(m_run, c, eSide::Source);
+    const cRelPath destinationRel = SideRelPath(m_run, c, eSide::Destination);
+    const QString source = m_source.Display(sourceRel);
+    const QString destination = m_destination.Display(destinationRel);
     const QString &giving = forward ? source : destination;
     const QString &written = forward ? destination : source;
     cFilePairView view;
@@ -53,16 +55,7 @@ class cVerification {
 
     const std::int64_t size = CopyBytes(c);
     std::int64_t count = 0;
-    // A stored file is compared through a plain copy of it, removed right after.
-    const cRetrieved plain = RetrieveFile(m_run, m_p.RunDestDrive, {}, DestinationFolder(c), c.fileName(), false);
-    if (plain.noKey) {
-      m_run.CountError();
-      m_run.CancelRun = true;
-      return true;
-    }
-    std::uint32_t code = plain.code;
-    if (code == 0) code = CompareFileContents(m_run, source, plain.path, count, true);
-    RemoveRetrievedCopy(plain);
+    const std::uint32_t code = Compare(sourceRel, destinationRel, count);
     if (code != 0) {
       NotVerified(index, c, giving, written, code);
       return false;
@@ -75,9 +68,14 @@ class cVerification {
     return true;
   }
 
-  QString DestinationFolder(const cCandidate &c) const {
-    const auto &folders = m_p.DestFolders;
-    return c.FolderIndex >= 0 && c.FolderIndex < folders.Count() ? folders[c.FolderIndex] : QString(QChar(kDirSep));
+  // The source's file against what the destination gives back for it.
+  std::uint32_t Compare(const cRelPath &sourceRel, const cRelPath &destinationRel, std::int64_t &count) {
+    count = 0;
+    auto source = m_source.OpenForReading(sourceRel);
+    if (!source) return source.error().code;
+    auto destination = m_destination.OpenForReading(destinationRel);
+    if (!destination) return destination.error().code;
+    return CompareContents(**source, **destination, count, true, m_transfer);
   }
 
   void NotVerified(int index, cCandidate &c, const QString &giving, const QString &written, std::uint32_t code) {
@@ -138,6 +136,9 @@ class cVerification {
 
   cRun &m_run;
   cParameters &m_p;
+  cDirectoryTree &m_source;
+  cDestination &m_destination;
+  cRunTransfer m_transfer;
 };
 
 }  // namespace

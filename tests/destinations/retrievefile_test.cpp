@@ -4,7 +4,7 @@
 
 #include "destinations/retrievefile.h"
 #include "destinations/storedchain.h"
-#include "engine/copyfile.h"
+#include "destinations/copyfile.h"
 #include "engine/fileops_fixture.h"
 #include "platform/tempdir.h"
 
@@ -29,9 +29,10 @@ class RetrieveFileTest : public test::FileOpsTest {
     WriteFile(Work("plain"), plain);
     std::int64_t size = plain.size();
     const QByteArray key = P.DirAes ? QByteArray("0123456789abcdef") : QByteArray();
-    ASSERT_EQ(CopyFile(run, Work("plain"), Work("dest/") + name, size, true, false, false,
-                       std::int32_t(8 * key.size()), key, P.DirAes ? 1 : 0, P.DirZlib ? 1 : 0,
-                       StoredFileChainFactory(9, &run.ErrorTexts)),
+    ASSERT_EQ(CopyFile(Work("plain"), Work("dest/") + name, size,
+                       Copy(true, false, false, std::int32_t(8 * key.size()), key, P.DirAes ? 1 : 0,
+                            P.DirZlib ? 1 : 0, StoredFileChainFactory(9, &run.ErrorTexts)),
+                       transfer),
               0u);
   }
   cTempDirs temps;

@@ -8,7 +8,7 @@
 #include "destinations/aestransform.h"
 #include "destinations/storedchain.h"
 #include "destinations/storedheader.h"
-#include "engine/copyfile.h"
+#include "destinations/copyfile.h"
 #include "engine/fileops_fixture.h"
 #include "log/errordescription.h"
 #include "platform/fileopcodes.h"
@@ -143,15 +143,17 @@ TEST(StoredHeader, MissingMarkerAndShortHeader) {
 // The chains through the copy routine.
 class StoredChainTest : public FileOpsTest {
  protected:
-  std::uint32_t Copy(const QString &from, const QString &to, int compress, int encrypt, std::int64_t &size,
-                     const QByteArray &key = KeyOf(16), bool correct = true) {
-    return CopyFile(run, from, to, size, correct, false, false, std::int32_t(8 * key.size()), key, encrypt, compress,
-                    StoredFileChainFactory(ZlibLevelForRate(3), &run.ErrorTexts));
+  std::uint32_t CopyThrough(const QString &from, const QString &to, int compress, int encrypt, std::int64_t &size,
+                            const QByteArray &key = KeyOf(16), bool correct = true) {
+    return CopyFile(from, to, size,
+                    Copy(correct, false, false, std::int32_t(8 * key.size()), key, encrypt, compress,
+                         StoredFileChainFactory(ZlibLevelForRate(3), &run.ErrorTexts)),
+                    transfer);
   }
   QByteArray Store(const QByteArray &plain, int compress, int encrypt, const QByteArray &key = KeyOf(16)) {
     WriteFile(Work("plain"), plain);
     std::int64_t size = plain.size();
-    EXPECT_EQ(Copy(Work("plain"), Work("stored"), compress, encrypt, size, key), 0u);
+    EXPECT_EQ(CopyThrough(Work("plain"), Work("stored"), compress, encrypt, size, key), 0u);
     EXPECT_EQ(size, plain.size());
     return ReadAll(Work("stored"));
   }
@@ -159,7 +161,7 @@ class StoredChainTest : public FileOpsTest {
                      const QByteArray &key = KeyOf(16)) {
     WriteFile(Work("stored"), stored);
     std::int64_t size = 0;
-    code = Copy(Work("stored"), Work("restored"), compress ? 2 : 0, encrypt ? 2 : 0, size, key);
+    code = CopyThrough(Work("stored"), Work("restored"), compress ? 2 : 0, encrypt ? 2 : 0, size, key);
     return code ? QByteArray() : ReadAll(Work("restored"));
   }
 };
@@ -216,12 +218,12 @@ TEST_F(StoredChainTest, HeaderCorrectedWhenTheSourceSizeChangedSinceTheSearch) {
   for (const int encrypt : {0, 1}) {
     for (const std::int64_t searched : {std::int64_t(0), std::int64_t(99999), std::int64_t(1) << 33}) {
       std::int64_t size = searched;
-      ASSERT_EQ(Copy(Work("plain"), Work("stored"), 1, encrypt, size), 0u);
+      ASSERT_EQ(CopyThrough(Work("plain"), Work("stored"), 1, encrypt, size), 0u);
       EXPECT_EQ(size, 100000);
       EXPECT_EQ(ReadUncompressedSize(Work("stored")), 100000) << searched;
       // Without the correction the header keeps the size that was passed in.
       size = searched;
-      ASSERT_EQ(Copy(Work("plain"), Work("stored"), 1, encrypt, size, KeyOf(16), false), 0u);
+      ASSERT_EQ(CopyThrough(Work("plain"), Work("stored"), 1, encrypt, size, KeyOf(16), false), 0u);
       EXPECT_EQ(ReadUncompressedSize(Work("stored")), searched);
     }
   }
@@ -282,7 +284,7 @@ TEST_F(StoredChainTest, WrongKeyShowsAsDecompressionErrorWithTheKeyHint) {
 TEST_F(StoredChainTest, InvalidKeySizeIsAStreamFailure) {
   WriteFile(Work("plain"), "data");
   std::int64_t size = 4;
-  EXPECT_EQ(Copy(Work("plain"), Work("stored"), 0, 1, size, QByteArray("short")), fileop::kStreamFailed);
+  EXPECT_EQ(CopyThrough(Work("plain"), Work("stored"), 0, 1, size, QByteArray("short")), fileop::kStreamFailed);
   EXPECT_EQ(run.ErrorTexts.CompressionMessage, "Invalid key size");
   EXPECT_FALSE(QFileInfo::exists(Work("stored")));
 }
@@ -293,8 +295,8 @@ TEST(StoredChain, BufferExponentsPerChain) {
   } const cases[] = {{1, 0, 20}, {2, 0, 17}, {0, 1, 14}, {0, 2, 17}, {1, 1, 20}, {2, 2, 17}};
   for (const auto &c : cases) {
     cChainRequest request;
-    request.CompressMode = c.compress;
-    request.EncryptMode = c.encrypt;
+    request.Compression = eCompression(c.compress);
+    request.Encryption = eEncryption(c.encrypt);
     auto chain = MakeStoredFileChain(request, 9, nullptr);
     ASSERT_TRUE(chain);
     EXPECT_EQ(chain->DefaultBufferExponent(), c.exponent) << c.compress << "/" << c.encrypt;
@@ -307,8 +309,8 @@ TEST(StoredChain, BufferExponentsPerChain) {
   cChainRequest plain;
   EXPECT_FALSE(MakeStoredFileChain(plain, 9, nullptr));
   cChainRequest mixed;
-  mixed.CompressMode = 1;
-  mixed.EncryptMode = 2;
+  mixed.Compression = eCompression::Compress;
+  mixed.Encryption = eEncryption::Decrypt;
   EXPECT_FALSE(MakeStoredFileChain(mixed, 9, nullptr));
 }
 
