@@ -40,9 +40,6 @@ struct cSearchServices {
   // stored in the destination file at `path` (its Display text), -1 when it cannot be read.
   // May set the run's CancelRun. When empty, destination sizes are taken as listed.
   std::function<std::int64_t(const QString &path)> StoredSize;
-  // With MonitorPulse: checks that both drives are still reachable, and reports and cancels
-  // the run when not. When empty, no check is made.
-  std::function<void()> CheckDrives;
 };
 
 // Sides of a directory pair to search.
