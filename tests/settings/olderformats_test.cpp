@@ -73,8 +73,8 @@ TEST_F(OlderFormatsTest, GoldenFixturesYieldTheirSettings) {
                            (batch ? QStringLiteral(".pbf") : QStringLiteral(".pel"));
       SCOPED_TRACE(file.toStdString());
       auto p = Make();
-      QString failure;
-      ASSERT_TRUE(ReadFile(*p, Data(file), nullptr, &failure)) << failure.toStdString();
+      cError failure;
+      ASSERT_TRUE(ReadFile(*p, Data(file), &failure)) << failure.code << " " << failure.detail.toStdString();
       EXPECT_EQ(p->FileKind, batch ? kFileBatch : kFileProfile);
       EXPECT_TRUE(p->Converted);
       EXPECT_FALSE(p->Modified);

@@ -1,4 +1,4 @@
-#include "engine/consolerunui.h"
+#include "console/consolerunui.h"
 
 #include <gtest/gtest.h>
 
