@@ -4,13 +4,17 @@
 # and the peak memory (maximum resident set size) of each command.
 #
 # usage: bench/run.sh [--runs N] [--small N] [--dirs N] [--first N] [--large N] [--large-mb N]
-#                     [--work DIR] [--build DIR]
+#                     [--work DIR] [--build DIR] [--stored-only]
 # Defaults: 5 runs, 100,000 small files in 1,000 directories, a first backup of 20,000 small
 # files and of 20 files of 50 MB. It builds pelmar6-cli (Release) in build-bench unless
 # --build names another build directory. Never part of the test command.
+#
+# The stored-file cases back the first trees up compressed (rate 1), encrypted (AES-256) and
+# both, against one stream of the same data through `gzip -1`, `openssl enc -aes-256-cbc` and
+# both in a pipe (one core each); --stored-only runs just these.
 set -euo pipefail
 
-runs=5 small=100000 dirs=1000 first=20000 large=20 largeMb=50
+runs=5 small=100000 dirs=1000 first=20000 large=20 largeMb=50 storedOnly=0
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="$here/build-bench"
 work="${TMPDIR:-/tmp}/pelmar-bench.$$"
@@ -24,6 +28,7 @@ while [ $# -gt 0 ]; do
     --large-mb) largeMb=$2; shift 2 ;;
     --work) work=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
+    --stored-only) storedOnly=1; shift ;;
     *) echo "bench/run.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -70,6 +75,13 @@ make_profile() {  # FILE SRC DEST
   "$cli" add "$1" SearchDirectories "/*" >/dev/null
 }
 
+# The profile FILE stored compressed (rate 1) and/or encrypted with a 256-bit key in the profile.
+make_stored_profile() {  # FILE SRC DEST ZLIB AES
+  make_profile "$1" "$2" "$3"
+  "$cli" set "$1" "DirZlib=$4" "DirZlibCompression=1" "DirAes=$5" "DirAesStrength=2" "DirAesStorage=0" \
+    "DirAesKey=bench-key-0123456789abcdefghijklmnop" >/dev/null
+}
+
 # Runs one command under /usr/bin/time; appends "case tool seconds maxrss_kb" to the results.
 measure() {  # CASE TOOL PREPARE-FUNCTION COMMAND...
   local name=$1 tool=$2 prepare=$3; shift 3
@@ -100,6 +112,23 @@ cp "$work/unchanged.pel" "$work/sync.pel"
 make_profile "$work/first.pel" "$work/first" "$work/first-dst"
 make_profile "$work/large.pel" "$work/large" "$work/large-dst"
 make_profile "$work/base.pel" "$work/empty-src" "$work/empty-dst"
+for kind in zlib aes both; do
+  case $kind in zlib) z=true a=false ;; aes) z=false a=true ;; both) z=true a=true ;; esac
+  make_stored_profile "$work/first-$kind.pel" "$work/first" "$work/first-dst" $z $a
+  make_stored_profile "$work/large-$kind.pel" "$work/large" "$work/large-dst" $z $a
+done
+aeskey=$(printf '%064x' 7) aesiv=$(printf '%032x' 9)
+# The reference of KIND as a shell command over "$1" (the tree) and "$2" (the one output file).
+stream_ref() {  # KIND
+  local enc="openssl enc -aes-256-cbc -K $aeskey -iv $aesiv"
+  case $1 in
+    zlib) echo 'tar -cf - -C "$1" . | gzip -1 >"$2" && sync' ;;
+    aes) echo "tar -cf - -C \"\$1\" . | $enc >\"\$2\" && sync" ;;
+    both) echo "tar -cf - -C \"\$1\" . | gzip -1 | $enc >\"\$2\" && sync" ;;
+  esac
+}
+fresh_ref() { rm -f "$work/ref.out"; }
+
 # The synchronisation keeps its snapshot between runs: one run first so it exists.
 "$cli" run "$work/sync.pel" /sync --yes >/dev/null
 
@@ -110,6 +139,16 @@ fresh_large_cp() { rm -rf "$work/large-dst"; }
 
 for r in $(seq 1 "$runs"); do
   echo "round $r of $runs ..." >&2
+  # The same trees stored plain: what the stored form adds to the program's own per-file work.
+  measure first-small-plain pelmar fresh_first "$cli" run "$work/first.pel" /backup --yes
+  measure first-large-plain pelmar fresh_large "$cli" run "$work/large.pel" /backup --yes
+  for kind in zlib aes both; do
+    measure "first-small-$kind" pelmar fresh_first "$cli" run "$work/first-$kind.pel" /backup --yes
+    measure "first-small-$kind" ref fresh_ref sh -c "$(stream_ref $kind)" sh "$work/first" "$work/ref.out"
+    measure "first-large-$kind" pelmar fresh_large "$cli" run "$work/large-$kind.pel" /backup --yes
+    measure "first-large-$kind" ref fresh_ref sh -c "$(stream_ref $kind)" sh "$work/large" "$work/ref.out"
+  done
+  (( storedOnly )) && continue
   # Alternating order within each round spreads the machine's load over all tools.
   measure base pelmar none "$cli" run "$work/base.pel" /backup --yes
   if (( r % 2 )); then
@@ -140,13 +179,20 @@ for line in open(path):
     data.setdefault((case, tool), []).append((float(secs), int(rss)))
 def med(case, tool, i=0):
     return statistics.median(v[i] for v in data[(case, tool)])
+stored = [(f"first-{size}-{kind}", "ref", 1.3, f"first backup of {what}, {label}")
+          for size, what in (("small", f"{first} small files"), ("large", f"{large} large files"))
+          for kind, label in (("zlib", "compressed, against tar and gzip -1"),
+                              ("aes", "encrypted, against tar and openssl enc"),
+                              ("both", "both, against tar, gzip -1 and openssl enc"))]
 rows = [("unchanged", "rsync", 0.5, f"{small} files, nothing to do"),
         ("sync", "rsync", None, f"{small} files, synchronisation, nothing to do"),
         ("first-small", "cp", 1.0, f"first backup of {first} small files"),
         ("first-large", "cp", 1.05, f"first backup of {large} large files")]
 print("| case | pelmar s | reference | reference s | ratio | target | pelmar peak RSS MiB | reference peak RSS MiB |")
 print("|---|---|---|---|---|---|---|---|")
-for case, ref, target, text in rows:
+for case, ref, target, text in rows + stored:
+    if (case, "pelmar") not in data:
+        continue
     p, q = med(case, "pelmar"), med(case, ref)
     print(f"| {text} | {p:.2f} | {ref} | {q:.2f} | {p / q:.2f} | {'≤ %.2f' % target if target else '-'} | "
           f"{med(case, 'pelmar', 1) / 1024:.1f} | {med(case, ref, 1) / 1024:.1f} |")
@@ -158,6 +204,14 @@ for case in ("first-small", "first-large"):
         p, q = med(case, "pelmar"), med(case, "cp+sync")
         print(f"{case} against cp -a followed by sync (both end with the copies on the device): "
               f"{p:.2f} s vs {q:.2f} s, ratio {p / q:.2f}")
+for size in ("small", "large"):
+    if (f"first-{size}-plain", "pelmar") in data:
+        plain = med(f"first-{size}-plain", "pelmar")
+        for kind in ("zlib", "aes", "both"):
+            p = med(f"first-{size}-{kind}", "pelmar")
+            print(f"first-{size}-{kind} against the same backup stored plain: {p:.2f} s vs {plain:.2f} s, ratio {p / plain:.2f}")
+if ("base", "pelmar") not in data:
+    sys.exit(0)
 base = med("base", "pelmar", 1)
 for case, n in (("first-small", first), ("unchanged", small)):
     per = (med(case, "pelmar", 1) - base) * 1024 / n

@@ -1,6 +1,7 @@
 #include "destinations/directorytree.h"
 
 #include "destinations/copyfile.h"
+#include "destinations/storedchain.h"
 #include "platform/directories.h"
 #include "platform/errorcodes.h"
 #include "platform/fileattributes.h"
@@ -23,7 +24,9 @@ cCopyOptions CopyOptionsOf(const cTransferOptions &options, const cStoredForm &f
   copy.Chains = form.Chains;
   copy.WriteSizeHeader = true;
   copy.ShowProgress = options.ShowProgress;
-  copy.Safe = options.Safe;
+  // A file read back from its stored form always goes through a temporary file: a stream that
+  // turns out corrupt, or a wrong key, must not leave a damaged file in the place of a good one.
+  copy.Safe = options.Safe || (!toTree && (form.Compressed || form.Encrypted));
   copy.BufferAuto = options.BufferAuto;
   copy.BufferSize = options.BufferSize;
   return copy;
@@ -69,7 +72,15 @@ std::uint32_t cDirectoryTree::Retrieve(const cRelPath &source, const QString &lo
 }
 
 cResult<std::unique_ptr<cReadStream>> cDirectoryTree::OpenForReading(const cRelPath &file) {
-  return OpenLocalForReading(Local(file));
+  if (!m_form.Compressed && !m_form.Encrypted) return OpenLocalForReading(Local(file));
+  // Stored files are read back plain through their chain, without a plain copy on disk.
+  const cCopyOptions copy = CopyOptionsOf({}, m_form, false);
+  cChainRequest request;
+  request.Compression = copy.Compression;
+  request.Encryption = copy.Encryption;
+  request.KeyBits = copy.KeyBits;
+  request.Key = copy.Key;
+  return OpenStoredForReading(Local(file), request, m_form.Chains);
 }
 
 std::uint32_t cDirectoryTree::Remove(const cRelPath &file, std::uint32_t attributes, bool overwriteReadOnly,

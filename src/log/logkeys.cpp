@@ -85,6 +85,11 @@ constexpr cLogKeyRow kRows[] = {
      "", "ERROR: Cannot read the {1} bit key for encryption/decryption from \"{3}\": The file contains only {2} bits.",
      "", V::KeyTooShort},
     {"DIRKEY", K::Text, "{1} bit key required for encryption/decryption", ""},
+    // A key is checked against the locked key hash whatever its source; without one it cannot be.
+    {"DIRKEYHASH", K::Text, "ERROR: The {1} bit key for encryption/decryption does not match the locked key hash",
+     ""},
+    {"DIRKEYUNCHECKED", K::Text,
+     "The {1} bit key for encryption/decryption cannot be checked because no key hash is locked", ""},
     {"TEMPDIRCHANGED1", K::Text,
      "The temporary Zip directory \"{1}\" is not on a hard disk or RAM disk and was changed to \"{2}\"", ""},
     {"TEMPDIRCHANGED2", K::Text,

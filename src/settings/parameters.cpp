@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <openssl/crypto.h>
 
 #include "platform/clock.h"
 #include "platform/dirsep.h"
@@ -67,6 +68,8 @@ void cParameters::ResetWindowPositions(int screenWidth, int screenHeight) {
 }
 
 void cParameters::WipeKeyCache() {
+  // OPENSSL_cleanse cannot be optimised away; the 0xAA pattern is what the cache is left with.
+  if (!KeyCache.isEmpty() && KeyCache.isDetached()) OPENSSL_cleanse(KeyCache.data(), std::size_t(KeyCache.size()));
   KeyCache.fill(char(0xAA));
   KeyCache.clear();
 }

@@ -4,6 +4,7 @@
 
 #include "engine/run/run.h"
 #include "engine/run/runreport.h"
+#include "destinations/getkey.h"
 #include "platform/capabilities.h"
 #include "settings/parameters.h"
 
@@ -38,13 +39,24 @@ class cPrivilegeScope {
   int m_enabled = 0;
 };
 
+// True when a candidate copies file content forward or backward.
+bool CopiesContent(const cRun &run) {
+  for (const cCandidate &c : run.Candidates)
+    if ((c.action() == kForward || c.action() == kBackward) && (c.Flags & kCopyContent)) return true;
+  return false;
+}
+
 }  // namespace
 
 void ProcessDirectoryDestination(cRun &run) {
   const bool work = !run.NothingToProcess;
+  // The key of encrypted files comes first: a run that cannot obtain it stops before it has
+  // deleted or written anything.
+  if (work && !run.CancelRun && run.P.DirAes && CopiesContent(run) && GetKey(run)) {
+    run.CountError();
+    run.CancelRun = true;
+  }
   if (work && !run.CancelRun) DeletionPass(run);
-  // The key of encrypted files is asked for by the compressed and encrypted destination,
-  // which is not part of the directory destination.
   std::optional<cPrivilegeScope> privileges;
   if (work && !run.CancelRun) {
     privileges.emplace(run);

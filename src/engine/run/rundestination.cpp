@@ -2,6 +2,7 @@
 
 #include "engine/fileops/fileoperations.h"
 #include "engine/run/run.h"
+#include "destinations/storedchain.h"
 #include "settings/parameters.h"
 
 namespace pelmar {
@@ -31,6 +32,7 @@ std::unique_ptr<cDestination> MakeRunDestination(cRun &run) {
   form.Compressed = p.DirZlib;
   form.Encrypted = p.DirAes;
   form.Key = &p.KeyCache;
+  form.Chains = StoredFileChainFactory(ZlibLevelForRate(p.DirZlibCompression), &run.ErrorTexts);
   return std::make_unique<cDirectoryTree>(p.RunDestDrive, TimeBaseOf(p), std::move(form));
 }
 

@@ -12,6 +12,7 @@
 #include "engine/search/sortgroup.h"
 #include "platform/beneath.h"
 #include "platform/dirsep.h"
+#include "destinations/storedsize.h"
 #include "settings/parameters.h"
 
 namespace pelmar::RunSteps {
@@ -56,6 +57,7 @@ void Search(cRun &run) {
   ConfineTrees(run);
   cSearchServices services;
   services.Snapshot = run.Snapshot.get();
+  services.StoredSize = StoredSizeService(run);
   SearchAll(run, services);
   // The processing resolves its directories afresh: nothing the search kept open outlives it.
   ForgetOpenDirectories();

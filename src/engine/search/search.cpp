@@ -414,6 +414,11 @@ void cSearch::JudgePairs(eKind kind, const QString &relDir, const QString &destR
         LinkPairSettled(src, dest, m_source.Display(cRelPath::File(relDir, place.DiskName)),
                         m_destination.Display(cRelPath::File(destRel, place.DiskName)), snapshotMode))
       continue;
+    if (m_p.DirZlib && !snapshotMode && dest.exists() && m_services.StoredSize && m_p.DestType == kDestDirectory) {
+      dest.Size = m_services.StoredSize(m_destination.Display(cRelPath::Directory(destRel)) + place.DiskName);
+      if (m_run.CancelRun) break;
+      if (dest.Size == -1) continue;
+    }
     if (!CheckStamp(src, m_source.Display(cRelPath::Directory(relDir)), place.DiskName) ||
         !CheckStamp(dest, m_destination.Display(cRelPath::Directory(destRel)), place.DiskName)) {
       if (m_run.CancelRun) break;

@@ -40,6 +40,10 @@ struct cSearchServices {
   const cSnapshot *Snapshot = nullptr;
   // The destination to list; null: the run's (engine/run/rundestination.h).
   cDestination *Destination = nullptr;
+  // For a directory destination whose files are stored compressed: the uncompressed size
+  // stored in the destination file at `path` (its Display text), -1 when it cannot be read.
+  // May set the run's CancelRun. When empty, destination sizes are taken as listed.
+  std::function<std::int64_t(const QString &path)> StoredSize;
 };
 
 // Sides of a directory pair to search.
