@@ -25,6 +25,10 @@ class cZipLister final : public cDestinationLister {
   // or repeats an earlier name. The run stops on such an archive rather than guess.
   std::uint32_t Validate(QString &badName) const;
 
+  // Remembers the source root the archive mirrors (entry names are relative to it).
+  void Prepare(const QString &sourceRoot) override { m_sourceRoot = sourceRoot; }
+  const QString &SourceRoot() const { return m_sourceRoot; }
+
   // Lists one destination directory: 0, or 3 when the archive holds no such directory.
   std::uint32_t List(const QString &destRel, cDirListing &out) override;
 
@@ -40,6 +44,7 @@ class cZipLister final : public cDestinationLister {
   QHash<QString, std::vector<cFile>> m_files;   // by destination directory
   QHash<QString, QStringList> m_subdirs;         // by destination directory
   QString m_badName;
+  QString m_sourceRoot;
 };
 
 }  // namespace pelmar

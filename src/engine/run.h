@@ -22,6 +22,7 @@ class cEnvironment;
 class cSnapshot;
 class cDriveServices;
 class cTempDirs;
+class cZipRun;
 
 // Counters that feed the SUMMARY log entry and the NOFILESFOUND report.
 struct cRunCounters {
@@ -80,6 +81,8 @@ class cRun {
   // The snapshot of the previous synchronisation, from just before the search to the end of
   // the processing (shared, so this header needs only its name).
   std::shared_ptr<cSnapshot> Snapshot;
+  // The Zip archive destination of the run (destinations/ziprun.h); null for other kinds.
+  std::shared_ptr<cZipRun> Zip;
 
   // The program's command line (the switches "/sync", "/backup", "/restore" override the
   // touch settings of this run).

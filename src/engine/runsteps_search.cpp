@@ -1,6 +1,7 @@
 // Steps of a run done by the search, the comparison and the snapshot.
 #include "engine/runsteps.h"
 
+#include "destinations/ziprun.h"
 #include "engine/comparison.h"
 #include "engine/run.h"
 #include "engine/search.h"
@@ -40,6 +41,10 @@ void ReadSnapshotStep(cRun &run) {
 void Search(cRun &run) {
   cSearchServices services;
   services.Snapshot = run.Snapshot.get();
+  if (run.Zip) {
+    services.DestLister = run.Zip->OpenForSearch();
+    if (!services.DestLister) return;  // the archive could not be read: the run has stopped
+  }
   SearchAll(run, services);
   if (run.Snapshot) run.Snapshot->ReleaseLookups();
   if (!run.Candidates.empty())
