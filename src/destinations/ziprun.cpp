@@ -169,8 +169,9 @@ void cZipRun::Prepare() {
     m_run.CountError();
     m_run.CancelRun = true;
   }
-  // The work directory beside the archive is libzip's own place for new versions.
-  m_workDir = p.ZipTempMode == 0 ? QString() : work;
+  // New versions of the archive are always built through the work file, which flushes them to
+  // the device before they replace the archive (libzip's own file does not).
+  m_workDir = work;
   m_password = ExpandForRun(m_run, p.ZipPassword).toLatin1();
   if (m_run.CancelRun) return;
   RunLog(m_run, u"ZIPNAME", ArchivePath());
