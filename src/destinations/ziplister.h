@@ -9,11 +9,11 @@
 
 #include "destinations/zipdirectories.h"
 #include "destinations/ziparchive.h"
-#include "engine/destlister.h"
+#include "platform/dirlister.h"
 
 namespace pelmar {
 
-class cZipLister final : public cDestinationLister {
+class cZipLister {
  public:
   // `entries` as the archive listed them; `variationDir` relative, beginning and ending with
   // '/'. With eTimeBase::Utc the entries' MS-DOS times (local times) are handed over as UTC,
@@ -26,11 +26,11 @@ class cZipLister final : public cDestinationLister {
   std::uint32_t Validate(QString &badName) const;
 
   // Remembers the source root the archive mirrors (entry names are relative to it).
-  void Prepare(const QString &sourceRoot) override { m_sourceRoot = sourceRoot; }
+  void Prepare(const QString &sourceRoot) { m_sourceRoot = sourceRoot; }
   const QString &SourceRoot() const { return m_sourceRoot; }
 
   // Lists one destination directory: 0, or 3 when the archive holds no such directory.
-  std::uint32_t List(const QString &destRel, cDirListing &out) override;
+  std::uint32_t List(const QString &destRel, cDirListing &out);
 
   const cZipDirectories &Directories() const { return m_dirs; }
 

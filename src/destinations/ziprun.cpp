@@ -9,8 +9,10 @@
 #include "destinations/zipnames.h"
 #include "drives/driveservices.h"
 #include "engine/checkfailure.h"
-#include "engine/copyfile.h"
+#include "destinations/copyfile.h"
+#include "destinations/directorytree.h"
 #include "engine/fileoperations.h"
+#include "engine/rundestination.h"
 #include "engine/run.h"
 #include "engine/runreport.h"
 #include "log/errordescription.h"
@@ -28,6 +30,12 @@ namespace pelmar {
 namespace {
 
 constexpr char kTestFileName[] = "Pelmar Zip Temp Dir Test File";
+
+// Creates every missing level of the absolute directory `path`, logging each one.
+void CreateLocalDirectory(cRun &run, const QString &path) {
+  cDirectoryTree root(QStringLiteral("/"), eTimeBase::Utc);
+  CreateDirectoryPath(run, root, cRelPath::Directory(path));
+}
 
 QString WithSeparator(const QString &dir) {
   return dir.isEmpty() || dir.endsWith(QChar(kDirSep)) ? dir : dir + QChar(kDirSep);
@@ -154,7 +162,7 @@ void cZipRun::Prepare() {
   std::uint32_t code = 0;
   if (!work.isEmpty()) {
     if (work != instance && (p.ZipTempMode == 2 || (p.ZipTempMode == 0 && p.CreateDestDirs && p.RunTouchDest)))
-      CreateDirectoryPath(m_run, work);
+      CreateLocalDirectory(m_run, work);
     auto test = cFileHandle::CreateForWriting(work + QLatin1String(kTestFileName), 0600);
     if (test) {
       test->Close();
@@ -175,7 +183,7 @@ void cZipRun::Prepare() {
   m_password = ExpandForRun(m_run, p.ZipPassword).toLatin1();
   if (m_run.CancelRun) return;
   RunLog(m_run, u"ZIPNAME", ArchivePath());
-  if (p.CreateDestDirs && p.RunTouchDest) CreateDirectoryPath(m_run, joinDrive(p.RunDestDrive, p.EffectiveDestDir));
+  if (p.CreateDestDirs && p.RunTouchDest) CreateLocalDirectory(m_run, joinDrive(p.RunDestDrive, p.EffectiveDestDir));
 }
 
 void cZipRun::MergeStep() {
@@ -235,9 +243,9 @@ bool cZipRun::OpenArchive(bool create) {
   return true;
 }
 
-cDestinationLister *cZipRun::OpenForSearch() {
+bool cZipRun::OpenForSearch() {
   m_archiveExisted = QFileInfo(ArchivePath()).isFile();
-  if (!OpenArchive(true)) return nullptr;
+  if (!OpenArchive(true)) return false;
   m_lister = std::make_unique<cZipLister>(m_archive->Entries(), VariationDirectory(),
                                           m_run.P.UseUTC ? eTimeBase::Utc : eTimeBase::Local);
   QString bad;
@@ -249,9 +257,9 @@ cDestinationLister *cZipRun::OpenForSearch() {
     m_run.CountError();
     m_run.CancelRun = true;
     m_lister.reset();
-    return nullptr;
+    return false;
   }
-  return m_lister.get();
+  return true;
 }
 
 QString cZipRun::EntryOfSource(const QString &sourcePath) const {
@@ -409,7 +417,7 @@ void cZipRun::ExtractPhase() {
     if (!QFileInfo(dir).isDir()) missing.insert(dir);
   }
   if (p.CreateSrcDirs) {
-    for (const QString &dir : missing) CreateDirectoryPath(m_run, dir);
+    for (const QString &dir : missing) CreateLocalDirectory(m_run, dir);
   } else {
     std::vector<int> positions;
     for (int i = int(m_extractList.size()) - 1; i >= 0; --i) {
@@ -544,7 +552,8 @@ void cZipRun::Verify() {
     std::uint32_t code = index < 0 ? owncode::kZipFileNotFound : 0;
     if (code == 0) code = m_archive->Extract(m_archive->Entries()[std::size_t(index)], extracted, m_password).code;
     std::int64_t count = 0;
-    if (code == 0) code = CompareFileContents(m_run, src, extracted, count, false);
+    cRunTransfer transfer(m_run);
+    if (code == 0) code = CompareFileContents(src, extracted, count, false, transfer);
     SetFileAttributes(extracted, 0);
     QFile::remove(extracted);
     const cLogFileText srcText = FileText(m_run, src, c.SrcInfo);
@@ -568,13 +577,16 @@ void cZipRun::Tidy() {
     const QString dir = joinDrive(p.RunDestDrive, p.EffectiveDestDir);
     if (dir != joinDrive(p.RunDestDrive, QString(QChar(kDirSep))) && QFileInfo(dir).isDir() &&
         QDir(dir).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-      RemoveEmptyDirectory(m_run, dir);
+    {
+      cDirectoryTree root(QStringLiteral("/"), eTimeBase::Utc);
+      RemoveEmptyDirectory(m_run, root, cRelPath::Directory(dir));
+    }
   }
   if (p.CreateAllSrcDirs && p.RunTouchSrc && m_lister && !m_lister->SourceRoot().isEmpty()) {
     for (const QString &leaf : m_lister->Directories().LeafDirectories) {
       if (leaf.isEmpty()) continue;
       const QString dir = m_lister->SourceRoot() + leaf;
-      if (!QFileInfo(dir).isDir()) CreateDirectoryPath(m_run, dir);
+      if (!QFileInfo(dir).isDir()) CreateLocalDirectory(m_run, dir);
     }
   }
 }
@@ -610,6 +622,13 @@ QString cZipRun::RetrieveZipFile(const QString &destinationPath) {
     return {};
   }
   return QFileInfo(target).isFile() ? target : QString();
+}
+
+std::uint32_t cZipRun::ExtractTo(const QString &destinationPath, const QString &localTarget) {
+  if (!m_archive) return win::kFileNotFound;
+  const int index = m_archive->Find(EntryOfDestination(destinationPath));
+  if (index < 0) return win::kFileNotFound;
+  return m_archive->Extract(m_archive->Entries()[std::size_t(index)], localTarget, m_password).code;
 }
 
 std::uint32_t cZipRun::RenameZipEntry(const QString &oldPath, const QString &newPath) {

@@ -37,9 +37,10 @@ class cZipRun {
   void Prepare();
   // Merges the archive from disks when the profile asks for it (before the search).
   void MergeStep();
-  // Opens the archive and makes the lister for the search; a failure stops the run. Returns
-  // the lister or null.
-  cDestinationLister *OpenForSearch();
+  // Opens the archive and makes the lister for the search; a failure stops the run (false).
+  bool OpenForSearch();
+  // The lister of the open archive; null before OpenForSearch or after a failure.
+  cZipLister *Lister() { return m_lister.get(); }
   // Carries out the task lists, the verification and the tidying.
   void Process();
   // Splits the archive to disks when the profile asks for it (after the run).
@@ -47,6 +48,9 @@ class cZipRun {
   // Extracts one entry (by its destination-side path) into the instance temporary directory;
   // the extracted file's path, or empty.
   QString RetrieveZipFile(const QString &destinationPath);
+  // Extracts the entry at `destinationPath` to `localTarget` (its directory exists); 0 or the
+  // code.
+  std::uint32_t ExtractTo(const QString &destinationPath, const QString &localTarget);
   // Renames an entry (full destination-side paths); 0 or the code (12104 when the new name
   // is taken).
   std::uint32_t RenameZipEntry(const QString &oldPath, const QString &newPath);

@@ -10,6 +10,7 @@
 
 #include "engine/candidate.h"
 #include "engine/runui.h"
+#include "destinations/directorytree.h"
 #include "log/errordescription.h"
 #include "platform/pendingflush.h"
 
@@ -62,6 +63,14 @@ class cRun {
   cDriveServices *Drives = nullptr;
   // The private temporary directories of this process; null: none (tests).
   cTempDirs *TempDirs = nullptr;
+  // The two sides of the run (engine/rundestination.h): the source tree, and the destination
+  // from the destination step to the end of the run. Reach them through RunSource and
+  // RunDestination, which make them on first use.
+  std::unique_ptr<cDirectoryTree> Source;
+  std::unique_ptr<cDestination> Destination;
+  // Makes the run's destination in place of the profile's kind; empty: the profile's (tests
+  // give an in-memory destination here).
+  std::function<std::unique_ptr<cDestination>(cRun &run)> MakeDestination;
 
   bool CancelRun = false;
   std::int32_t ErrorCount = 0;

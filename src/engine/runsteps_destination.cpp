@@ -2,6 +2,8 @@
 // candidates, and the archive's merge and split.
 #include "destinations/ziprun.h"
 #include "engine/directoryprocessing.h"
+#include "engine/rundestination.h"
+#include "log/errordescription.h"
 #include "engine/run.h"
 #include "engine/runreport.h"
 #include "engine/runsteps.h"
@@ -9,16 +11,14 @@
 
 namespace pelmar::RunSteps {
 
-// This version carries out runs to directory and Zip archive destinations. A profile that names
-// an FTP server is refused before anything is searched or touched, instead of running without
-// a destination.
+// A profile whose kind of destination this build cannot run is refused before anything is
+// searched or touched, instead of running without a destination. The destination itself is
+// made once the run's values are expanded (the drive and the names come from them).
 void CreateDestinationModule(cRun &run) {
-  if (run.P.DestType == kDestDirectory) return;
-  if (run.P.DestType == kDestZip) {
-    run.Zip = std::make_shared<cZipRun>(run);
-    return;
-  }
-  const QString message = QStringLiteral("FTP server destinations are not available in this version");
+  if (run.P.DestType == kDestZip) run.Zip = std::make_shared<cZipRun>(run);
+  if (run.MakeDestination) return;
+  const QString message = DestinationRefusal(run);
+  if (message.isEmpty()) return;
   RunLog(run, u"GENERALERROR", message);
   RunReport(run, eReportKey::GENERALERROR, message);
   run.CountError();
@@ -34,12 +34,25 @@ void SplitArchive(cRun &run) {
 }
 
 void Process(cRun &run) {
-  if (run.P.DestType == kDestDirectory) ProcessDirectoryDestination(run);
-  else if (run.Zip) run.Zip->Process();
+  // The archive carries out its own task lists; every other kind goes through the copy loop.
+  if (run.Zip) run.Zip->Process();
+  else if (run.Destination) ProcessDirectoryDestination(run);
 }
 
-// Closing work of Zip and FTP destinations; a directory destination has none.
+// The destination's changes become final, or are dropped when the run was cancelled.
 void FinishDestination(cRun &run) {
+  if (run.Destination) {
+    if (run.CancelRun) {
+      run.Destination->Abandon();
+    } else {
+      cRunTransfer transfer(run);
+      if (const std::uint32_t code = run.Destination->Commit(transfer)) {
+        const QString message = QStringLiteral("The destination could not be completed: %1").arg(ErrorDescription(code));
+        RunLog(run, u"GENERALERROR", message);
+        run.CountError();
+      }
+    }
+  }
   cParameters &p = run.P;
   run.Zip.reset();
   p.RunSearchDirectories.Clear();

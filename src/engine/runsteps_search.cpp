@@ -41,10 +41,7 @@ void ReadSnapshotStep(cRun &run) {
 void Search(cRun &run) {
   cSearchServices services;
   services.Snapshot = run.Snapshot.get();
-  if (run.Zip) {
-    services.DestLister = run.Zip->OpenForSearch();
-    if (!services.DestLister) return;  // the archive could not be read: the run has stopped
-  }
+  if (run.Zip && !run.Zip->OpenForSearch()) return;  // the archive could not be read: the run has stopped
   SearchAll(run, services);
   if (run.Snapshot) run.Snapshot->ReleaseLookups();
   if (!run.Candidates.empty())
