@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "destinations/ziparchive.h"
+#include "destinations/ziprun.h"
+#include "log/errordescription.h"
 #include "platform/tempdir.h"
 #include "support/treerun.h"
 #include "ziptesttools.h"
@@ -148,6 +150,54 @@ TEST_F(cZipRunTest, ArchiveMadeByZipIsUpdated) {
   EXPECT_EQ(counters.FilesCopiedForward, 1);
   EXPECT_EQ(ArchiveTree(), Tree(Src()));
   EXPECT_EQ(RunTool(QStringLiteral("unzip"), {QStringLiteral("-t"), Archive()}).exitCode, 0);
+}
+
+TEST_F(cZipRunTest, DeleteAndAddInOneRunAndTheEmptiedArchiveIsRemoved) {
+  WriteAged(Src() + QStringLiteral("/a.txt"), "alpha");
+  WriteAged(Src() + QStringLiteral("/sub/b.txt"), "beta");
+  ASSERT_EQ(RunZip(), kRunSuccess);
+  p.OrphanModeD2 = 2;  // orphans in the destination are deleted
+  QFile::remove(Src() + QStringLiteral("/a.txt"));
+  WriteAged(Src() + QStringLiteral("/sub/new.txt"), "new", 60);
+  ASSERT_EQ(RunZip(), kRunSuccess) << Log().toStdString();
+  EXPECT_EQ(counters.FilesDeleted, 1);
+  EXPECT_EQ(counters.FilesCopiedForward, 1);
+  EXPECT_EQ(ArchiveTree(), Tree(Src()));
+  EXPECT_EQ(RunTool(QStringLiteral("unzip"), {QStringLiteral("-t"), Archive()}).exitCode, 0);
+
+  QFile::remove(Src() + QStringLiteral("/sub/b.txt"));
+  QFile::remove(Src() + QStringLiteral("/sub/new.txt"));
+  ASSERT_EQ(RunZip(), kRunSuccess) << Log().toStdString();
+  EXPECT_EQ(counters.FilesDeleted, 2);
+  EXPECT_FALSE(QFileInfo::exists(Archive()));
+  EXPECT_TRUE(Log().contains(QStringLiteral("Empty Zip archive"))) << Log().toStdString();
+}
+
+TEST_F(cZipRunTest, RetrieveAndRenameOneEntry) {
+  WriteAged(Src() + QStringLiteral("/a.txt"), "alpha");
+  WriteAged(Src() + QStringLiteral("/sub/b.txt"), "beta");
+  ASSERT_EQ(RunZip(), kRunSuccess);
+  test::cScriptedRunUi ui;
+  cRun run(p, ui, clock, env);
+  run.TempDirs = &temps;
+  p.RunDestDrive = Dest();
+  p.EffectiveDestDir = QStringLiteral("/");
+  p.EffectiveZipName = QStringLiteral("backup.zip");
+  cZipRun zip(run);
+  ASSERT_TRUE(zip.OpenForSearch());
+  const QString got = zip.RetrieveZipFile(Dest() + QStringLiteral("/sub/b.txt"));
+  ASSERT_FALSE(got.isEmpty());
+  EXPECT_TRUE(got.startsWith(*temps.GetInstanceTempDir(false)));
+  EXPECT_EQ(Read(got), QByteArray("beta"));
+  EXPECT_TRUE(zip.RetrieveZipFile(Dest() + QStringLiteral("/../escape.txt")).isEmpty());
+  EXPECT_TRUE(zip.RetrieveZipFile(Dest() + QStringLiteral("/missing.txt")).isEmpty());
+  EXPECT_TRUE(ui.Called(QStringLiteral("MessageDialog ZIPNOTRETRIEVED")));
+
+  EXPECT_EQ(zip.RenameZipEntry(Dest() + QStringLiteral("/a.txt"), Dest() + QStringLiteral("/sub/b.txt")),
+            owncode::kNameExists);
+  EXPECT_EQ(zip.RenameZipEntry(Dest() + QStringLiteral("/a.txt"), Dest() + QStringLiteral("/sub")), owncode::kNameExists);
+  EXPECT_EQ(zip.RenameZipEntry(Dest() + QStringLiteral("/a.txt"), Dest() + QStringLiteral("/renamed.txt")), 0u);
+  EXPECT_EQ(ArchiveTree(), (QStringList{"/renamed.txt=alpha", "/sub/b.txt=beta"}));
 }
 
 }  // namespace
