@@ -200,5 +200,40 @@ TEST_F(cZipRunTest, RetrieveAndRenameOneEntry) {
   EXPECT_EQ(ArchiveTree(), (QStringList{"/renamed.txt=alpha", "/sub/b.txt=beta"}));
 }
 
+// The run splits its archive to a disk after the backup and merges it back before the next
+// run; the disk is a small tmpfs the test mounts (the test is skipped where it cannot).
+TEST_F(cZipRunTest, SplitAfterTheRunAndMergeBeforeTheNext) {
+  const QString disk = dir.file(QStringLiteral("disk"));
+  QDir().mkpath(disk);
+  if (RunTool(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                        QStringLiteral("size=1m"), QStringLiteral("tmpfs"), disk})
+          .exitCode != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+  struct cUnmount {
+    QString path;
+    ~cUnmount() { RunTool(QStringLiteral("umount"), {path}); }
+  } unmount{disk};
+  WriteAged(Src() + QStringLiteral("/a.txt"), "alpha");
+  WriteAged(Src() + QStringLiteral("/sub/b.txt"), "beta");
+  p.ZipSplitMergeDrive = disk;
+  p.ZipSplit = true;
+  p.ZipSplitDelete = true;
+  p.ZipSplitEject = p.ZipMergeEject = false;
+  p.ZipSplitWarn = false;
+  ASSERT_EQ(RunZip(), kRunSuccess) << Log().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Archive()));
+  EXPECT_TRUE(QFileInfo(disk + QStringLiteral("/backup.zip.1")).isFile());
+  EXPECT_TRUE(QFileInfo(disk + QStringLiteral("/backup.zip.end")).isFile());
+  EXPECT_TRUE(Log().contains(QStringLiteral("1 disk written"))) << Log().toStdString();
+
+  p.ZipSplit = false;
+  p.ZipMerge = true;
+  p.ZipMergeTouch = false;  // by default only a run that may change the source merges
+  ASSERT_EQ(RunZip(), kRunSuccess) << Log().toStdString();
+  EXPECT_TRUE(Log().contains(QStringLiteral("1 disk read"))) << Log().toStdString();
+  EXPECT_EQ(counters.FilesCopiedForward, 0);
+  EXPECT_EQ(ArchiveTree(), Tree(Src()));
+}
+
 }  // namespace
 }  // namespace pelmar
