@@ -9,7 +9,7 @@ packages=(
   libzip-dev libcurl4-openssl-dev libssl-dev zlib1g-dev libblkid-dev libacl1-dev
   libgtest-dev libgmock-dev
   python3 python3-pyftpdlib python3-aiosmtpd vsftpd
-  unzip p7zip-full rsync xvfb time openssl poppler-utils
+  zip unzip p7zip-full rsync xvfb time openssl poppler-utils
   clang libclang-rt-14-dev
   libxcb1-dev dbus systemd
 )

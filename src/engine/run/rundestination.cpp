@@ -3,6 +3,7 @@
 #include "engine/fileops/fileoperations.h"
 #include "engine/run/run.h"
 #include "destinations/storedchain.h"
+#include "destinations/zipdestination.h"
 #include "settings/parameters.h"
 
 namespace pelmar {
@@ -18,7 +19,7 @@ QString DestinationRefusal(const cRun &run) {
     case kDestDirectory:
       return {};
     case kDestZip:
-      return QStringLiteral("Zip archive destinations are not available in this version");
+      return {};
     default:
       return QStringLiteral("FTP server destinations are not available in this version");
   }
@@ -27,6 +28,7 @@ QString DestinationRefusal(const cRun &run) {
 std::unique_ptr<cDestination> MakeRunDestination(cRun &run) {
   if (run.MakeDestination) return run.MakeDestination(run);
   const cParameters &p = run.P;
+  if (p.DestType == kDestZip) return std::make_unique<cZipDestination>(run);
   if (p.DestType != kDestDirectory) return nullptr;
   cStoredForm form;
   form.Compressed = p.DirZlib;

@@ -1,4 +1,5 @@
 // Steps of a run done by the pre-run checks and the drives.
+#include "destinations/ziprun.h"
 #include "drives/driveservices.h"
 #include "engine/checks/checkfailure.h"
 #include "engine/search/conflictchecks.h"
@@ -32,7 +33,10 @@ void ChecksBeforeDestination(cRun &run) { pelmar::ChecksBeforeDestination(run); 
 
 // Zip and FTP destinations add their preparation here (temporary directory, test file and
 // archive name; login and stamps list) once the overlap check has passed.
-void ChecksAfterDestination(cRun &run) { CheckOverlap(run); }
+void ChecksAfterDestination(cRun &run) {
+  CheckOverlap(run);
+  if (!run.CancelRun && run.Zip) run.Zip->Prepare();
+}
 
 void ChecksAfterSearch(cRun &run) { pelmar::ChecksAfterSearch(run); }
 

@@ -2,6 +2,7 @@
 // candidates, and the archive's merge and split.
 #include "engine/fileops/directoryprocessing.h"
 #include "engine/run/rundestination.h"
+#include "destinations/ziprun.h"
 #include "log/errordescription.h"
 #include "engine/run/run.h"
 #include "engine/run/runreport.h"
@@ -14,6 +15,7 @@ namespace pelmar::RunSteps {
 // searched or touched, instead of running without a destination. The destination itself is
 // made once the run's values are expanded (the drive and the names come from them).
 void CreateDestinationModule(cRun &run) {
+  if (run.P.DestType == kDestZip) run.Zip = std::make_shared<cZipRun>(run);
   if (run.MakeDestination) return;
   const QString message = DestinationRefusal(run);
   if (message.isEmpty()) return;
@@ -24,11 +26,17 @@ void CreateDestinationModule(cRun &run) {
 }
 
 // Merging and splitting apply to Zip archive destinations only.
-void MergeArchive(cRun &) {}
-void SplitArchive(cRun &) {}
+void MergeArchive(cRun &run) {
+  if (run.Zip) run.Zip->MergeStep();
+}
+void SplitArchive(cRun &run) {
+  if (run.Zip) run.Zip->SplitStep();
+}
 
 void Process(cRun &run) {
-  if (run.Destination) ProcessDirectoryDestination(run);
+  // The archive carries out its own task lists; every other kind goes through the copy loop.
+  if (run.Zip) run.Zip->Process();
+  else if (run.Destination) ProcessDirectoryDestination(run);
 }
 
 // The destination's changes become final, or are dropped when the run was cancelled.
@@ -46,6 +54,7 @@ void FinishDestination(cRun &run) {
     }
   }
   cParameters &p = run.P;
+  run.Zip.reset();
   p.RunSearchDirectories.Clear();
   p.RunExcludeDirectories.Clear();
   p.RunCompareFiles.Clear();

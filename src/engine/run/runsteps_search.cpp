@@ -13,6 +13,7 @@
 #include "platform/beneath.h"
 #include "platform/dirsep.h"
 #include "destinations/storedsize.h"
+#include "destinations/ziprun.h"
 #include "settings/parameters.h"
 
 namespace pelmar::RunSteps {
@@ -54,6 +55,7 @@ void ConfineTrees(cRun &run) {
 
 // The run starts with empty candidate and group lists; the search appends to them.
 void Search(cRun &run) {
+  if (run.Zip && !run.Zip->OpenForSearch()) return;  // the archive could not be read: the run has stopped
   ConfineTrees(run);
   cSearchServices services;
   services.Snapshot = run.Snapshot.get();

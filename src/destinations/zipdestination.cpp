@@ -1,0 +1,65 @@
+#include "destinations/zipdestination.h"
+
+#include "destinations/ziprun.h"
+#include "engine/run/run.h"
+#include "platform/dirsep.h"
+#include "platform/errorcodes.h"
+#include "platform/freespace.h"
+#include "settings/parameters.h"
+
+namespace pelmar {
+
+QString cZipDestination::Display(const cRelPath &rel) const { return JoinRoot(m_run.P.RunDestDrive, rel); }
+
+void cZipDestination::Prepare(const QString &sourceRoot) {
+  if (m_run.Zip && m_run.Zip->Lister()) m_run.Zip->Lister()->Prepare(sourceRoot);
+}
+
+std::uint32_t cZipDestination::List(const cRelPath &directory, cDirListing &out) {
+  out.Clear();
+  if (!m_run.Zip || !m_run.Zip->Lister()) return win::kPathNotFound;
+  return m_run.Zip->Lister()->List(directory.Text(), out);
+}
+
+bool cZipDestination::HasDirectory(const cRelPath &directory) {
+  if (!m_run.Zip || !m_run.Zip->Lister()) return false;
+  return m_run.Zip->Lister()->Directories().AllDestinationDirectories.contains(directory.Text());
+}
+
+std::uint32_t cZipDestination::Put(const QString &, const cRelPath &, std::int64_t, const cTransferOptions &,
+                                   cTransferContext &, cTransferResult &) {
+  return win::kNotSupported;
+}
+
+std::uint32_t cZipDestination::Retrieve(const cRelPath &source, const QString &localTarget, const cTransferOptions &,
+                                        cTransferContext &, cTransferResult &) {
+  if (!m_run.Zip) return win::kNotSupported;
+  return m_run.Zip->ExtractTo(Display(source), localTarget);
+}
+
+cResult<std::unique_ptr<cReadStream>> cZipDestination::OpenForReading(const cRelPath &) {
+  return cError::failed(win::kNotSupported);
+}
+
+std::uint32_t cZipDestination::Remove(const cRelPath &, std::uint32_t, bool, cTransferContext &) {
+  return win::kNotSupported;
+}
+
+std::uint32_t cZipDestination::Rename(const cRelPath &from, const cRelPath &to) {
+  if (!m_run.Zip) return win::kNotSupported;
+  return m_run.Zip->RenameZipEntry(Display(from), Display(to));
+}
+
+// Directories are never created inside the archive: they exist through their files.
+std::uint32_t cZipDestination::MakeDirectory(const cRelPath &) { return 0; }
+std::uint32_t cZipDestination::RemoveEmptyDirectory(const cRelPath &, bool) { return 0; }
+
+cResult<cFileStamps> cZipDestination::ReadStamps(const cRelPath &) { return cError::failed(win::kNotSupported); }
+std::uint32_t cZipDestination::SetStamps(const cRelPath &, const cFileStamps &) { return win::kNotSupported; }
+
+std::int64_t cZipDestination::FreeSpace() {
+  const cFreeSpace space = ReadFreeSpace(m_run.P.RunDestDrive);
+  return space.Bytes >= 0 ? space.Bytes : -1;
+}
+
+}  // namespace pelmar

@@ -1,0 +1,649 @@
+#include "destinations/ziprun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include "destinations/splitmerge.h"
+#include "destinations/zipnames.h"
+#include "drives/driveservices.h"
+#include "engine/checks/checkfailure.h"
+#include "destinations/copyfile.h"
+#include "destinations/directorytree.h"
+#include "engine/fileops/fileoperations.h"
+#include "engine/run/rundestination.h"
+#include "engine/run/run.h"
+#include "engine/run/runreport.h"
+#include "log/errordescription.h"
+#include "platform/dirsep.h"
+#include "platform/errorcodes.h"
+#include "platform/fileattributes.h"
+#include "platform/filecopy.h"
+#include "platform/fsidentity.h"
+#include "platform/mounts.h"
+#include "platform/tempdir.h"
+#include "settings/parameters.h"
+
+namespace pelmar {
+
+namespace {
+
+constexpr char kTestFileName[] = "Pelmar Zip Temp Dir Test File";
+
+// Creates every missing level of the absolute directory `path`, logging each one.
+void CreateLocalDirectory(cRun &run, const QString &path) {
+  cDirectoryTree root(QStringLiteral("/"), eTimeBase::Utc);
+  CreateDirectoryPath(run, root, cRelPath::Directory(path));
+}
+
+QString WithSeparator(const QString &dir) {
+  return dir.isEmpty() || dir.endsWith(QChar(kDirSep)) ? dir : dir + QChar(kDirSep);
+}
+
+// The split and merge of a run: its log, its questions, its drives.
+class cRunSplitHost final : public cSplitMergeHost {
+ public:
+  cRunSplitHost(cRun &run, QByteArray password, QStringList jobPaths)
+      : m_run(run), m_password(std::move(password)), m_jobPaths(std::move(jobPaths)) {}
+
+  void Log(const QString &key, const QStringList &args) override {
+    if (HasCode(key)) RunLog(m_run, key, args.value(0), args.value(1).toUInt());
+    else RunLog(m_run, key, args.value(0), 0, args.mid(1));
+  }
+  int Ask(const QString &key, const QStringList &args) override {
+    const cReportRow *row = FindReportRow(key);
+    if (!row) return kAnswerNo;
+    if (HasCode(key)) return RunReport(m_run, row->Key, args.value(0), {}, {}, args.value(1).toUInt());
+    if (key == u"SPLITLITTLESPACE") return RunReport(m_run, row->Key, std::int32_t(args.value(0).toInt()));
+    if (key == u"SPLITBUFFERERROR")
+      return RunReport(m_run, row->Key, std::int32_t(args.value(0).toInt()), std::int32_t(args.value(1).toInt()),
+                       std::int32_t(args.value(2).toInt()));
+    return RunReport(m_run, row->Key, args.value(0));
+  }
+  bool InsertDisk(int n, int estimate, const QString &drive) override {
+    cDialogRequest request;
+    request.key = QStringLiteral("INSERT");
+    request.caption = QStringLiteral("Next Disk - %1 - Quindrel Pelmar 6").arg(QFileInfo(m_run.P.ProfileFileName).fileName());
+    request.text = QStringLiteral("Please insert disk no.\r%1\rinto drive\r%2").arg(n).arg(drive);
+    if (estimate >= 1) request.text += QStringLiteral("\rEstimated total number of disks: %1").arg(estimate);
+    request.buttons = kBtnOk | kBtnCancel;
+    request.defaultAnswer = kAnswerOk;
+    m_run.Ui.SetTrayCancelEnabled(false);
+    const int answer = m_run.Ui.MessageDialog(request);
+    m_run.Ui.SetTrayCancelEnabled(true);
+    m_run.Ui.ProcessMessages();
+    return answer != kAnswerCancel;
+  }
+  void Sound() override {
+    const cParameters &p = m_run.P;
+    PlayReportSound(m_run.Ui, p.Problem3Sound, p.Problem3Beep, p.Problem3File, p.SyncSounds);
+  }
+  void Eject(const QString &drive) override { RunDrives(m_run).EjectDrive(drive, {}); }
+  std::int64_t FreeSpace(const QString &drive) override { return RunDrives(m_run).GetFreeSpace(drive).Bytes; }
+  bool MayErase(const QString &directory) override {
+    const QList<cMount> mounts = cSystemMountTable().MountsWithoutLabels();
+    const QString mountPoint = MountPointOf(directory, mounts);
+    for (const cMount &m : mounts) {
+      if (m.mountPoint == mountPoint) return m.type == eDriveType::Removable && mountPoint != u"/" && !HoldsJobData(directory);
+    }
+    return false;
+  }
+  bool HoldsJobData(const QString &directory) override {
+    const QString identity = FileSystemIdentity(directory);
+    if (identity.isEmpty()) return true;
+    for (const QString &path : m_jobPaths) {
+      if (!path.isEmpty() && FileSystemIdentity(path) == identity) return true;
+    }
+    return false;
+  }
+  std::uint32_t CheckArchive(const QString &path) override {
+    auto archive = cZipArchive::Open(path, false);
+    if (!archive) return archive.error().code;
+    return (*archive)->Test(m_password).code;
+  }
+  void Progress(std::int64_t position, std::int64_t maximum) override { m_run.Ui.InfoProgress(position, maximum); }
+  void ProcessMessages() override { m_run.Ui.ProcessMessages(); }
+  bool Cancelled() override { return m_run.CancelRun; }
+  void Cancel() override { m_run.CancelRun = true; }
+  void AddErrors(int count) override { m_run.ErrorCount += count; }
+  void CountAutoRetry() override { ++m_run.Counters.AutoRetries; }
+
+ private:
+  static bool HasCode(const QString &key) { return key == u"SPLITCANNOTREAD" || key == u"SPLITCANNOTWRITE"; }
+  cRun &m_run;
+  QByteArray m_password;
+  QStringList m_jobPaths;
+};
+
+}  // namespace
+
+cZipRun::cZipRun(cRun &run) : m_run(run) {}
+cZipRun::~cZipRun() = default;
+
+QString cZipRun::ArchivePath() const {
+  return joinDrive(m_run.P.RunDestDrive, m_run.P.EffectiveDestDir) + m_run.P.EffectiveZipName;
+}
+
+QString cZipRun::VariationDirectory() const { return m_run.P.EffectiveDestDir; }
+
+QString cZipRun::InstanceTempDir() {
+  if (m_run.TempDirs) {
+    auto dir = m_run.TempDirs->GetInstanceTempDir(true);
+    if (dir) return WithSeparator(*dir);
+  }
+  return {};
+}
+
+void cZipRun::Prepare() {
+  cParameters &p = m_run.P;
+  const QString instance = InstanceTempDir();
+  QString work;
+  switch (p.ZipTempMode) {
+    case 0: work = joinDrive(p.RunDestDrive, p.EffectiveDestDir); break;
+    case 1: work = instance; break;
+    default: work = ExpandForRun(m_run, p.ZipTempLocation); break;
+  }
+  work = WithSeparator(work);
+  if (p.ZipTempMode != 1 && !work.isEmpty()) {
+    // Only a fixed or RAM disk builds archives; names are UTF-8 here, so every path is fit.
+    const QList<cMount> mounts = cSystemMountTable().MountsWithoutLabels();
+    const QString mountPoint = MountPointOf(work, mounts);
+    for (const cMount &m : mounts) {
+      if (m.mountPoint != mountPoint) continue;
+      if (m.type == eDriveType::Network || m.type == eDriveType::Removable || m.type == eDriveType::CdRom) {
+        RunLog(m_run, u"TEMPDIRCHANGED1", work, 0, {instance});
+        RunReport(m_run, eReportKey::TEMPDIRCHANGED1, work, instance);
+        work = instance;
+      }
+      break;
+    }
+  }
+  std::uint32_t code = 0;
+  if (!work.isEmpty()) {
+    if (work != instance && (p.ZipTempMode == 2 || (p.ZipTempMode == 0 && p.CreateDestDirs && p.RunTouchDest)))
+      CreateLocalDirectory(m_run, work);
+    auto test = cFileHandle::CreateForWriting(work + QLatin1String(kTestFileName), 0600);
+    if (test) {
+      test->Close();
+      QFile::remove(work + QLatin1String(kTestFileName));
+    } else {
+      code = test.error().code ? test.error().code : win::kAccessDenied;
+    }
+  }
+  if (work.isEmpty() || code != 0) {
+    RunLog(m_run, u"TEMPDIRFAILURE", work, code);
+    RunReport(m_run, eReportKey::TEMPDIRFAILURE, work, {}, {}, code);
+    m_run.CountError();
+    m_run.CancelRun = true;
+  }
+  // New versions of the archive are always built through the work file, which flushes them to
+  // the device before they replace the archive (libzip's own file does not).
+  m_workDir = work;
+  m_password = ExpandForRun(m_run, p.ZipPassword).toLatin1();
+  if (m_run.CancelRun) return;
+  RunLog(m_run, u"ZIPNAME", ArchivePath());
+  if (p.CreateDestDirs && p.RunTouchDest) CreateLocalDirectory(m_run, joinDrive(p.RunDestDrive, p.EffectiveDestDir));
+}
+
+void cZipRun::MergeStep() {
+  cParameters &p = m_run.P;
+  const QString archive = ArchivePath();
+  if (!p.ZipMerge || !(p.RunTouchSrc || !p.ZipMergeTouch) || !(!QFileInfo(archive).isFile() || !p.ZipMergeNotExist))
+    return;
+  m_run.Ui.InfoOpen(QStringLiteral("Merging Zip archive from disks ..."), false);
+  cSplitMergeSettings s;
+  s.Drive = p.ZipSplitMergeDrive;
+  s.DiskPath = SplitDiskPath(p.ZipSplitMergeDrive, p.EffectiveZipName);
+  s.MergeEject = p.ZipMergeEject;
+  s.MergeNotLast = p.ZipMergeNotLast;
+  s.Problem3Message = p.Problem3Message;
+  s.Retry = p.Retry;
+  cRunSplitHost own(m_run, m_password, {});
+  cSplitMergeHost &host = m_splitHost ? *m_splitHost : own;
+  if (!MergeArchiveFromDisks(s, archive, host)) {
+    if (RunReport(m_run, eReportKey::MERGECONTINUE) != kAnswerNo) m_run.CancelRun = false;
+  }
+}
+
+void cZipRun::SplitStep() {
+  cParameters &p = m_run.P;
+  if (!p.ZipSplit || !(p.RunTouchDest || !p.ZipSplitTouch) || !(!m_run.NothingToProcess || !p.ZipSplitDifferences))
+    return;
+  const QString archive = ArchivePath();
+  m_run.Ui.InfoOpen(QStringLiteral("Splitting Zip archive to disks ..."), true);
+  cSplitMergeSettings s;
+  s.Drive = p.ZipSplitMergeDrive;
+  s.DiskPath = SplitDiskPath(p.ZipSplitMergeDrive, p.EffectiveZipName);
+  s.SplitWarn = p.ZipSplitWarn;
+  s.SplitEject = p.ZipSplitEject;
+  s.SplitNotLast = p.ZipSplitNotLast;
+  s.Problem3Message = p.Problem3Message;
+  s.Retry = p.Retry;
+  cRunSplitHost own(m_run, m_password,
+                    {p.RunSrcDrive, DirectoryPartOf(archive), p.ProfileFileName, QDir::homePath(), QStringLiteral("/")});
+  cSplitMergeHost &host = m_splitHost ? *m_splitHost : own;
+  if (SplitArchiveToDisks(archive, s, host) && p.ZipSplitDelete && QFile::remove(archive))
+    RunLog(m_run, u"SPLITDELETE", archive);
+}
+
+bool cZipRun::OpenArchive(bool create) {
+  auto opened = cZipArchive::Open(ArchivePath(), create, m_workDir);
+  if (!opened) {
+    const cError &e = opened.error();
+    const QString text = QStringLiteral("Cannot read the Zip archive \"%1\"%2")
+                             .arg(ArchivePath(), e.detail.isEmpty() ? QString() : QStringLiteral(": ") + e.detail);
+    RunLog(m_run, u"OTHERZIPERROR", text, e.code);
+    RunReport(m_run, eReportKey::OTHERZIPERROR, text, {}, {}, e.code);
+    m_run.CountError();
+    m_run.CancelRun = true;
+    return false;
+  }
+  m_archive = std::move(*opened);
+  return true;
+}
+
+bool cZipRun::OpenForSearch() {
+  m_archiveExisted = QFileInfo(ArchivePath()).isFile();
+  if (!OpenArchive(true)) return false;
+  m_lister = std::make_unique<cZipLister>(m_archive->Entries(), VariationDirectory(),
+                                          m_run.P.UseUTC ? eTimeBase::Utc : eTimeBase::Local);
+  QString bad;
+  if (const std::uint32_t code = m_lister->Validate(bad)) {
+    const QString text = QStringLiteral("The Zip archive \"%1\" holds an entry that cannot be used safely: \"%2\"")
+                             .arg(ArchivePath(), bad);
+    RunLog(m_run, u"OTHERZIPERROR", text, code);
+    RunReport(m_run, eReportKey::OTHERZIPERROR, text, {}, {}, code);
+    m_run.CountError();
+    m_run.CancelRun = true;
+    m_lister.reset();
+    return false;
+  }
+  return true;
+}
+
+QString cZipRun::EntryOfSource(const QString &sourcePath) const {
+  const QString root = m_lister ? m_lister->SourceRoot() : QString();
+  if (root.isEmpty() || !sourcePath.startsWith(root)) return {};
+  return sourcePath.mid(root.size());
+}
+
+QString cZipRun::EntryOfDestination(const QString &destinationPath) const {
+  QString rel = destinationPath;
+  const QString drive = m_run.P.RunDestDrive;
+  if (drive != u"/" && rel.startsWith(drive + QChar(kDirSep))) rel = rel.mid(drive.size());
+  const QString variation = VariationDirectory();
+  if (!rel.startsWith(variation)) return {};
+  return rel.mid(variation.size());
+}
+
+bool cZipRun::Drop(std::vector<cZipTaskItem> &items, const std::vector<int> &positions, const char *itemKey,
+                   const char *summaryKey, std::int32_t) {
+  if (positions.empty()) return true;
+  const cParameters &p = m_run.P;
+  if (p.ZipLogDrops) {
+    for (int i : positions) RunLog(m_run, QString::fromLatin1(itemKey), items[std::size_t(i)].SourcePath);
+  }
+  RemovePositions(items, positions);
+  const auto count = std::int32_t(positions.size());
+  if (!p.ZipLogDrops) RunLog(m_run, QString::fromLatin1(summaryKey), QString::number(count));
+  m_run.ErrorCount += count;
+  const cReportRow *row = FindReportRow(QString::fromLatin1(summaryKey));
+  if (row && RunReport(m_run, row->Key, count) == kAnswerNo) {
+    m_run.CancelRun = true;
+    return false;
+  }
+  return true;
+}
+
+bool cZipRun::CountCheck(const char *key, int processed, int expected) {
+  if (processed == expected) return true;
+  RunLog(m_run, QString::fromLatin1(key), QString::number(processed), 0, {QString::number(expected)});
+  m_run.ErrorCount += std::abs(expected - processed);
+  const cReportRow *row = FindReportRow(QString::fromLatin1(key));
+  if (row && RunReport(m_run, row->Key, std::int32_t(processed), std::int32_t(expected)) == kAnswerNo) {
+    m_run.CancelRun = true;
+    return false;
+  }
+  return true;
+}
+
+void cZipRun::BuildTaskLists() {
+  m_deleteList.clear();
+  m_extractList.clear();
+  m_addList.clear();
+  m_run.Ui.InfoOpen(QStringLiteral("Building the task list for the Zip archive ..."), true);
+  const auto total = std::int64_t(m_run.Candidates.size());
+  for (std::size_t i = 0; i < m_run.Candidates.size() && !m_run.CancelRun; ++i) {
+    cCandidate &c = m_run.Candidates[i];
+    m_run.Ui.InfoProgress(std::int64_t(i), total);
+    if (c.Flags & kDone) continue;
+    const QString src = SideFilePath(m_run, c, eSide::Source);
+    const QString dest = SideFilePath(m_run, c, eSide::Destination);
+    switch (c.action()) {
+      case kForward: {
+        const QString entry = EntryOfSource(src);
+        if (!entry.isEmpty()) m_addList.push_back({int(i), entry, src, c.SrcInfo.Size, false});
+        PaceExtra(m_run, QStringLiteral("Add: ") + entry);
+        break;
+      }
+      case kSkip:
+        RunLogFiles(m_run, u"FILESKIPPED", FileText(m_run, src, c.SrcInfo), 0, FileText(m_run, dest, c.DestInfo));
+        ++m_run.Counters.FilesSkipped;
+        c.Flags |= kDone;
+        break;
+      case kDelete: {
+        if (c.SrcInfo.exists()) DeleteSideFile(m_run, c, eSide::Source);
+        const QString entry = EntryOfDestination(dest);
+        if (c.DestInfo.exists() && !entry.isEmpty()) {
+          m_deleteList.push_back({int(i), entry, dest, c.DestInfo.Size, false});
+          PaceExtra(m_run, QStringLiteral("Delete: ") + entry);
+        }
+        c.Flags |= kDone;
+        break;
+      }
+      case kBackward: {
+        const QString entry = EntryOfDestination(dest);
+        if (!entry.isEmpty())
+          m_extractList.push_back({int(i), entry, src, c.DestInfo.Size,
+                                   c.SrcInfo.exists() && (c.SrcInfo.FileAttributes & kAttrReadOnly) != 0});
+        PaceExtra(m_run, QStringLiteral("Extract: ") + entry);
+        break;
+      }
+      default:
+        c.Flags |= kDone;
+        break;
+    }
+  }
+}
+
+bool cZipRun::EnsurePassword() {
+  const cParameters &p = m_run.P;
+  if (m_addList.empty() || !p.ZipEncrypt || !m_password.isEmpty()) return true;
+  RunLog(m_run, u"ZIPPASSWORD", ArchivePath());
+  PlayReportSound(m_run.Ui, p.Problem3Sound, p.Problem3Beep, p.Problem3File, p.SyncSounds);
+  if (p.Problem3Message) {
+    m_run.Ui.SetTrayCancelEnabled(false);
+    QString typed;
+    if (m_run.Ui.AskKey(QStringLiteral("Zip"), typed) && !typed.isEmpty())
+      m_password = ExpandForRun(m_run, typed).toLatin1();
+    m_run.Ui.SetTrayCancelEnabled(true);
+  }
+  if (m_password.isEmpty()) {
+    m_run.CancelRun = true;
+    return false;
+  }
+  return true;
+}
+
+void cZipRun::DeletePhase() {
+  if (m_deleteList.empty() || m_run.CancelRun) return;
+  m_run.Ui.InfoOpen(QStringLiteral("Deleting files from the Zip archive ..."), false);
+  cZipEntryMap entries;
+  for (const cZipEntry &e : m_archive->Entries()) entries.insert(e.Name, {(e.Attributes & attr::kReadOnly) != 0});
+  if (!Drop(m_deleteList, DropDeleteReadOnly(m_deleteList, entries, m_run.P.Attributes & 1), "DELETEITEMDROPPED",
+            "DELETEITEMSDROPPED"))
+    return;
+  std::vector<const cZipTaskItem *> staged;
+  for (const cZipTaskItem &item : m_deleteList) {
+    if (!m_archive->StageDelete(item.EntryName)) staged.push_back(&item);
+  }
+  std::vector<cZipLeftOut> leftOut;
+  bool removedEmpty = false;
+  if (cError e = m_archive->Commit(leftOut, &removedEmpty)) {
+    RunLog(m_run, u"OTHERZIPERROR", e.detail, e.code);
+    m_run.CountError();
+    staged.clear();
+  }
+  if (removedEmpty) m_removedEmpty = true;
+  for (const cZipTaskItem *item : staged) {
+    cLogFileText text;
+    text.path = item->SourcePath;
+    RunLogFiles(m_run, u"FILEDELETED", text);
+    ++m_run.Counters.FilesDeleted;
+  }
+  CountCheck("DELETECOUNTNOTMATCHED", int(staged.size()), int(m_deleteList.size()));
+}
+
+void cZipRun::ExtractPhase() {
+  if (m_extractList.empty() || m_run.CancelRun) return;
+  const cParameters &p = m_run.P;
+  if (!Drop(m_extractList, DropExtractReadOnly(m_extractList, p.Attributes & 1), "EXTRACTITEMDROPPED1",
+            "EXTRACTITEMSDROPPED1"))
+    return;
+  QSet<QString> missing;
+  for (const cZipTaskItem &item : m_extractList) {
+    const QString dir = DirectoryPartOf(item.SourcePath);
+    if (!QFileInfo(dir).isDir()) missing.insert(dir);
+  }
+  if (p.CreateSrcDirs) {
+    for (const QString &dir : missing) CreateLocalDirectory(m_run, dir);
+  } else {
+    std::vector<int> positions;
+    for (int i = int(m_extractList.size()) - 1; i >= 0; --i) {
+      if (missing.contains(DirectoryPartOf(m_extractList[std::size_t(i)].SourcePath))) positions.push_back(i);
+    }
+    if (!Drop(m_extractList, positions, "EXTRACTITEMDROPPED2", "EXTRACTITEMSDROPPED2")) return;
+  }
+  int processed = 0;
+  for (const cZipTaskItem &item : m_extractList) {
+    if (m_run.CancelRun) break;
+    if (m_run.InterruptRequested) {
+      m_run.InterruptRequested = false;
+      m_run.CancelRun = true;
+      break;
+    }
+    cCandidate &c = m_run.Candidates[std::size_t(item.Pair)];
+    const QString dest = SideFilePath(m_run, c, eSide::Destination);
+    const int index = m_archive->Find(item.EntryName);
+    cError e = index < 0 ? cError::failed(owncode::kZipFileNotFound, item.EntryName)
+                         : m_archive->Extract(m_archive->Entries()[std::size_t(index)], item.SourcePath, m_password);
+    if (e) {
+      RunLogFiles(m_run, u"ERROR", FileText(m_run, dest, c.DestInfo), e.code, FileText(m_run, item.SourcePath, c.SrcInfo));
+      continue;
+    }
+    const cZipEntry &entry = m_archive->Entries()[std::size_t(index)];
+    SetFileAttributes(item.SourcePath, entry.Attributes & (attr::kReadOnly | attr::kHidden));
+    RunLogFiles(m_run, u"FILECOPIEDBACKWARD", FileText(m_run, dest, c.DestInfo), 0,
+                FileText(m_run, item.SourcePath, c.DestInfo));
+    ++m_run.Counters.FilesCopiedBackward;
+    c.Flags |= kDone;
+    if (p.Verify) c.Flags |= kToVerify;
+    ++processed;
+    m_run.Ui.ProcessMessages();
+  }
+  if (!m_run.CancelRun) CountCheck("EXTRACTCOUNTNOTMATCHED", processed, int(m_extractList.size()));
+}
+
+void cZipRun::AddPhase() {
+  if (m_addList.empty() || m_run.CancelRun) return;
+  const cParameters &p = m_run.P;
+  if (!EnsurePassword()) return;
+  if (!Drop(m_addList, DropAddTooLarge(m_addList), "ADDITEMDROPPED1", "ADDITEMSDROPPED1")) return;
+  cZipEntryMap entries;
+  for (const cZipEntry &e : m_archive->Entries()) entries.insert(e.Name, {(e.Attributes & attr::kReadOnly) != 0});
+  if (!Drop(m_addList, DropAddBeyondEntryLimit(m_addList, entries, std::int64_t(m_archive->Entries().size())),
+            "ADDITEMDROPPED2", "ADDITEMSDROPPED2"))
+    return;
+  if (!Drop(m_addList, DropAddReadOnlyEntry(m_addList, entries, p.Attributes & 1), "ADDITEMDROPPED3",
+            "ADDITEMSDROPPED3"))
+    return;
+  if (!p.CreateDestDirs && !Drop(m_addList, DropAddNoDirectory(m_addList, m_lister->Directories().LeafDirectories),
+                                 "ADDITEMDROPPED4", "ADDITEMSDROPPED4"))
+    return;
+  cZipAddSettings settings;
+  settings.Level = p.ZipCompression;
+  settings.Password = m_password;
+  settings.Encryption = m_password.isEmpty() ? eZipEncryption::None : eZipEncryption::Traditional;
+  QSet<QString> failed;
+  auto logFailure = [&](const QString &entryName, std::uint32_t code) {
+    for (const cZipTaskItem &item : m_addList) {
+      if (item.EntryName != entryName) continue;
+      const cCandidate &c = m_run.Candidates[std::size_t(item.Pair)];
+      RunLogFiles(m_run, u"ERROR", FileText(m_run, item.SourcePath, c.SrcInfo), code,
+                  FileText(m_run, SideFilePath(m_run, c, eSide::Destination), c.DestInfo));
+      failed.insert(entryName);
+      return;
+    }
+  };
+  for (const cZipTaskItem &item : m_addList) {
+    if (cError e = m_archive->StageAdd(item.EntryName, item.SourcePath, settings))
+      logFailure(item.EntryName, e.code == win::kFileNotFound ? owncode::kZipCannotRead : e.code);
+  }
+  std::vector<cZipLeftOut> leftOut;
+  m_run.Ui.ProgressOpen(eProgressMode::Copying);
+  cError committed = m_archive->Commit(leftOut);
+  const QString rate = m_run.Ui.ProgressClose();
+  if (!rate.isEmpty()) RunLog(m_run, u"WRITERATE", rate);
+  if (committed) {
+    const QString text = QStringLiteral("Cannot write the Zip archive \"%1\": %2").arg(ArchivePath(), committed.detail);
+    RunLog(m_run, u"OTHERZIPERROR", text, committed.code);
+    RunReport(m_run, eReportKey::OTHERZIPERROR, text, {}, {}, committed.code);
+    m_run.CountError();
+    return;
+  }
+  for (const cZipLeftOut &left : leftOut)
+    logFailure(left.EntryName, left.Code == owncode::kZipFileTooLarge || left.Code == owncode::kZipArchiveTooLarge
+                                   ? left.Code
+                                   : owncode::kZipCannotRead);
+  int processed = 0;
+  for (const cZipTaskItem &item : m_addList) {
+    if (failed.contains(item.EntryName)) continue;
+    cCandidate &c = m_run.Candidates[std::size_t(item.Pair)];
+    const QString dest = SideFilePath(m_run, c, eSide::Destination);
+    RunLogFiles(m_run, u"FILECOPIEDFORWARD", FileText(m_run, item.SourcePath, c.SrcInfo), 0, FileText(m_run, dest, c.SrcInfo));
+    ++m_run.Counters.FilesCopiedForward;
+    c.Flags |= kDone;
+    if (p.Verify) c.Flags |= kToVerify;
+    ++processed;
+  }
+  CountCheck("ADDCOUNTNOTMATCHED", processed, int(m_addList.size()));
+}
+
+void cZipRun::RemoveEmptyArchive() {
+  if (m_run.CancelRun || !m_archive) return;
+  if (!m_archive->Entries().empty()) return;
+  const QString path = ArchivePath();
+  if (QFileInfo(path).isFile()) {
+    if (QFile::remove(path)) {
+      RunLog(m_run, u"EMPTYZIPFILEDELETED", path);
+    } else {
+      RunLog(m_run, u"EMPTYZIPFILENOTDELETED", path);
+      m_run.CountError();
+    }
+  } else if (m_removedEmpty) {
+    RunLog(m_run, u"EMPTYZIPFILEDELETED", path);  // libzip removed it when its last entry went
+  }
+}
+
+void cZipRun::Verify() {
+  if (!m_run.P.Verify || m_run.CancelRun || !m_archive) return;
+  const QString temp = InstanceTempDir();
+  if (temp.isEmpty()) return;
+  m_run.Ui.ProgressOpen(eProgressMode::Comparing);
+  for (cCandidate &c : m_run.Candidates) {
+    if (!(c.Flags & kToVerify) || m_run.CancelRun) continue;
+    c.Flags &= ~kToVerify;
+    const QString src = SideFilePath(m_run, c, eSide::Source);
+    const QString dest = SideFilePath(m_run, c, eSide::Destination);
+    const QString entryName = c.action() == kForward ? EntryOfSource(src) : EntryOfDestination(dest);
+    const int index = m_archive->Find(entryName);
+    const QString extracted = temp + QStringLiteral("verify.tmp");
+    std::uint32_t code = index < 0 ? owncode::kZipFileNotFound : 0;
+    if (code == 0) code = m_archive->Extract(m_archive->Entries()[std::size_t(index)], extracted, m_password).code;
+    std::int64_t count = 0;
+    cRunTransfer transfer(m_run);
+    if (code == 0) code = CompareFileContents(src, extracted, count, false, transfer);
+    SetFileAttributes(extracted, 0);
+    QFile::remove(extracted);
+    const cLogFileText srcText = FileText(m_run, src, c.SrcInfo);
+    const cLogFileText destText = FileText(m_run, dest, c.DestInfo);
+    if (code == 0) {
+      RunLogFiles(m_run, u"FILEVERIFIED", srcText, 0, destText);
+      ++m_run.Counters.FilesVerified;
+    } else {
+      RunLogFiles(m_run, u"FILENOTVERIFIED", srcText, code, destText);
+      m_run.CountError();
+    }
+  }
+  const QString rate = m_run.Ui.ProgressClose();
+  if (!rate.isEmpty()) RunLog(m_run, u"READRATE", rate);
+}
+
+void cZipRun::Tidy() {
+  const cParameters &p = m_run.P;
+  if (m_run.CancelRun) return;
+  if (p.DeleteEmptyDestDirs && p.RunTouchDest) {
+    const QString dir = joinDrive(p.RunDestDrive, p.EffectiveDestDir);
+    if (dir != joinDrive(p.RunDestDrive, QString(QChar(kDirSep))) && QFileInfo(dir).isDir() &&
+        QDir(dir).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+    {
+      cDirectoryTree root(QStringLiteral("/"), eTimeBase::Utc);
+      RemoveEmptyDirectory(m_run, root, cRelPath::Directory(dir));
+    }
+  }
+  if (p.CreateAllSrcDirs && p.RunTouchSrc && m_lister && !m_lister->SourceRoot().isEmpty()) {
+    for (const QString &leaf : m_lister->Directories().LeafDirectories) {
+      if (leaf.isEmpty()) continue;
+      const QString dir = m_lister->SourceRoot() + leaf;
+      if (!QFileInfo(dir).isDir()) CreateLocalDirectory(m_run, dir);
+    }
+  }
+}
+
+void cZipRun::Process() {
+  if (!m_archive || m_run.CancelRun) return;
+  BuildTaskLists();
+  DeletePhase();
+  ExtractPhase();
+  AddPhase();
+  RemoveEmptyArchive();
+  Verify();
+  Tidy();
+  m_deleteList.clear();
+  m_extractList.clear();
+  m_addList.clear();
+}
+
+QString cZipRun::RetrieveZipFile(const QString &destinationPath) {
+  const QString entryName = EntryOfDestination(destinationPath);
+  const QString temp = InstanceTempDir();
+  if (entryName.isEmpty() || temp.isEmpty() || !IsSafeZipEntryName(entryName)) return {};
+  if (!m_archive && !OpenArchive(false)) return {};
+  const QString target = temp + entryName;
+  QDir().mkpath(DirectoryPartOf(target));
+  QFile::remove(target);
+  const int index = m_archive->Find(entryName);
+  cError e = index < 0 ? cError::failed(owncode::kZipFileNotFound, entryName)
+                       : m_archive->Extract(m_archive->Entries()[std::size_t(index)], target, m_password);
+  if (e) {
+    RunReport(m_run, eReportKey::ZIPNOTRETRIEVED, entryName, e.detail.isEmpty() ? QStringLiteral("Filespec Not Matched") : e.detail,
+              {}, e.code);
+    return {};
+  }
+  return QFileInfo(target).isFile() ? target : QString();
+}
+
+std::uint32_t cZipRun::ExtractTo(const QString &destinationPath, const QString &localTarget) {
+  if (!m_archive) return win::kFileNotFound;
+  const int index = m_archive->Find(EntryOfDestination(destinationPath));
+  if (index < 0) return win::kFileNotFound;
+  return m_archive->Extract(m_archive->Entries()[std::size_t(index)], localTarget, m_password).code;
+}
+
+std::uint32_t cZipRun::RenameZipEntry(const QString &oldPath, const QString &newPath) {
+  if (!m_archive) return win::kFileNotFound;
+  const QString from = EntryOfDestination(oldPath);
+  const QString to = EntryOfDestination(newPath);
+  if (from.isEmpty() || to.isEmpty()) return win::kFileNotFound;
+  // A new name that is an existing directory of the archive is taken too.
+  for (const cZipEntry &e : m_archive->Entries()) {
+    if (e.Name.startsWith(to + QChar(kDirSep))) return owncode::kNameExists;
+  }
+  if (cError e = m_archive->StageRename(from, to)) return e.code;
+  std::vector<cZipLeftOut> leftOut;
+  if (cError e = m_archive->Commit(leftOut)) return e.code;
+  return 0;
+}
+
+}  // namespace pelmar
