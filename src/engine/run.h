@@ -10,6 +10,7 @@
 
 #include "engine/candidate.h"
 #include "engine/runui.h"
+#include "destinations/destination.h"
 #include "log/errordescription.h"
 #include "platform/pendingflush.h"
 
@@ -61,6 +62,12 @@ class cRun {
   cDriveServices *Drives = nullptr;
   // The private temporary directories of this process; null: none (tests).
   cTempDirs *TempDirs = nullptr;
+  // The destination side of the run, from the destination step to the end of the run
+  // (engine/rundestination.h); null before, and when the profile's kind cannot be run.
+  std::unique_ptr<cDestination> Destination;
+  // Makes the run's destination in place of the profile's kind; empty: the profile's (tests
+  // give an in-memory destination here).
+  std::function<std::unique_ptr<cDestination>(cRun &run)> MakeDestination;
 
   bool CancelRun = false;
   std::int32_t ErrorCount = 0;
