@@ -109,6 +109,8 @@ class cFtpSession {
 
   // The text of the last failure (reply line or client message).
   const QString &LastFailure() const { return m_lastFailure; }
+  // Records a failure found by the caller, so that 12402 describes it.
+  void NoteFailure(const QString &text) { m_lastFailure = text; }
   // The code of the last reply received (0 when none).
   int LastReplyCode() const { return m_lastReplyCode; }
 

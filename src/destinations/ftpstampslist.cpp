@@ -26,6 +26,14 @@ const cFtpStamp *cFtpStampsList::FindByRelative(const QString &folder, const QSt
   return nullptr;
 }
 
+const cFtpStamp *cFtpStampsList::FindFile(const QString &directory, const QString &name) const {
+  for (const cFtpStamp &s : m_entries) {
+    if (s.Name != name || s.Folder.size() + s.SubPath.size() != directory.size()) continue;
+    if (directory.startsWith(s.Folder) && directory.endsWith(s.SubPath)) return &s;
+  }
+  return nullptr;
+}
+
 bool cFtpStampsList::Remove(const QString &folder, const QString &subPath, const QString &name) {
   for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
     if (it->Name == name && it->SubPath == subPath && it->Folder == folder) {

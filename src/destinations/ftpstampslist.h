@@ -38,6 +38,9 @@ class cFtpStampsList {
   const cFtpStamp *Find(const QString &folder, const QString &subPath, const QString &name) const;
   // The entry of `folder` whose sub-path + name equals `relativeName`; null when none.
   const cFtpStamp *FindByRelative(const QString &folder, const QString &relativeName) const;
+  // The entry of the file `name` in `directory`: folder + sub-path equal to `directory` (so
+  // that entries written with a sub-path are found as well as those written without).
+  const cFtpStamp *FindFile(const QString &directory, const QString &name) const;
   // Removes the entry of folder + sub-path + name; false when there was none.
   bool Remove(const QString &folder, const QString &subPath, const QString &name);
   // Replaces the entry of the same file, or appends a new one.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -91,6 +92,87 @@ server.serve_forever()
 
  private:
   QTemporaryDir m_root;
+};
+
+// vsftpd serving `Root()` (a directory the anonymous user may write) to "anonymous", with
+// listings in UTC and the MDTM write form. It needs root (it changes to the "ftp" user and
+// into the root); Start() is false with Error() set when it cannot run here.
+class cVsftpdServer : public cFtpServerProcess {
+ public:
+  bool Start() {
+    if (!m_dir.isValid()) return false;
+    const QString top = m_dir.path() + QStringLiteral("/top");
+    const QString empty = m_dir.path() + QStringLiteral("/empty");
+    QDir().mkpath(top + QStringLiteral("/pub"));
+    QDir().mkpath(empty);
+    // The chroot must not be writable by the user; the directory below it is.
+    QFile::setPermissions(top, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                   QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                   QFileDevice::ExeOther);
+    QFile::setPermissions(m_dir.path(), QFile::permissions(top));
+    QProcess chown;
+    chown.start(QStringLiteral("chown"), {QStringLiteral("ftp:ftp"), top + QStringLiteral("/pub")});
+    chown.waitForFinished(5000);
+    if (chown.exitCode() != 0) {
+      m_error = QStringLiteral("the test cannot give the directory to the ftp user (not root?)");
+      return false;
+    }
+    // A port the system gives out now; vsftpd cannot be told to pick one itself.
+    QProcess probe;
+    probe.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"), QStringLiteral("import socket; s=socket.socket(); s.bind(('127.0.0.1',0)); "
+                                                      "print(s.getsockname()[1])")});
+    probe.waitForFinished(10000);
+    const int port = QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toInt();
+    if (port <= 0) return false;
+    const QString config = m_dir.path() + QStringLiteral("/vsftpd.conf");
+    QFile f(config);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    QTextStream out(&f);
+    out << "listen=YES\nlisten_ipv6=NO\nlisten_address=127.0.0.1\nlisten_port=" << port << "\n"
+        << "background=NO\nanonymous_enable=YES\nno_anon_password=YES\nlocal_enable=NO\n"
+        << "anon_root=" << top << "\nwrite_enable=YES\nanon_upload_enable=YES\nanon_mkdir_write_enable=YES\n"
+        << "anon_other_write_enable=YES\nanon_world_readable_only=NO\nanon_umask=022\n"
+        << "secure_chroot_dir=" << empty << "\nseccomp_sandbox=NO\nxferlog_enable=NO\n"
+        << "vsftpd_log_file=" << m_dir.path() << "/vsftpd.log\nuse_localtime=NO\nmdtm_write=YES\n"
+        << "pasv_enable=YES\nport_enable=YES\nconnect_from_port_20=NO\nhide_ids=NO\n"
+        << "ftpd_banner=vsftpd test\ndirmessage_enable=NO\n";
+    out.flush();
+    f.close();
+    m_process.setProgram(QStringLiteral("/usr/sbin/vsftpd"));
+    m_process.setArguments({config});
+    m_process.start();
+    if (!m_process.waitForStarted(5000)) {
+      m_error = QStringLiteral("vsftpd did not start");
+      return false;
+    }
+    m_port = port;
+    // Ready when a login goes through.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      cFtpSession probeSession(Connection());
+      if (probeSession.Login() == 0) return true;
+      if (m_process.state() == QProcess::NotRunning) break;
+      QThread::msleep(100);
+    }
+    m_error = QStringLiteral("vsftpd did not answer: ") + QString::fromUtf8(m_process.readAllStandardError()) +
+              QString::fromUtf8(m_process.readAllStandardOutput());
+    return false;
+  }
+  // The directory the client writes in (server path "/pub").
+  QString Root() const { return m_dir.path() + QStringLiteral("/top/pub"); }
+  cFtpConnection Connection(bool passive = true) const {
+    cFtpConnection c;
+    c.Host = QStringLiteral("127.0.0.1");
+    c.Port = m_port;
+    c.TimeOutSeconds = 10;
+    c.Passive = passive;
+    c.UserName = QStringLiteral("anonymous");
+    c.Password = QStringLiteral("guest@example.org");
+    return c;
+  }
+
+ private:
+  QTemporaryDir m_dir;
 };
 
 // A server of a few lines of Python sockets that misbehaves as `scenario` says:
