@@ -87,7 +87,7 @@ std::uint32_t cFtpDestination::List(const cRelPath &directory, cDirListing &out)
     for (const QString &name : listing.Refused) m_onRefused(directory, name);
   for (const cFtpListEntry &entry : listing.Entries) {
     if (cFtpSession::IsUploadTempName(entry.Name)) continue;
-    if (directory.IsRoot() && m_settings.HiddenRootNames.contains(entry.Name)) continue;
+    if (directory == m_settings.HiddenNamesDirectory && m_settings.HiddenNames.contains(entry.Name)) continue;
     if (entry.Kind == eFtpEntryKind::Directory) {
       out.Add(QStringView(entry.Name), true);
       continue;

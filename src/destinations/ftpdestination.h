@@ -6,7 +6,7 @@
 // (CWD + LIST); a CWD refused with 550 is a missing directory (3), every other failure of CWD
 // or LIST is the failure's code (12402), never an empty directory. Names from the server that
 // could not be local names are passed to the refusal callback and left out. Left out as well:
-// the stamps list and its lock in the root, and unfinished uploads (".<name>.pelmar-upload").
+// the stamps list and its lock, and unfinished uploads (".<name>.pelmar-upload").
 //
 // Stamps of listed files, in this order: the listed date and time (FixFuture, ServerLocal),
 // the server's MDTM answer (UseMdtm), the stamps list entry (UseList); then the run's time base.
@@ -38,8 +38,10 @@ struct cFtpDestinationSettings {
   bool UseList = true;
   cListedStampRules ListedStamps;
   eTimeBase TimeBase = eTimeBase::Utc;
-  // Names in the root left out of the listing (the stamps list and its lock).
-  QStringList HiddenRootNames;
+  // Names left out of the listing of one directory (the stamps list and its lock in the
+  // destination directory).
+  cRelPath HiddenNamesDirectory;
+  QStringList HiddenNames;
 };
 
 class cFtpDestination final : public cDestination {

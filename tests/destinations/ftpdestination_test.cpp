@@ -72,7 +72,7 @@ class FtpDestinationTest : public ::testing::TestWithParam<const char *> {
       settings.RootPath = QStringLiteral("/pub/");
     }
     settings.ListedStamps = {true, false};
-    settings.HiddenRootNames = {QStringLiteral("p.pel.ftp"), QStringLiteral("p.pel.ftp.lock")};
+    settings.HiddenNames = {QStringLiteral("p.pel.ftp"), QStringLiteral("p.pel.ftp.lock")};
   }
   std::unique_ptr<cFtpDestination> Make() {
     auto d = std::make_unique<cFtpDestination>(std::make_unique<cFtpSession>(connection), settings, clock);
