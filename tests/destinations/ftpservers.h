@@ -95,12 +95,26 @@ server.serve_forever()
 };
 
 // vsftpd serving `Root()` (a directory the anonymous user may write) to "anonymous", with
-// listings in UTC and the MDTM write form. It needs root (it changes to the "ftp" user and
+// listings in UTC and the MDTM write form. With `tls` it demands explicit TLS on the control
+// and data connections, with a certificate for 127.0.0.1 made for it (CertificateFile()). It needs root (it changes to the "ftp" user and
 // into the root); Start() is false with Error() set when it cannot run here.
 class cVsftpdServer : public cFtpServerProcess {
  public:
-  bool Start() {
+  bool Start(bool tls = false) {
     if (!m_dir.isValid()) return false;
+    if (tls) {
+      QProcess openssl;
+      openssl.start(QStringLiteral("openssl"),
+                    {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                     QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
+                     QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                     QStringLiteral("-keyout"), CertificateFile(), QStringLiteral("-out"), CertificateFile()});
+      if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) {
+        m_error = QStringLiteral("openssl could not make a certificate");
+        return false;
+      }
+      m_tls = true;
+    }
     const QString top = m_dir.path() + QStringLiteral("/top");
     const QString empty = m_dir.path() + QStringLiteral("/empty");
     QDir().mkpath(top + QStringLiteral("/pub"));
@@ -137,6 +151,10 @@ class cVsftpdServer : public cFtpServerProcess {
         << "vsftpd_log_file=" << m_dir.path() << "/vsftpd.log\nuse_localtime=NO\nmdtm_write=YES\n"
         << "pasv_enable=YES\nport_enable=YES\nconnect_from_port_20=NO\nhide_ids=NO\n"
         << "ftpd_banner=vsftpd test\ndirmessage_enable=NO\n";
+    if (tls)
+      out << "ssl_enable=YES\nallow_anon_ssl=YES\nforce_anon_logins_ssl=YES\nforce_anon_data_ssl=YES\n"
+          << "require_ssl_reuse=NO\nrsa_cert_file=" << CertificateFile() << "\nrsa_private_key_file=" << CertificateFile()
+          << "\n";
     out.flush();
     f.close();
     m_process.setProgram(QStringLiteral("/usr/sbin/vsftpd"));
@@ -158,6 +176,7 @@ class cVsftpdServer : public cFtpServerProcess {
               QString::fromUtf8(m_process.readAllStandardOutput());
     return false;
   }
+  QString CertificateFile() const { return m_dir.path() + QStringLiteral("/server.pem"); }
   // The directory the client writes in (server path "/pub").
   QString Root() const { return m_dir.path() + QStringLiteral("/top/pub"); }
   cFtpConnection Connection(bool passive = true) const {
@@ -168,11 +187,14 @@ class cVsftpdServer : public cFtpServerProcess {
     c.Passive = passive;
     c.UserName = QStringLiteral("anonymous");
     c.Password = QStringLiteral("guest@example.org");
+    c.UseTls = m_tls;
+    c.CaFile = m_tls ? CertificateFile() : QString();
     return c;
   }
 
  private:
   QTemporaryDir m_dir;
+  bool m_tls = false;
 };
 
 // A server of a few lines of Python sockets that misbehaves as `scenario` says:

@@ -206,3 +206,45 @@ TEST(FtpHostileServer, SilentServerTimesOut) {
 
 }  // namespace
 }  // namespace pelmar
+
+namespace pelmar {
+namespace {
+
+// Explicit TLS: the server's certificate is checked; plain FTP cannot log in where TLS is
+// demanded.
+TEST(FtpTls, CertificateCheckedAndTransfersEncrypted) {
+  test::cVsftpdServer server;
+  if (!server.Start(true)) GTEST_SKIP() << "vsftpd with TLS could not start: " << server.Error().toStdString();
+  const cFtpConnection c = server.Connection();
+  ASSERT_TRUE(c.UseTls);
+  {
+    cFtpSession session(c);
+    QStringList lines;
+    session.SetLineSink([&](eFtpLineKind, const QString &line) { lines << line; });
+    ASSERT_EQ(session.Login(), 0u) << session.LastFailure().toStdString();
+    QTemporaryDir local;
+    const QString source = local.filePath(QStringLiteral("s.txt"));
+    WriteAll(source, "over TLS");
+    ASSERT_EQ(session.Store(source, QStringLiteral("/pub/s.txt")), 0u) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(ReadAll(server.Root() + QStringLiteral("/s.txt")), "over TLS");
+    QByteArray body;
+    EXPECT_EQ(session.List(QStringLiteral("/pub"), body), 0u);
+    EXPECT_TRUE(body.contains("s.txt"));
+  }
+  {
+    cFtpConnection untrusted = c;
+    untrusted.CaFile.clear();  // the system's authorities do not know this certificate
+    cFtpSession session(untrusted);
+    EXPECT_EQ(session.Login(), kFtpFailure);
+    EXPECT_FALSE(session.LoggedIn());
+  }
+  {
+    cFtpConnection plain = c;
+    plain.UseTls = false;
+    cFtpSession session(plain);
+    EXPECT_EQ(session.Login(), kFtpFailure);
+  }
+}
+
+}  // namespace
+}  // namespace pelmar
