@@ -16,10 +16,15 @@
 
 namespace pelmar {
 
+// What a chain does to the data on its way: nothing, the transformation while copying to a
+// destination that stores files transformed, or its reversal while copying back.
+enum class eCompression : std::uint8_t { None = 0, Compress = 1, Expand = 2 };
+enum class eEncryption : std::uint8_t { None = 0, Encrypt = 1, Decrypt = 2 };
+
 // What a copy asks of its chain.
 struct cChainRequest {
-  int CompressMode = 0;  // 0 none, 1 compress while copying, 2 expand
-  int EncryptMode = 0;   // 0 none, 1 encrypt while copying, 2 decrypt
+  eCompression Compression = eCompression::None;
+  eEncryption Encryption = eEncryption::None;
   std::int32_t KeyBits = 0;
   QByteArray Key;
   bool WriteSizeHeader = false;

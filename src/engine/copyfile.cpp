@@ -4,13 +4,11 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/fileoperations.h"
-#include "engine/run.h"
 #include "platform/directories.h"
 #include "platform/errorcodes.h"
 #include "platform/fileopcodes.h"
 #include "platform/filestamps.h"
-#include "settings/parameters.h"
+#include "platform/pendingflush.h"
 
 namespace pelmar {
 
@@ -21,22 +19,16 @@ constexpr std::int64_t kCompareBlock = 131072;
 
 // The running totals of one copy and what it reports after each block.
 struct cLoopState {
-  cRun &run;
+  cTransferContext &context;
   bool showProgress;
   std::int64_t totalRead = 0;
   std::int64_t totalWritten = 0;
   std::int64_t writebackStarted = 0;  // bytes whose device writes have been started
 };
 
-void ReportProgress(cRun &run, std::int64_t current) {
-  run.Ui.ProgressBytes(run.P.BytesProcessed + current, run.P.BytesToProcess);
-}
-
 // Progress, pending messages and the run's stop flags after one block.
 std::uint32_t AfterBlock(cLoopState &s) {
-  if (s.showProgress) ReportProgress(s.run, s.totalRead);
-  s.run.Ui.ProcessMessages();
-  return (s.run.CancelRun || s.run.InterruptRequested) ? fileop::kInterrupted : 0;
+  return s.context.AfterBlock(s.totalRead, s.showProgress) ? fileop::kInterrupted : 0;
 }
 
 std::uint32_t CodeOr(const cError &error, std::uint32_t fallback) {
@@ -94,8 +86,9 @@ std::uint32_t KernelLoop(cFileHandle &src, cFileHandle &dst, std::int64_t step, 
   }
 }
 
-std::uint32_t MoveData(cCopyChain &chain, cFileHandle &src, cFileHandle &dst, std::int64_t expected, cLoopState &s) {
-  const int k = CopyBlockExponent(chain.DefaultBufferExponent(), s.run.P.CopyBufferAuto, s.run.P.CopyBufferSize);
+std::uint32_t MoveData(cCopyChain &chain, cFileHandle &src, cFileHandle &dst, std::int64_t expected,
+                       const cCopyOptions &options, cLoopState &s) {
+  const int k = CopyBlockExponent(chain.DefaultBufferExponent(), options.BufferAuto, options.BufferSize);
   const std::int64_t blockSize = std::int64_t(1) << k;
   if (chain.IsPlain()) {
     bool fallback = false;
@@ -106,10 +99,10 @@ std::uint32_t MoveData(cCopyChain &chain, cFileHandle &src, cFileHandle &dst, st
 }
 
 // The finished temporary file replaces the target.
-std::uint32_t PutInPlace(cRun &run, const QString &temp, const QString &target) {
-  if (run.P.Recycle && IsExistingFile(target)) {
+std::uint32_t PutInPlace(cTransferContext &context, const QString &temp, const QString &target) {
+  if (context.Recycle() && IsExistingFile(target)) {
     cError reason;
-    const std::uint32_t code = DeleteToRecycleBin(run, target, &reason);
+    const std::uint32_t code = context.MoveToTrash(target, &reason);
     if (code != 0) {
       RemoveFile(temp);
       return CodeOr(reason, code) | fileop::kTempNotRenamedFlag;
@@ -120,21 +113,20 @@ std::uint32_t PutInPlace(cRun &run, const QString &temp, const QString &target) 
   return 0;
 }
 
-// Hands the flush of a new copy to the run's pending flush (platform/pendingflush.h) where the
-// run goes one way only. After a power failure such a copy may be short with its source's
-// stamps; in a synchronisation a size-difference default that prefers its side could then copy
-// it back over the intact source, so there every copy is flushed before the run goes on.
-bool DeferFlush(cRun &run, const cFileHandle &dst, const QString &directory, std::int64_t bytes) {
-  if (run.P.RunTouchSrc && run.P.RunTouchDest) return false;
-  return run.PendingFlush.Defer(dst, directory, bytes);
+// Hands the flush of a new copy to the context's deferred flush (platform/pendingflush.h) where
+// it offers one (cRunTransfer says when).
+bool DeferFlush(cTransferContext &context, const cFileHandle &dst, const QString &directory, std::int64_t bytes) {
+  cPendingFlush *pending = context.DeferredFlush();
+  return pending && pending->Defer(dst, directory, bytes);
 }
 
 // A safe copy that replaces a file flushes its data before the rename, so that a crash leaves
 // the old version or the new one. A new file has no earlier version to lose: its flush may be
 // deferred, and a copy written in place is not flushed by itself.
-std::uint32_t FlushOrDefer(cRun &run, cFileHandle &dst, std::int64_t bytes, const QString &target, bool safe) {
+std::uint32_t FlushOrDefer(cTransferContext &context, cFileHandle &dst, std::int64_t bytes, const QString &target,
+                           bool safe) {
   if (safe && IsExistingFile(target)) return dst.Flush().code;
-  if (DeferFlush(run, dst, DirectoryPartOf(target), bytes) || !safe) return 0;
+  if (DeferFlush(context, dst, DirectoryPartOf(target), bytes) || !safe) return 0;
   return dst.Flush().code;
 }
 
@@ -142,13 +134,13 @@ std::uint32_t FlushOrDefer(cRun &run, cFileHandle &dst, std::int64_t bytes, cons
 // once (an existing name is never replaced by this) and its flush is deferred; otherwise it
 // is flushed and named "Cpy<random>.tmp" for the rename over the target. `written` receives
 // the name given; `placed` tells that it is the target's.
-std::uint32_t NameUnnamedCopy(cRun &run, cFileHandle &dst, std::int64_t bytes, const QString &directory,
+std::uint32_t NameUnnamedCopy(cTransferContext &context, cFileHandle &dst, std::int64_t bytes, const QString &directory,
                               const QString &target, QString &written, bool &placed) {
   const cError linked = dst.LinkAs(target);
   if (linked.ok()) {
     written = target;
     placed = true;
-    return DeferFlush(run, dst, directory, bytes) ? 0 : dst.Flush().code;
+    return DeferFlush(context, dst, directory, bytes) ? 0 : dst.Flush().code;
   }
   if (linked.code != win::kAlreadyExists) return linked.code | fileop::kTempNotCreatedFlag;
   if (const cError flushed = dst.Flush()) return flushed.code;
@@ -166,7 +158,7 @@ cResult<cFileHandle> CreateSafeTemp(const QString &directory, unsigned permissio
 }
 
 std::unique_ptr<cCopyChain> ChainFor(const cChainRequest &request, const cCopyChainFactory &chains) {
-  if (request.CompressMode == 0 && request.EncryptMode == 0) return MakePlainChain();
+  if (request.Compression == eCompression::None && request.Encryption == eEncryption::None) return MakePlainChain();
   return chains ? chains(request) : nullptr;
 }
 
@@ -177,13 +169,13 @@ int CopyBlockExponent(int chainDefault, bool bufferAuto, int bufferSize) {
   return (k < 10 || k > 30) ? 20 : k;
 }
 
-std::uint32_t CopyFile(cRun &run, const QString &source, const QString &target, std::int64_t &size,
-                       bool writeSizeHeader, bool showProgress, bool safe, std::int32_t keyBits,
-                       const QByteArray &key, int encryptMode, int compressMode,
-                       const cCopyChainFactory &chains, bool *stampsSet) {
+std::uint32_t CopyFile(const QString &source, const QString &target, std::int64_t &size, const cCopyOptions &options,
+                       cTransferContext &context, bool *stampsSet) {
   if (stampsSet) *stampsSet = false;
-  const cChainRequest request{compressMode, encryptMode, keyBits, key, writeSizeHeader, size};
-  std::unique_ptr<cCopyChain> chain = ChainFor(request, chains);
+  const bool safe = options.Safe;
+  const cChainRequest request{options.Compression, options.Encryption, options.KeyBits, options.Key,
+                              options.WriteSizeHeader, size};
+  std::unique_ptr<cCopyChain> chain = ChainFor(request, options.Chains);
   if (!chain) return win::kNotSupported;
   const QString directory = DirectoryPartOf(target);
 
@@ -201,9 +193,9 @@ std::uint32_t CopyFile(cRun &run, const QString &source, const QString &target, 
     return safe ? (dst.error().code | fileop::kTempNotCreatedFlag) : dst.error().code;
   }
 
-  cLoopState state{run, showProgress};
+  cLoopState state{context, options.ShowProgress};
   std::uint32_t code = chain->Begin(*src, *dst);
-  if (!code) code = MoveData(*chain, *src, *dst, status.version.size, state);
+  if (!code) code = MoveData(*chain, *src, *dst, status.version.size, options, state);
   // A source written to during the copy gave a mixture of its old and new content: the copy
   // is refused as if the writer had held the file, and a later attempt copies one version.
   if (!code && src->Version() != status.version) code = win::kSharingViolation;
@@ -213,8 +205,8 @@ std::uint32_t CopyFile(cRun &run, const QString &source, const QString &target, 
   const bool stamped = !code && WriteStamps(*dst, StampsOf(status)).ok();
   bool placed = false;
   if (!code && written.isEmpty())
-    code = NameUnnamedCopy(run, *dst, state.totalWritten, directory, target, written, placed);
-  else if (!code) code = FlushOrDefer(run, *dst, state.totalWritten, target, safe);
+    code = NameUnnamedCopy(context, *dst, state.totalWritten, directory, target, written, placed);
+  else if (!code) code = FlushOrDefer(context, *dst, state.totalWritten, target, safe);
   const cError closed = dst->Close();
   if (!code) code = closed.code;
   chain.reset();
@@ -225,30 +217,53 @@ std::uint32_t CopyFile(cRun &run, const QString &source, const QString &target, 
   }
   size = state.totalRead;
   if (stampsSet) *stampsSet = stamped;
-  return (safe && !placed) ? PutInPlace(run, written, target) : 0;
+  return (safe && !placed) ? PutInPlace(context, written, target) : 0;
 }
 
-std::uint32_t CompareFileContents(cRun &run, const QString &a, const QString &b, std::int64_t &count,
-                                  bool showProgress) {
+namespace {
+
+class cLocalReadStream final : public cReadStream {
+ public:
+  explicit cLocalReadStream(cFileHandle file) : m_file(std::move(file)) {}
+  cResult<std::int64_t> ReadFull(char *buffer, std::int64_t length) override { return m_file.ReadFull(buffer, length); }
+
+ private:
+  cFileHandle m_file;
+};
+
+}  // namespace
+
+cResult<std::unique_ptr<cReadStream>> OpenLocalForReading(const QString &path) {
+  auto file = cFileHandle::OpenForReading(path);
+  if (!file) return file.error();
+  return std::unique_ptr<cReadStream>(std::make_unique<cLocalReadStream>(std::move(*file)));
+}
+
+std::uint32_t CompareContents(cReadStream &a, cReadStream &b, std::int64_t &count, bool showProgress,
+                              cTransferContext &context) {
   count = 0;
-  auto fileA = cFileHandle::OpenForReading(a);
-  if (!fileA) return fileA.error().code;
-  auto fileB = cFileHandle::OpenForReading(b);
-  if (!fileB) return fileB.error().code;
   std::vector<char> bufferA(kCompareBlock), bufferB(kCompareBlock);
   for (;;) {
-    auto readA = fileA->ReadFull(bufferA.data(), kCompareBlock);
+    auto readA = a.ReadFull(bufferA.data(), kCompareBlock);
     if (!readA) return readA.error().code;
-    auto readB = fileB->ReadFull(bufferB.data(), kCompareBlock);
+    auto readB = b.ReadFull(bufferB.data(), kCompareBlock);
     if (!readB) return readB.error().code;
     count += *readB;
-    if (showProgress) ReportProgress(run, count);
-    run.Ui.ProcessMessages();
-    if (run.CancelRun || run.InterruptRequested) return fileop::kInterrupted;
+    if (context.AfterBlock(count, showProgress)) return fileop::kInterrupted;
     if (*readA != *readB) return fileop::kSizesDiffer;
     if (std::memcmp(bufferA.data(), bufferB.data(), std::size_t(*readA)) != 0) return fileop::kContentsDiffer;
     if (*readA == 0) return 0;
   }
+}
+
+std::uint32_t CompareFileContents(const QString &a, const QString &b, std::int64_t &count, bool showProgress,
+                                  cTransferContext &context) {
+  count = 0;
+  auto streamA = OpenLocalForReading(a);
+  if (!streamA) return streamA.error().code;
+  auto streamB = OpenLocalForReading(b);
+  if (!streamB) return streamB.error().code;
+  return CompareContents(**streamA, **streamB, count, showProgress, context);
 }
 
 }  // namespace pelmar

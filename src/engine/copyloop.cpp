@@ -11,19 +11,19 @@
 #include "engine/runreport.h"
 #include "engine/stamptransfer.h"
 #include "log/errordescription.h"
-#include "platform/directories.h"
-#include "platform/dirsep.h"
+#include "engine/rundestination.h"
 #include "platform/fileattributes.h"
 #include "platform/fileopcodes.h"
-#include "platform/filetime.h"
-#include "platform/security.h"
 #include "settings/parameters.h"
 
 namespace pelmar {
 namespace {
 
-// One side of a copy: where the bytes come from (giving) or go to (taking).
+// One side of a copy: where the bytes come from (giving) or go to (taking). `path` and
+// `directory` are the texts of the file and its directory as logs and windows show them.
 struct cSide {
+  cDestination *tree = nullptr;
+  cRelPath rel;
   QString path;
   QString directory;
   cFileInfo *info = nullptr;
@@ -32,7 +32,8 @@ struct cSide {
 
 class cCopyLoop {
  public:
-  explicit cCopyLoop(cRun &run) : m_run(run), m_p(run.P) {}
+  explicit cCopyLoop(cRun &run)
+      : m_run(run), m_p(run.P), m_source(RunSource(run)), m_destination(RunDestination(run)), m_transfer(run) {}
 
   void Run() {
     m_budget = m_p.Retry;
@@ -64,8 +65,10 @@ class cCopyLoop {
   bool Item(int index) {
     cCandidate &c = m_run.Candidates[std::size_t(index)];
     if (c.Flags & kDone) return true;
-    const QString srcPath = SideFilePath(m_run, c, eSide::Source);
-    const QString destPath = SideFilePath(m_run, c, eSide::Destination);
+    const cRelPath srcRel = SideRelPath(m_run, c, eSide::Source);
+    const cRelPath destRel = SideRelPath(m_run, c, eSide::Destination);
+    const QString srcPath = m_source.Display(srcRel);
+    const QString destPath = m_destination.Display(destRel);
     cLogFileText srcText = FileText(m_run, srcPath, c.SrcInfo);
     cLogFileText destText = FileText(m_run, destPath, c.DestInfo);
     switch (c.action()) {
@@ -85,8 +88,11 @@ class cCopyLoop {
         return true;
     }
     const bool forward = c.action() == kForward;
-    cSide giving{forward ? srcPath : destPath, {}, forward ? &c.SrcInfo : &c.DestInfo, forward ? srcText : destText};
-    cSide taking{forward ? destPath : srcPath, {}, forward ? &c.DestInfo : &c.SrcInfo, forward ? destText : srcText};
+    cDestination *srcTree = &m_source, *destTree = &m_destination;
+    cSide giving{forward ? srcTree : destTree, forward ? srcRel : destRel, forward ? srcPath : destPath, {},
+                 forward ? &c.SrcInfo : &c.DestInfo, forward ? srcText : destText};
+    cSide taking{forward ? destTree : srcTree, forward ? destRel : srcRel, forward ? destPath : srcPath, {},
+                 forward ? &c.DestInfo : &c.SrcInfo, forward ? destText : srcText};
     giving.directory = DirectoryPartOf(giving.path);
     taking.directory = DirectoryPartOf(taking.path);
     ShowPair(giving, taking);
@@ -123,11 +129,11 @@ class cCopyLoop {
     if (c.FolderIndex == m_lastFolder) return;
     m_lastFolder = c.FolderIndex;
     const bool create = forward ? m_p.CreateDestDirs : m_p.CreateSrcDirs;
-    if (!create) return;
-    const QString directory =
-        forward ? joinDrive(m_p.RunDestDrive, m_p.DestFolders[c.FolderIndex])
-                : joinDrive(m_p.RunSrcDrive, m_p.SrcFolders[c.FolderIndex]);
-    if (!IsExistingDirectory(directory)) CreateDirectoryPath(m_run, directory);
+    cDestination &tree = forward ? m_destination : static_cast<cDestination &>(m_source);
+    if (!create || !tree.Features().HoldsEmptyDirectories) return;
+    const cRelPath directory =
+        cRelPath::Directory(forward ? m_p.DestFolders[c.FolderIndex] : m_p.SrcFolders[c.FolderIndex]);
+    if (!tree.HasDirectory(directory)) CreateDirectoryPath(m_run, tree, directory);
   }
 
   // The taking side's attributes with those cleared that the setting Attributes allows to
@@ -138,7 +144,7 @@ class cCopyLoop {
     if ((had & kAttrReadOnly) && (m_p.Attributes & 1)) attributes &= ~std::uint32_t(kAttrReadOnly);
     if ((had & kAttrHidden) && (m_p.Attributes & 2)) attributes &= ~std::uint32_t(kAttrHidden);
     if ((had & kAttrSystem) && (m_p.Attributes & 4)) attributes &= ~std::uint32_t(kAttrSystem);
-    if (attributes != had && taking.info->exists()) SetFileAttributes(taking.path, attributes);
+    if (attributes != had && taking.info->exists()) taking.tree->SetAttributes(taking.rel, attributes);
     return attributes;
   }
 
@@ -148,10 +154,16 @@ class cCopyLoop {
     std::uint32_t code = fileop::kReadOnlyNotAllowed;
     bool stampsSet = false;
     if (!(targetAttributes & kAttrReadOnly) || !taking.info->exists()) {
-      const int compress = m_p.DirZlib ? (forward ? 1 : 2) : 0;
-      const int encrypt = m_p.DirAes ? (forward ? 1 : 2) : 0;
-      code = CopyFile(m_run, giving.path, taking.path, bytes, true, true, m_p.SafeCopy,
-                      std::int32_t(8 * m_p.KeyCache.size()), m_p.KeyCache, encrypt, compress, {}, &stampsSet);
+      cTransferResult result;
+      result.BytesRead = bytes;
+      code = forward ? m_destination.Put(m_source.Local(giving.rel), taking.rel, bytes, RunTransferOptions(m_run),
+                                         m_transfer, result)
+                     : m_destination.Retrieve(giving.rel, m_source.Local(taking.rel), RunTransferOptions(m_run),
+                                              m_transfer, result);
+      if (code == 0) {
+        bytes = result.BytesRead;
+        stampsSet = result.StampsSet;
+      }
     }
     if (code != 0 && code != fileop::kInterrupted && m_p.VerifyErrors) code = ConfirmError(giving, taking, code);
     if (code != 0) return Failure(index, c, giving, taking, code);
@@ -163,7 +175,10 @@ class cCopyLoop {
   std::uint32_t ConfirmError(const cSide &giving, const cSide &taking, std::uint32_t code) {
     m_run.Ui.ProgressRedLabel(QStringLiteral("Verifying error ..."));
     std::int64_t count = 0;
-    const bool equal = CompareFileContents(m_run, giving.path, taking.path, count, false) == 0;
+    auto givingStream = giving.tree->OpenForReading(giving.rel);
+    auto takingStream = taking.tree->OpenForReading(taking.rel);
+    const bool equal = givingStream && takingStream &&
+                       CompareContents(**givingStream, **takingStream, count, false, m_transfer) == 0;
     m_run.Ui.ProgressRedLabel(QString());
     if (!equal) return code;
     RunLog(m_run, u"ERRORNOTCONFIRMED", giving.path, code, {taking.path});
@@ -185,8 +200,8 @@ class cCopyLoop {
     m_p.BytesProcessed += size;
     c.Flags |= kDone;
     if (m_p.Verify) c.Flags |= kToVerify;
-    if (!stampsSet) {
-      SetFileAttributes(taking.path, 0);  // a read-only target would refuse its stamps
+    if (!stampsSet && taking.tree->Features().SetsStamps) {
+      taking.tree->SetAttributes(taking.rel, 0);  // a read-only target would refuse its stamps
       TransferStampsAsked(giving, taking);
     }
     if (!m_run.CancelRun) TransferProperties(forward, giving, taking);
@@ -199,7 +214,7 @@ class cCopyLoop {
     const std::int64_t difference = bytesRead - giving.info->Size;
     m_p.BytesToProcess += difference;
     giving.info->Size = bytesRead;
-    if (const std::uint64_t written = RunWriteTime(m_run, giving.path)) giving.info->WriteTime = written;
+    if (const std::uint64_t written = RunWriteTime(m_run, *giving.tree, giving.rel)) giving.info->WriteTime = written;
     giving.text = FileText(m_run, giving.path, *giving.info);
     c.SortDate = giving.info->WriteTime;
     c.SortSize = bytesRead;
@@ -220,7 +235,8 @@ class cCopyLoop {
 
   void TransferStampsAsked(const cSide &giving, const cSide &taking) {
     for (;;) {
-      const cStampsResult result = TransferStamps(m_run, giving.path, taking.path, *giving.info);
+      const cStampsResult result =
+          TransferStamps(m_run, *giving.tree, giving.rel, *taking.tree, taking.rel, *giving.info);
       if (result.Ok) return;
       RunLog(m_run, u"STAMPSNOTCOPIED", taking.path, result.Code);
       m_run.CountError();
@@ -229,9 +245,12 @@ class cCopyLoop {
   }
 
   void TransferProperties(bool forward, const cSide &giving, const cSide &taking) {
-    if (m_p.TransferPermissions || m_p.TransferOwner) {
+    if ((m_p.TransferPermissions || m_p.TransferOwner) && m_destination.Features().CarriesProperties) {
+      const cRelPath &destRel = forward ? taking.rel : giving.rel;
+      const QString local = m_source.Local(forward ? giving.rel : taking.rel);
       for (;;) {
-        const std::uint32_t code = TransferSecurity(giving.path, taking.path, m_p.TransferPermissions, m_p.TransferOwner);
+        const std::uint32_t code =
+            m_destination.TransferProperties(destRel, local, forward, m_p.TransferPermissions, m_p.TransferOwner);
         if (code == 0) {
           RunLogFiles(m_run, forward ? u"PROPERTIESCOPIEDFORWARD" : u"PROPERTIESCOPIEDBACKWARD",
                       giving.text, 0, taking.text);
@@ -246,11 +265,11 @@ class cCopyLoop {
       }
     }
     for (;;) {
-      const cError error = SetFileAttributes(taking.path, giving.info->FileAttributes);
-      if (!error) return;
-      RunLog(m_run, u"ATTRIBUTESNOTCOPIED", taking.path, error.code);
+      const std::uint32_t code = taking.tree->SetAttributes(taking.rel, giving.info->FileAttributes);
+      if (!code) return;
+      RunLog(m_run, u"ATTRIBUTESNOTCOPIED", taking.path, code);
       m_run.CountError();
-      if (AskAfter(eReportKey::ATTRIBUTESNOTCOPIED, taking.path, error.code, false) != eNext::Repeat) return;
+      if (AskAfter(eReportKey::ATTRIBUTESNOTCOPIED, taking.path, code, false) != eNext::Repeat) return;
     }
   }
 
@@ -266,7 +285,7 @@ class cCopyLoop {
   }
 
   bool Interrupted(int index, cCandidate &c, const cSide &giving, const cSide &taking, std::uint32_t code) {
-    if (taking.info->exists()) SetFileAttributes(taking.path, taking.info->FileAttributes);
+    if (taking.info->exists()) taking.tree->SetAttributes(taking.rel, taking.info->FileAttributes);
     m_run.Ui.ProgressQuestionMark(true);
     RunLogFiles(m_run, u"ERROR", giving.text, code, taking.text);
     m_run.CountError();
@@ -336,6 +355,9 @@ class cCopyLoop {
 
   cRun &m_run;
   cParameters &m_p;
+  cDirectoryTree &m_source;
+  cDestination &m_destination;
+  cRunTransfer m_transfer;
   int m_budget = 0;
   int m_lastFolder = -1;
 };

@@ -7,10 +7,8 @@
 #include "engine/run.h"
 #include "engine/runreport.h"
 #include "engine/stamptransfer.h"
-#include "platform/directories.h"
-#include "platform/dirsep.h"
+#include "engine/rundestination.h"
 #include "platform/fileattributes.h"
-#include "platform/security.h"
 #include "settings/parameters.h"
 
 namespace pelmar {
@@ -47,15 +45,20 @@ void RemoveEmptyDirectories(cRun &run) {
   const bool src = p.DeleteEmptySrcDirs && p.RunTouchSrc;
   const bool dest = p.DeleteEmptyDestDirs && p.RunTouchDest;
   if (!src && !dest) return;
+  cDestination &source = RunSource(run);
+  cDestination &destination = RunDestination(run);
+  // A destination that keeps no empty directories has none to remove.
+  const bool destHolds = dest && destination.Features().HoldsEmptyDirectories;
   run.Ui.InfoOpen(QStringLiteral("Deleting empty directories ..."), false);
   for (int i = p.SrcFolders.Count() - 1; i >= 0 && !run.CancelRun; --i) {
-    if (src) RemoveEmptyDirectory(run, joinDrive(p.RunSrcDrive, p.SrcFolders[i]));
-    if (dest && i < p.DestFolders.Count()) RemoveEmptyDirectory(run, joinDrive(p.RunDestDrive, p.DestFolders[i]));
+    if (src) RemoveEmptyDirectory(run, source, cRelPath::Directory(p.SrcFolders[i]));
+    if (destHolds && i < p.DestFolders.Count())
+      RemoveEmptyDirectory(run, destination, cRelPath::Directory(p.DestFolders[i]));
     run.Ui.ProcessMessages();
   }
-  if (dest && !run.CancelRun) {
-    RemoveEmptyDirectory(run, joinDrive(p.RunDestDrive, p.EffectiveDestDir));
-    RemoveEmptyDirectory(run, joinDrive(p.RunDestDrive, p.RunDestDirectory));
+  if (destHolds && !run.CancelRun) {
+    RemoveEmptyDirectory(run, destination, cRelPath::Directory(p.EffectiveDestDir));
+    RemoveEmptyDirectory(run, destination, cRelPath::Directory(p.RunDestDirectory));
   }
   run.Ui.InfoExtra(QString());
   run.Ui.InfoClose();
@@ -71,6 +74,8 @@ void CreateAllDirectories(cRun &run) {
   const bool toDest = p.CreateAllDestDirs && p.RunTouchDest;
   const bool toSrc = p.CreateAllSrcDirs && p.RunTouchSrc;
   if (!toDest && !toSrc) return;
+  cDestination &source = RunSource(run);
+  cDestination &destination = RunDestination(run);
   run.Ui.InfoOpen(QStringLiteral("Creating directories ..."), false);
   p.LeafFolders.Clear();
   p.LeafDestFolders.Clear();
@@ -81,15 +86,18 @@ void CreateAllDirectories(cRun &run) {
   for (int pass = 0; pass < 2; ++pass) {
     const bool forward = pass == 0;
     if (forward ? !toDest : !toSrc) continue;
+    cDestination &targetTree = forward ? destination : source;
+    cDestination &modelTree = forward ? source : destination;
+    if (!targetTree.Features().HoldsEmptyDirectories) continue;
     for (int i = 0; i < p.LeafFolders.Count() && !run.CancelRun; ++i) {
       if (p.LeafDestFolders[i].isEmpty()) continue;  // outside the common root: no mapping
-      const QString src = joinDrive(p.RunSrcDrive, p.LeafFolders[i]);
-      const QString dest = joinDrive(p.RunDestDrive, p.LeafDestFolders[i]);
-      const QString &target = forward ? dest : src;
-      const QString &model = forward ? src : dest;
-      if (!IsExistingDirectory(target) && IsExistingDirectory(model)) {
-        PaceExtra(run, target);
-        CreateDirectoryPath(run, target);
+      const cRelPath src = cRelPath::Directory(p.LeafFolders[i]);
+      const cRelPath dest = cRelPath::Directory(p.LeafDestFolders[i]);
+      const cRelPath &target = forward ? dest : src;
+      const cRelPath &model = forward ? src : dest;
+      if (!targetTree.HasDirectory(target) && modelTree.HasDirectory(model)) {
+        PaceExtra(run, targetTree.Display(target));
+        CreateDirectoryPath(run, targetTree, target);
       }
       run.Ui.ProcessMessages();
     }
@@ -101,31 +109,45 @@ void CreateAllDirectories(cRun &run) {
 void TransferDirectoryProperties(cRun &run) {
   cParameters &p = run.P;
   if (!(p.TransferDirProperties && p.RunTouchDest)) return;
+  cDirectoryTree &sourceTree = RunSource(run);
+  cDestination &destination = RunDestination(run);
+  // Directories of a destination that keeps none carry no properties either.
+  if (!destination.Features().HoldsEmptyDirectories) return;
   run.Ui.InfoOpen(QStringLiteral("Transferring directory properties ..."), false);
   for (int i = 0; i < p.PropertyFolders.Count() && !run.CancelRun; ++i) {
     const QString mapped = DestinationOf(p, p.PropertyFolders[i]);
     if (mapped.isEmpty()) continue;
-    const QString source = joinDrive(p.RunSrcDrive, p.PropertyFolders[i]);
-    const QString target = joinDrive(p.RunDestDrive, mapped);
-    if (!IsExistingDirectory(source) || !IsExistingDirectory(target)) continue;
+    const cRelPath sourceRel = cRelPath::Directory(p.PropertyFolders[i]);
+    const cRelPath targetRel = cRelPath::Directory(mapped);
+    if (!sourceTree.HasDirectory(sourceRel) || !destination.HasDirectory(targetRel)) continue;
+    const QString source = sourceTree.Display(sourceRel);
+    const QString target = destination.Display(targetRel);
     PaceExtra(run, source + QStringLiteral(" to ") + target);
-    if (const std::uint32_t code = TransferDirectoryStamps(source, target)) {
-      RunLog(run, u"STAMPSNOTCOPIED", target, code);
-      run.CountError();
-    } else {
-      RunLog(run, u"STAMPSCOPIEDFORWARD", source, 0, {target});
+    if (destination.Features().SetsStamps) {
+      if (const std::uint32_t code = TransferDirectoryStamps(sourceTree, sourceRel, destination, targetRel)) {
+        RunLog(run, u"STAMPSNOTCOPIED", target, code);
+        run.CountError();
+      } else {
+        RunLog(run, u"STAMPSCOPIEDFORWARD", source, 0, {target});
+      }
     }
-    if (const std::uint32_t code = TransferSecurity(source, target, true, true)) {
+    if (!destination.Features().CarriesProperties) {
+      run.Ui.ProcessMessages();
+      continue;
+    }
+    if (const std::uint32_t code =
+            destination.TransferProperties(targetRel, sourceTree.Local(sourceRel), true, true, true)) {
       RunLog(run, u"PROPERTIESNOTCOPIED", target, code);
       run.CountError();
     } else {
       RunLog(run, u"PROPERTIESCOPIEDFORWARD", source, 0, {target});
       ++run.Counters.PropertiesCopiedForward;
     }
-    auto attributes = GetFileAttributes(source);
-    const cError error = attributes.ok() ? SetFileAttributes(target, *attributes) : attributes.error();
-    if (error) {
-      RunLog(run, u"ATTRIBUTESNOTCOPIED", target, error.code);
+    auto attributes = GetFileAttributes(sourceTree.Local(sourceRel));
+    const std::uint32_t code =
+        attributes.ok() ? destination.SetAttributes(targetRel, *attributes) : attributes.error().code;
+    if (code) {
+      RunLog(run, u"ATTRIBUTESNOTCOPIED", target, code);
       run.CountError();
     } else {
       RunLog(run, u"ATTRIBUTESCOPIEDFORWARD", source, 0, {target});

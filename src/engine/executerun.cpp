@@ -158,18 +158,19 @@ class cRunDriver {
 
   // Step 31.
   void Result() {
+    RunSteps::FinishDestination(m_run);
     m_run.RunResult = kRunSuccess;
     if (m_run.CancelRun) {
       RunSteps::LogCanceled(m_run);
       m_run.RunResult = kRunCanceled;
     }
     if (m_run.ErrorCount > 0) m_run.RunResult = kRunErrors;
-    RunSteps::FinishDestination(m_run);
     RunSteps::WriteSummary(m_run);
   }
 
   // Step 32: an unexpected failure ends the steps at once.
   void Fail(const QString &message) {
+    if (m_run.Destination) m_run.Destination->Abandon();
     m_run.Ui.InfoClose();
     RunSteps::ReportGeneralError(m_run, message);
     m_run.CountError();

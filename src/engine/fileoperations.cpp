@@ -30,17 +30,6 @@ void ShowExtraPace(cRun &run, const QString &text) {
   if (run.P.SlowDown > 0 && !run.Ui.ShiftHeld()) run.Ui.Sleep(run.P.SlowDown);
 }
 
-std::uint32_t DeleteOne(cRun &run, const QString &path, std::uint32_t attributes) {
-  if (attributes & attr::kReadOnly) {
-    if (!(run.P.Attributes & kOverwriteReadOnly)) return fileop::kReadOnlyNotAllowed;
-    SetFileAttributes(path, attributes & ~attr::kReadOnly);
-  }
-  if (run.P.Recycle) {
-    return DeleteToRecycleBin(run, path);
-  }
-  return RemoveFile(path).code;
-}
-
 }  // namespace
 
 std::uint32_t DeleteToRecycleBin(cRun &run, const QString &path, cError *reason) {
@@ -52,25 +41,31 @@ std::uint32_t DeleteToRecycleBin(cRun &run, const QString &path, cError *reason)
   return IsExistingFile(path) ? fileop::kStillExistsAfterRecycle : 0;
 }
 
-QString SideFilePath(const cRun &run, const cCandidate &candidate, eSide side) {
-  const bool source = side == eSide::Source;
-  const auto &folders = source ? run.P.SrcFolders : run.P.DestFolders;
+bool OverwritesReadOnly(const cRun &run) { return run.P.Attributes & kOverwriteReadOnly; }
+
+cRelPath SideRelPath(const cRun &run, const cCandidate &candidate, eSide side) {
+  const auto &folders = side == eSide::Source ? run.P.SrcFolders : run.P.DestFolders;
   const QString folder = candidate.FolderIndex >= 0 && candidate.FolderIndex < folders.Count()
                              ? folders[candidate.FolderIndex]
                              : QString(QChar(kDirSep));
-  return joinDrive(source ? run.P.RunSrcDrive : run.P.RunDestDrive, folder) + candidate.fileName();
+  return cRelPath::File(folder, candidate.fileName());
+}
+
+QString SideFilePath(cRun &run, const cCandidate &candidate, eSide side) {
+  return RunSide(run, side).Display(SideRelPath(run, candidate, side));
 }
 
 std::uint32_t DeleteSideFile(cRun &run, const cCandidate &candidate, eSide side, const cLogFileText *details) {
   const cFileInfo &info = side == eSide::Source ? candidate.SrcInfo : candidate.DestInfo;
-  return DeleteFileLogged(run, SideFilePath(run, candidate, side), info.FileAttributes, details);
+  return DeleteFileLogged(run, RunSide(run, side), SideRelPath(run, candidate, side), info.FileAttributes, details);
 }
 
-std::uint32_t DeleteFileLogged(cRun &run, const QString &path, std::uint32_t attributes,
+std::uint32_t DeleteFileLogged(cRun &run, cDestination &tree, const cRelPath &file, std::uint32_t attributes,
                                const cLogFileText *details) {
   cLogFileText entry = details ? *details : cLogFileText{};
-  entry.path = path;
-  const std::uint32_t code = DeleteOne(run, path, attributes);
+  entry.path = tree.Display(file);
+  cRunTransfer transfer(run);
+  const std::uint32_t code = tree.Remove(file, attributes, OverwritesReadOnly(run), transfer);
   if (code == 0) {
     LogEntry(run, u"FILEDELETED", entry);
     ++run.Counters.FilesDeleted;
@@ -81,18 +76,19 @@ std::uint32_t DeleteFileLogged(cRun &run, const QString &path, std::uint32_t att
   return code;
 }
 
-int CreateDirectoryPath(cRun &run, const QString &path) {
-  const QStringList parts = path.split(QChar(kDirSep), Qt::SkipEmptyParts);
-  QString prefix = path.startsWith(QChar(kDirSep)) ? QString(QChar(kDirSep)) : QString();
+int CreateDirectoryPath(cRun &run, cDestination &tree, const cRelPath &directory) {
+  const QStringList parts = directory.Text().split(QChar(kDirSep), Qt::SkipEmptyParts);
+  cRelPath level;
   int created = 0;
   for (const QString &part : parts) {
-    prefix += part + QChar(kDirSep);
-    if (IsExistingDirectory(prefix)) continue;
-    if (const cError e = CreateDirectory(prefix)) {
-      LogEntry(run, u"DIRECTORYNOTCREATED", {prefix}, e.code);
+    level = cRelPath::Directory(level.Text() + part);
+    if (tree.HasDirectory(level)) continue;
+    const QString shown = tree.Display(level);
+    if (const std::uint32_t code = tree.MakeDirectory(level)) {
+      LogEntry(run, u"DIRECTORYNOTCREATED", {shown}, code);
       run.CountError();
     } else {
-      LogEntry(run, u"DIRECTORYCREATED", {prefix});
+      LogEntry(run, u"DIRECTORYCREATED", {shown});
       ++run.Counters.DirsCreated;
       ++created;
     }
@@ -100,24 +96,17 @@ int CreateDirectoryPath(cRun &run, const QString &path) {
   return created;
 }
 
-bool RemoveEmptyDirectory(cRun &run, const QString &path) {
-  if (!IsExistingDirectory(path) || !IsDirectoryEmpty(path)) return false;
-  std::uint32_t code = 0;
-  auto attributes = GetFileAttributes(path);
-  if (!attributes) {
-    code = attributes.error().code;
-  } else if (*attributes & attr::kReadOnly) {
-    if (run.P.Attributes & kOverwriteReadOnly) SetFileAttributes(path, 0);
-    else code = win::kAccessDenied;
-  }
-  ShowExtraPace(run, path);
-  if (code == 0) code = RemoveDirectory(path).code;
+bool RemoveEmptyDirectory(cRun &run, cDestination &tree, const cRelPath &directory) {
+  const std::uint32_t code = tree.RemoveEmptyDirectory(directory, OverwritesReadOnly(run));
+  if (code == win::kFileNotFound || code == win::kPathNotFound || code == win::kDirNotEmpty) return false;
+  const QString shown = tree.Display(directory);
+  ShowExtraPace(run, shown);
   if (code == 0) {
-    LogEntry(run, u"DIRECTORYDELETED", {path});
+    LogEntry(run, u"DIRECTORYDELETED", {shown});
     ++run.Counters.DirsDeleted;
     return true;
   }
-  LogEntry(run, u"DIRECTORYNOTDELETED", {path}, code);
+  LogEntry(run, u"DIRECTORYNOTDELETED", {shown}, code);
   run.CountError();
   return false;
 }

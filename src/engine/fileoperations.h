@@ -1,12 +1,15 @@
 // The file and directory operations of a run that log their own entries: deleting one side's
 // file of a candidate, creating a directory path level by level, and removing an empty
-// directory. Each writes its log entry, counts its result in the run and never asks anything.
+// directory, on either side's tree (engine/rundestination.h). Each writes its log entry, counts
+// its result in the run and never asks anything.
 #pragma once
 
 #include <QString>
 #include <cstdint>
 
+#include "engine/rundestination.h"
 #include "log/logformat.h"
+#include "platform/relpath.h"
 #include "platform/result.h"
 
 namespace pelmar {
@@ -20,11 +23,13 @@ struct cCandidate;
 // system's failure.
 std::uint32_t DeleteToRecycleBin(cRun &run, const QString &path, cError *reason = nullptr);
 
-enum class eSide { Source, Destination };
+// The place of one side's file of a candidate inside that side's tree: the folder of the
+// candidate's folder index (the root when the index is outside the folder list) + its name.
+cRelPath SideRelPath(const cRun &run, const cCandidate &candidate, eSide side);
 
-// The full path of one side's file of a candidate: that side's run drive + the folder of the
-// candidate's folder index + its file name.
-QString SideFilePath(const cRun &run, const cCandidate &candidate, eSide side);
+// The full path of one side's file of a candidate as logs and windows show it: that side's
+// Display of SideRelPath.
+QString SideFilePath(cRun &run, const cCandidate &candidate, eSide side);
 
 // Deletes one side's file of a candidate. A file with the read-only attribute is deleted only
 // when the setting Attributes has the flag 1 (its read-only attribute is cleared first);
@@ -35,22 +40,25 @@ QString SideFilePath(const cRun &run, const cCandidate &candidate, eSide side);
 std::uint32_t DeleteSideFile(cRun &run, const cCandidate &candidate, eSide side,
                              const cLogFileText *details = nullptr);
 
-// Deletes the file at `path` as DeleteSideFile does, with `attributes` as that file's known
-// attributes (the read-only rule looks at them).
-std::uint32_t DeleteFileLogged(cRun &run, const QString &path, std::uint32_t attributes,
+// Deletes the file `file` of `tree` as DeleteSideFile does, with `attributes` as that file's
+// known attributes (the read-only rule looks at them).
+std::uint32_t DeleteFileLogged(cRun &run, cDestination &tree, const cRelPath &file, std::uint32_t attributes,
                                const cLogFileText *details = nullptr);
 
-// Creates every missing directory of `path` from the top down. Each one created is logged as
-// DIRECTORYCREATED and counted in DirsCreated; each failure is logged as DIRECTORYNOTCREATED
-// with its code and counted as an error, and the walk goes on with the next level. Returns the
-// number of directories created.
-int CreateDirectoryPath(cRun &run, const QString &path);
+// Creates every missing directory of `directory` in `tree` from the top down. Each one created
+// is logged as DIRECTORYCREATED and counted in DirsCreated; each failure is logged as
+// DIRECTORYNOTCREATED with its code and counted as an error, and the walk goes on with the
+// next level. Returns the number of directories created.
+int CreateDirectoryPath(cRun &run, cDestination &tree, const cRelPath &directory);
 
-// Removes `path` when it is an existing, empty directory (a hidden entry makes it non-empty);
-// otherwise nothing happens and nothing is logged. A read-only directory is removed only when
-// Attributes has the flag 1 (else 5, access denied). With ShowExtra the path is shown and the
-// run paces by SlowDown. Logs DIRECTORYDELETED (counting DirsDeleted) and returns true, or logs
-// DIRECTORYNOTDELETED with the code (counting an error) and returns false.
-bool RemoveEmptyDirectory(cRun &run, const QString &path);
+// Removes `directory` of `tree` when it is an existing, empty directory (a hidden entry makes
+// it non-empty); otherwise nothing happens and nothing is logged. A read-only directory is
+// removed only when Attributes has the flag 1 (else 5, access denied). With ShowExtra the path
+// is shown and the run paces by SlowDown. Logs DIRECTORYDELETED (counting DirsDeleted) and
+// returns true, or logs DIRECTORYNOTDELETED with the code (counting an error) and returns false.
+bool RemoveEmptyDirectory(cRun &run, cDestination &tree, const cRelPath &directory);
+
+// True when the setting Attributes allows overwriting and deleting read-only files.
+bool OverwritesReadOnly(const cRun &run);
 
 }  // namespace pelmar

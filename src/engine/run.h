@@ -10,7 +10,7 @@
 
 #include "engine/candidate.h"
 #include "engine/runui.h"
-#include "destinations/destination.h"
+#include "destinations/directorytree.h"
 #include "log/errordescription.h"
 #include "platform/pendingflush.h"
 
@@ -62,8 +62,10 @@ class cRun {
   cDriveServices *Drives = nullptr;
   // The private temporary directories of this process; null: none (tests).
   cTempDirs *TempDirs = nullptr;
-  // The destination side of the run, from the destination step to the end of the run
-  // (engine/rundestination.h); null before, and when the profile's kind cannot be run.
+  // The two sides of the run (engine/rundestination.h): the source tree, and the destination
+  // from the destination step to the end of the run. Reach them through RunSource and
+  // RunDestination, which make them on first use.
+  std::unique_ptr<cDirectoryTree> Source;
   std::unique_ptr<cDestination> Destination;
   // Makes the run's destination in place of the profile's kind; empty: the profile's (tests
   // give an in-memory destination here).

@@ -5,16 +5,31 @@
 
 #include <memory>
 
-#include "destinations/destination.h"
+#include "destinations/directorytree.h"
 
 namespace pelmar {
 
 class cRun;
 
+// Why the profile's kind of destination cannot be run by this build; empty when it can.
+QString DestinationRefusal(const cRun &run);
+
 // Makes the destination of the run's profile (DestType, RunDestDrive, the time base of
-// UseUTC). Returns null, with `refusal` set to the message, for a kind this build cannot run.
+// UseUTC, the stored form of DirZlib and DirAes); null for a kind DestinationRefusal refuses.
 // A test may put its own factory into cRun::MakeDestination; it is asked first.
-std::unique_ptr<cDestination> MakeRunDestination(cRun &run, QString &refusal);
+std::unique_ptr<cDestination> MakeRunDestination(cRun &run);
+
+// The run's destination and source tree, made on first use from the run's expanded values
+// (the destination step makes the destination once the drives are known).
+cDestination &RunDestination(cRun &run);
+cDirectoryTree &RunSource(cRun &run);
+
+// The options of the run's copies (SafeCopy, CopyBufferAuto, CopyBufferSize).
+cTransferOptions RunTransferOptions(const cRun &run);
+
+// The tree of one side of the run.
+enum class eSide { Source, Destination };
+cDestination &RunSide(cRun &run, eSide side);
 
 // The run as the context of a destination's transfers: AfterBlock reports BytesProcessed plus
 // the bytes of the current file against BytesToProcess and stops on CancelRun or

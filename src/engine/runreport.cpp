@@ -57,8 +57,9 @@ cLogFileText FileText(const cRun &run, const QString &path, const cFileInfo &inf
   return text;
 }
 
-std::uint64_t RunWriteTime(const cRun &run, const QString &path) {
-  const std::uint64_t utc = ReadWriteTime(path);
+std::uint64_t RunWriteTime(const cRun &run, cDestination &tree, const cRelPath &file) {
+  auto stamps = tree.ReadStamps(file);
+  const std::uint64_t utc = stamps ? stamps->LastWrite : 0;
   if (utc == 0 || run.P.UseUTC) return utc;
   return FileTimeUtcToLocal(utc);
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "destinations/destination.h"
 #include "engine/reporttable.h"
 #include "engine/showreport.h"
 #include "log/logformat.h"
@@ -29,9 +30,9 @@ void RunLogFiles(cRun &run, QStringView key, const cLogFileText &first, std::uin
 // and long time.
 cLogFileText FileText(const cRun &run, const QString &path, const cFileInfo &info);
 
-// A file time of the run's time base (UTC with UseUTC, local otherwise) read from the disk:
-// the file's last-write time converted as the search converts it; 0 when the path is missing.
-std::uint64_t RunWriteTime(const cRun &run, const QString &path);
+// A file time of the run's time base (UTC with UseUTC, local otherwise) read from `tree`: the
+// file's last-write time converted as the search converts it; 0 when it cannot be read.
+std::uint64_t RunWriteTime(const cRun &run, cDestination &tree, const cRelPath &file);
 
 // "Show extra information": shows `text` in the information window, lets messages run and then
 // waits SlowDown milliseconds unless Shift is held down. Nothing without ShowExtra.

@@ -1,6 +1,8 @@
 // Steps of a run done by the destination: the destination module, the processing of the
 // candidates, and the archive's merge and split.
 #include "engine/directoryprocessing.h"
+#include "engine/rundestination.h"
+#include "log/errordescription.h"
 #include "engine/run.h"
 #include "engine/runreport.h"
 #include "engine/runsteps.h"
@@ -8,14 +10,13 @@
 
 namespace pelmar::RunSteps {
 
-// This version carries out runs to directory destinations. A profile that names a Zip archive
-// or an FTP server is refused before anything is searched or touched, instead of running
-// without a destination.
+// A profile whose kind of destination this build cannot run is refused before anything is
+// searched or touched, instead of running without a destination. The destination itself is
+// made once the run's values are expanded (the drive and the names come from them).
 void CreateDestinationModule(cRun &run) {
-  if (run.P.DestType == 0) return;
-  const QString message = run.P.DestType == 1
-                              ? QStringLiteral("Zip archive destinations are not available in this version")
-                              : QStringLiteral("FTP server destinations are not available in this version");
+  if (run.MakeDestination) return;
+  const QString message = DestinationRefusal(run);
+  if (message.isEmpty()) return;
   RunLog(run, u"GENERALERROR", message);
   RunReport(run, eReportKey::GENERALERROR, message);
   run.CountError();
@@ -27,11 +28,23 @@ void MergeArchive(cRun &) {}
 void SplitArchive(cRun &) {}
 
 void Process(cRun &run) {
-  if (run.P.DestType == 0) ProcessDirectoryDestination(run);
+  if (run.Destination) ProcessDirectoryDestination(run);
 }
 
-// Closing work of Zip and FTP destinations; a directory destination has none.
+// The destination's changes become final, or are dropped when the run was cancelled.
 void FinishDestination(cRun &run) {
+  if (run.Destination) {
+    if (run.CancelRun) {
+      run.Destination->Abandon();
+    } else {
+      cRunTransfer transfer(run);
+      if (const std::uint32_t code = run.Destination->Commit(transfer)) {
+        const QString message = QStringLiteral("The destination could not be completed: %1").arg(ErrorDescription(code));
+        RunLog(run, u"GENERALERROR", message);
+        run.CountError();
+      }
+    }
+  }
   cParameters &p = run.P;
   p.RunSearchDirectories.Clear();
   p.RunExcludeDirectories.Clear();

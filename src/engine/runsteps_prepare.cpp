@@ -1,5 +1,6 @@
 // Steps of a run that prepare its working values: the expansion of the variables, the
 // effective destination, and the cleaning of the temporary files at the end.
+#include "engine/rundestination.h"
 #include "engine/run.h"
 #include "engine/runsteps.h"
 #include "platform/tempdir.h"
@@ -29,6 +30,12 @@ void ExpandRunValues(cRun &run) {
   ExpandList(p, p.EnforceFiles, p.RunEnforceFiles);
   ExpandList(p, p.DeleteFiles, p.RunDeleteFiles);
   ExpandList(p, p.ExcludeFiles, p.RunExcludeFiles);
+  // The run's two sides, now that their drives are known; none when the destination step
+  // refused the profile's kind.
+  if (!run.CancelRun) {
+    run.Source = std::make_unique<cDirectoryTree>(p.RunSrcDrive, p.UseUTC ? eTimeBase::Utc : eTimeBase::Local);
+    run.Destination = MakeRunDestination(run);
+  }
 }
 
 void ComputeDestination(cRun &run) { run.P.ComputeEffectiveDestination(); }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/dirmapping.h"
+#include "engine/rundestination.h"
 #include "engine/run.h"
 #include "engine/searchreport.h"
 #include "engine/snapshot.h"
@@ -48,9 +49,10 @@ class cSearch::cContext final : public cDecisionContext {
     return s && m_search.m_pairTrusted && s->SnapshotHasSrcFile(place.RelDir, SnapshotName(place.DiskName));
   }
   bool SecurityDiffers(const cPairPlace &place) override {
-    cParameters &p = m_search.m_p;
-    const QString src = joinDrive(p.RunSrcDrive, place.RelDir) + place.DiskName;
-    const QString dest = joinDrive(p.RunDestDrive, place.DestRel) + place.DiskName;
+    // Only a destination that CarriesProperties is asked, and such a one is on a local file
+    // system, where Display is the file's path.
+    const QString src = m_search.m_source.Display(cRelPath::File(place.RelDir, place.DiskName));
+    const QString dest = m_search.m_destination.Display(cRelPath::File(place.DestRel, place.DiskName));
     const cSecurityComparison result = CompareSecurity(src, dest);
     if (result.Succeeded) return !result.Equal;
     if (result.ErrorA) SearchLog(m_search.m_run, u"PROPERTIESNOTREAD", src, result.ErrorA);
@@ -67,8 +69,8 @@ cSearch::cSearch(cRun &run, const cSearchServices &services)
     : m_run(run),
       m_p(run.P),
       m_services(services),
-      m_ownDestLister(run.P.RunDestDrive, run.P.UseUTC ? eTimeBase::Utc : eTimeBase::Local),
-      m_destLister(services.DestLister ? services.DestLister : &m_ownDestLister),
+      m_source(RunSource(run)),
+      m_destination(services.Destination ? *services.Destination : RunDestination(run)),
       m_timeBase(run.P.UseUTC ? eTimeBase::Utc : eTimeBase::Local),
       m_options(CompareOptionsFrom(run.P)),
       m_filter(PairFilterFrom(run.P)),
@@ -92,7 +94,7 @@ void cSearch::SearchAll(bool snapshotMode) {
   m_p.SrcFolders.Clear();
   m_p.DestFolders.Clear();
   m_p.CommonRoot = ComputeCommonRoot(m_p.ShortenPaths, m_p.PathOffset, dirs);
-  m_destLister->Prepare(joinDrive(m_p.RunSrcDrive, m_p.CommonRoot) + QChar(kDirSep));
+  m_destination.Prepare(joinDrive(m_p.RunSrcDrive, m_p.CommonRoot) + QChar(kDirSep));
   for (qsizetype i = 0; i < dirs.size() && !m_run.CancelRun; ++i) {
     const QString &s = dirs[i];
     if (s.contains(u'*') || s.contains(u'?')) {
@@ -149,7 +151,7 @@ void cSearch::SearchDirectory(const QString &relDir, bool snapshotMode, bool res
   std::int32_t folderIndex = -1;
   if (included) {
     ++m_run.Counters.DirPairsSearched;
-    ShowPair(joinDrive(m_p.RunSrcDrive, relDir), joinDrive(m_p.RunDestDrive, destRel));
+    ShowPair(m_source.Display(cRelPath::Directory(relDir)), m_destination.Display(cRelPath::Directory(destRel)));
     folderIndex = std::int32_t(m_p.SrcFolders.Count());
     m_p.SrcFolders.Add(relDir);
     m_p.DestFolders.Add(destRel);
@@ -230,12 +232,12 @@ QString EscapedName(std::string_view bytes) {
 void cSearch::ListAndSortOut(const cSidePass &src, const cSidePass &dest, int sides) {
   const auto pass = [this](const cSidePass &s) {
     cDirListing &listing = m_listing[s.side];
-    s.code = s.side == 0 ? ListDirectory(joinDrive(m_p.RunSrcDrive, s.rel), m_timeBase, listing)
-                         : m_destLister->List(s.rel, listing);
+    s.code = (s.side == 0 ? static_cast<cDestination &>(m_source) : m_destination)
+                 .List(cRelPath::Directory(s.rel), listing);
     if (s.code == 0) SortOutSide(s);
   };
   const bool both = (sides & kSideSource) && (sides & kSideDest);
-  if (both && m_destLister->ListsInParallel()) {
+  if (both && m_destination.Features().ListsInParallel) {
     if (!m_destJob) m_destJob = std::make_unique<cBackgroundJob>();
     m_destJob->Start([&pass, &dest] { pass(dest); });
     pass(src);
@@ -281,7 +283,7 @@ void cSearch::ReportInvalidNames(const QString &srcRel, const QString &destRel) 
   for (int side = 0; side < 2; ++side) {
     for (const std::string &bytes : m_sides[side].invalidNames) {
       SearchLog(m_run, u"NAMENOTUTF8",
-                joinDrive(side == 0 ? m_p.RunSrcDrive : m_p.RunDestDrive, side == 0 ? srcRel : destRel) +
+                (side == 0 ? m_source : m_destination).Display(cRelPath::Directory(side == 0 ? srcRel : destRel)) +
                     EscapedName(bytes));
       m_run.CountError();
     }
@@ -345,14 +347,8 @@ void cSearch::JudgePairs(eKind kind, const QString &relDir, const QString &destR
     if (!PassesFilters(m_filter, src, dest)) continue;
     const cDirListing &owner = pair.Src >= 0 ? m_listing[0] : m_listing[1];
     DecodeNameInto(m_decoder, owner.Name(owner.Entries()[std::size_t(pair.Src >= 0 ? pair.Src : pair.Dest)]), place.DiskName);
-    if (m_p.DirZlib && !snapshotMode && dest.exists() && m_services.StoredSize &&
-        m_options.DestType == kDestDirectory) {
-      dest.Size = m_services.StoredSize(joinDrive(m_p.RunDestDrive, destRel) + place.DiskName);
-      if (m_run.CancelRun) break;
-      if (dest.Size == -1) continue;
-    }
-    if (!CheckStamp(src, joinDrive(m_p.RunSrcDrive, relDir), place.DiskName) ||
-        !CheckStamp(dest, joinDrive(m_p.RunDestDrive, destRel), place.DiskName)) {
+    if (!CheckStamp(src, m_source.Display(cRelPath::Directory(relDir)), place.DiskName) ||
+        !CheckStamp(dest, m_destination.Display(cRelPath::Directory(destRel)), place.DiskName)) {
       if (m_run.CancelRun) break;
       continue;
     }

@@ -20,7 +20,7 @@
 #include "platform/backgroundjob.h"
 #include "engine/compareoptions.h"
 #include "engine/comparison.h"
-#include "engine/destlister.h"
+#include "destinations/destination.h"
 #include "engine/filemask.h"
 #include "engine/searchfilter.h"
 #include "platform/dirlister.h"
@@ -34,12 +34,8 @@ class cSnapshot;
 struct cSearchServices {
   // The snapshot of the previous synchronisation (OrphanModeB 5); null when there is none.
   const cSnapshot *Snapshot = nullptr;
-  // The destination lister; null: the destination directory on RunDestDrive.
-  cDestinationLister *DestLister = nullptr;
-  // For a directory destination whose files are stored compressed: the uncompressed size
-  // stored in the destination file at `path`, -1 when it cannot be read. May set the run's
-  // CancelRun. When empty, destination sizes are taken as listed.
-  std::function<std::int64_t(const QString &path)> StoredSize;
+  // The destination to list; null: the run's (engine/rundestination.h).
+  cDestination *Destination = nullptr;
   // With MonitorPulse: checks that both drives are still reachable, and reports and cancels
   // the run when not. When empty, no check is made.
   std::function<void()> CheckDrives;
@@ -114,8 +110,8 @@ class cSearch {
   cRun &m_run;
   cParameters &m_p;
   cSearchServices m_services;
-  cDirectoryLister m_ownDestLister;
-  cDestinationLister *m_destLister;
+  cDestination &m_source;
+  cDestination &m_destination;
   eTimeBase m_timeBase;
   cCompareOptions m_options;
   cPairFilter m_filter;

@@ -158,7 +158,7 @@ std::uint32_t WriteSnapshot(const QString &path, cRun &run, const cSearchService
   run.P.DestFolders.Clear();
   cSearchServices own;
   if (services) {
-    own.DestLister = services->DestLister;
+    own.Destination = services->Destination;
     own.CheckDrives = services->CheckDrives;
   }
   cSearch(run, own).SearchAll(true);

@@ -5,7 +5,6 @@
 
 #include "engine/candidate.h"
 #include "engine/run.h"
-#include "platform/filestamps.h"
 #include "settings/parameters.h"
 
 namespace pelmar {
@@ -35,30 +34,33 @@ std::uint64_t LocalFileTimeToUtc(std::uint64_t localFileTime) {
   return utc < 0 ? 0 : std::uint64_t(utc * kTicksPerSecond + rest);
 }
 
-cStampsResult TransferStamps(cRun &run, const QString &giving, const QString &taking, const cFileInfo &givingInfo) {
+cStampsResult TransferStamps(cRun &run, cDestination &givingTree, const cRelPath &giving, cDestination &takingTree,
+                             const cRelPath &taking, const cFileInfo &givingInfo) {
   cStampsResult result;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     PauseBeforeAttempt(run, attempt);
-    auto stamps = ReadStamps(giving);
-    const cError e = stamps ? WriteStamps(taking, {0, stamps->LastAccess, stamps->LastWrite}) : stamps.error();
-    if (e.ok()) return {true, 0};
-    result.Code = e.code;
+    auto stamps = givingTree.ReadStamps(giving);
+    const std::uint32_t code =
+        stamps ? takingTree.SetStamps(taking, {0, stamps->LastAccess, stamps->LastWrite}) : stamps.error().code;
+    if (code == 0) return {true, 0};
+    result.Code = code;
   }
   const std::uint64_t recorded = run.P.UseUTC ? givingInfo.WriteTime : LocalFileTimeToUtc(givingInfo.WriteTime);
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     PauseBeforeAttempt(run, attempt);
     if ((recorded >> 32) == 0 || (recorded & 0xFFFFFFFFu) == 0) continue;
-    const cError e = WriteStamps(taking, {0, 0, recorded});
-    if (e.ok()) return {true, 0};
-    result.Code = e.code;
+    const std::uint32_t code = takingTree.SetStamps(taking, {0, 0, recorded});
+    if (code == 0) return {true, 0};
+    result.Code = code;
   }
   return result;
 }
 
-std::uint32_t TransferDirectoryStamps(const QString &source, const QString &target) {
-  auto stamps = ReadStamps(source);
+std::uint32_t TransferDirectoryStamps(cDestination &sourceTree, const cRelPath &source, cDestination &targetTree,
+                                      const cRelPath &target) {
+  auto stamps = sourceTree.ReadStamps(source);
   if (!stamps) return stamps.error().code;
-  return WriteStamps(target, {0, stamps->LastAccess, stamps->LastWrite}).code;
+  return targetTree.SetStamps(target, {0, stamps->LastAccess, stamps->LastWrite});
 }
 
 }  // namespace pelmar

@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "destinations/destination.h"
+
 namespace pelmar {
 
 class cRun;
@@ -14,15 +16,17 @@ struct cStampsResult {
   std::uint32_t Code = 0;  // the last system code when not Ok
 };
 
-// Gives the taking file the giving file's last-access and last-write times (the creation time
-// cannot be set here). Up to four attempts, the n-th after a pause of n seconds with messages
+// Gives the taking file of `takingTree` the last-access and last-write times of the giving file
+// of `givingTree` (the creation time cannot be set here). Up to four attempts, the n-th after a pause of n seconds with messages
 // let run, read the giving file's stamps and flush and stamp the taking file. When all fail,
 // up to four more attempts set only the last-write time recorded in `givingInfo` (in the run's
 // time base: UTC with UseUTC, else local time, which is converted to UTC).
-cStampsResult TransferStamps(cRun &run, const QString &giving, const QString &taking, const cFileInfo &givingInfo);
+cStampsResult TransferStamps(cRun &run, cDestination &givingTree, const cRelPath &giving, cDestination &takingTree,
+                             const cRelPath &taking, const cFileInfo &givingInfo);
 
-// Copies the stamps of one directory to another; 0 or the system's code.
-std::uint32_t TransferDirectoryStamps(const QString &source, const QString &target);
+// Copies the stamps of one directory to another; 0 or the code of the failure.
+std::uint32_t TransferDirectoryStamps(cDestination &sourceTree, const cRelPath &source, cDestination &targetTree,
+                                      const cRelPath &target);
 
 // A file time in local time (the zone of the process) as UTC; 0 stays 0.
 std::uint64_t LocalFileTimeToUtc(std::uint64_t localFileTime);

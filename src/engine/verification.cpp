@@ -6,6 +6,7 @@
 #include "engine/directoryprocessing.h"
 #include "engine/fileoperations.h"
 #include "engine/interruption.h"
+#include "engine/rundestination.h"
 #include "engine/run.h"
 #include "engine/runreport.h"
 #include "settings/parameters.h"
@@ -15,7 +16,8 @@ namespace {
 
 class cVerification {
  public:
-  explicit cVerification(cRun &run) : m_run(run), m_p(run.P) {}
+  explicit cVerification(cRun &run)
+      : m_run(run), m_p(run.P), m_source(RunSource(run)), m_destination(RunDestination(run)), m_transfer(run) {}
 
   void Run() {
     m_run.Ui.Sleep(1000);
@@ -38,8 +40,10 @@ class cVerification {
     cCandidate &c = m_run.Candidates[std::size_t(index)];
     if (!(c.Flags & kToVerify)) return true;
     const bool forward = c.action() != kBackward;
-    const QString source = SideFilePath(m_run, c, eSide::Source);
-    const QString destination = SideFilePath(m_run, c, eSide::Destination);
+    const cRelPath sourceRel = SideRelPath(m_run, c, eSide::Source);
+    const cRelPath destinationRel = SideRelPath(m_run, c, eSide::Destination);
+    const QString source = m_source.Display(sourceRel);
+    const QString destination = m_destination.Display(destinationRel);
     const QString &giving = forward ? source : destination;
     const QString &written = forward ? destination : source;
     cFilePairView view;
@@ -51,7 +55,7 @@ class cVerification {
 
     const std::int64_t size = CopyBytes(c);
     std::int64_t count = 0;
-    const std::uint32_t code = CompareFileContents(m_run, source, destination, count, true);
+    const std::uint32_t code = Compare(sourceRel, destinationRel, count);
     if (code != 0) {
       NotVerified(index, c, giving, written, code);
       return false;
@@ -62,6 +66,16 @@ class cVerification {
     m_p.BytesProcessed += count;
     c.Flags &= ~kToVerify;
     return true;
+  }
+
+  // The source's file against what the destination gives back for it.
+  std::uint32_t Compare(const cRelPath &sourceRel, const cRelPath &destinationRel, std::int64_t &count) {
+    count = 0;
+    auto source = m_source.OpenForReading(sourceRel);
+    if (!source) return source.error().code;
+    auto destination = m_destination.OpenForReading(destinationRel);
+    if (!destination) return destination.error().code;
+    return CompareContents(**source, **destination, count, true, m_transfer);
   }
 
   void NotVerified(int index, cCandidate &c, const QString &giving, const QString &written, std::uint32_t code) {
@@ -122,6 +136,9 @@ class cVerification {
 
   cRun &m_run;
   cParameters &m_p;
+  cDirectoryTree &m_source;
+  cDestination &m_destination;
+  cRunTransfer m_transfer;
 };
 
 }  // namespace

@@ -101,6 +101,10 @@ class cFileHandle {
 // file, never a missing or partial one).
 cError RenameReplacing(const QString &from, const QString &to);
 
+// Renames `from` to `to` in one step and never replaces: 183 when `to` exists, 2 when `from`
+// does not.
+cError RenameNoReplace(const QString &from, const QString &to);
+
 // The directory part of a path: everything up to its last separator, with the separator
 // (empty when the path holds none).
 QString DirectoryPartOf(const QString &path);

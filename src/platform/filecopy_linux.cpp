@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -231,6 +232,16 @@ cResult<std::int64_t> cFileHandle::KernelCopy(cFileHandle &source, cFileHandle &
 cError RenameReplacing(const QString &from, const QString &to) {
   if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
     return cError::failed(errorFromErrno(errno), to);
+  return cError::none();
+}
+
+cError RenameNoReplace(const QString &from, const QString &to) {
+  const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
+  if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0) return cError::none();
+  if (errno != EINVAL && errno != ENOSYS) return cError::failed(errorFromErrno(errno), errno == EEXIST ? to : from);
+  // A file system without the flag: a hard link refuses an existing name, then the old name goes.
+  if (::link(a.constData(), b.constData()) != 0) return cError::failed(errorFromErrno(errno), errno == EEXIST ? to : from);
+  ::unlink(a.constData());
   return cError::none();
 }
 

@@ -25,7 +25,7 @@ TEST_F(CopyFileFaultTest, SafeCopyNamesItsTemporaryFileOnlyWhenComplete) {
     EXPECT_EQ(ReadAll(Work("dst")), "old");  // the target stays as it was during the copy
   };
   std::int64_t size = data.size();
-  ASSERT_EQ(CopyFile(run, Work("src"), Work("dst"), size, false, true, true, 0, {}, 0, 0), 0u);
+  ASSERT_EQ(CopyFile(Work("src"), Work("dst"), size, Copy(false, true, true, 0, {}, 0, 0), transfer), 0u);
   EXPECT_GE(blocks, 5);
   EXPECT_TRUE(seen.isEmpty()) << seen.join(' ').toStdString();
   EXPECT_EQ(ReadAll(Work("dst")), data);
@@ -69,7 +69,7 @@ TEST_F(CopyFileFaultTest, SourceWrittenDuringTheCopyIsRefusedAndNothingStays) {
         done = true;
       };
       std::int64_t size = 4 << 20;
-      EXPECT_EQ(CopyFile(run, Work("src"), Work("dst"), size, false, true, safe, 0, {}, 0, 0), 32u);
+      EXPECT_EQ(CopyFile(Work("src"), Work("dst"), size, Copy(false, true, safe, 0, {}, 0, 0), transfer), 32u);
       EXPECT_TRUE(done);
       EXPECT_FALSE(QFile::exists(Work("dst")));
       EXPECT_TRUE(TempFiles(dir.file("work")).isEmpty());

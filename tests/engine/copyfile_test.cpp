@@ -71,19 +71,18 @@ TEST_F(FileOpsTest, CopyKeepsContentSizeAndStampsAcrossBlockBoundaries) {
         WriteFile(target, "previous content");
         cCountingChain::cLog log;
         std::int64_t copied = 12345;  // the recorded size may be stale; the result is what was read
-        const std::uint32_t code = CopyFile(run, source, target, copied, true, true, safe, 0, {}, 0,
-                                            plain ? 0 : 1, CountingFactory(log));
+        const std::uint32_t code = CopyFile(source, target, copied, Copy(true, true, safe, 0, {}, 0, plain ? 0 : 1, CountingFactory(log)), transfer);
         ASSERT_EQ(code, 0u);
         EXPECT_EQ(copied, size);
         EXPECT_EQ(ReadAll(target), data);
         EXPECT_TRUE(TempFiles(Work("")).isEmpty());
         if (!plain) {
           EXPECT_EQ(log.finishedWith, size);
-          EXPECT_EQ(log.request.CompressMode, 1);
+          EXPECT_EQ(log.request.Compression, eCompression::Compress);
           EXPECT_EQ(log.request.Size, 12345);
         }
         cFileInfo givingInfo;
-        ASSERT_TRUE(TransferStamps(run, source, target, givingInfo).Ok);
+        ASSERT_TRUE(TransferStamps(run, disk, At(source), disk, At(target), givingInfo).Ok);
         EXPECT_EQ(ReadStamps(target)->LastWrite, kStamp);
         EXPECT_EQ(ReadStamps(target)->LastAccess, ReadStamps(source)->LastAccess);
       }
@@ -117,7 +116,7 @@ TEST_F(FileOpsTest, NewCopiesDeferTheirFlushAndCarryTheSourceStamps) {
     if (c.targetExists) WriteFile(target, "previous content");
     std::int64_t copied = 70000;
     bool stampsSet = false;
-    ASSERT_EQ(CopyFile(run, source, target, copied, true, true, c.safe, 0, {}, 0, 0, {}, &stampsSet), 0u);
+    ASSERT_EQ(CopyFile(source, target, copied, Copy(true, true, c.safe, 0, {}, 0, 0), transfer, &stampsSet), 0u);
     EXPECT_TRUE(stampsSet);
     // Before reading the target, which may move its access time.
     EXPECT_EQ(ReadStamps(target)->LastWrite, kStamp);
@@ -144,7 +143,7 @@ TEST_F(FileOpsTest, BlockSizeFollowsTheBufferSettings) {
     P.CopyBufferSize = c.bufferSize;
     cCountingChain::cLog log;
     std::int64_t size = 0;
-    ASSERT_EQ(CopyFile(run, Work("s"), Work("t"), size, true, false, true, 0, {}, 1, 0, CountingFactory(log)), 0u);
+    ASSERT_EQ(CopyFile(Work("s"), Work("t"), size, Copy(true, false, true, 0, {}, 1, 0, CountingFactory(log)), transfer), 0u);
     EXPECT_EQ(log.largestRead, c.expectedBlock);
   }
   EXPECT_EQ(CopyBlockExponent(15, true, 3), 15);
@@ -162,7 +161,7 @@ TEST_F(FileOpsTest, ProgressCountsFromTheRunTotals) {
   int messages = 0;
   ui.OnProcessMessages = [&] { ++messages; };
   std::int64_t size = 0;
-  ASSERT_EQ(CopyFile(run, Work("s"), Work("t"), size, true, true, true, 0, {}, 0, 0), 0u);
+  ASSERT_EQ(CopyFile(Work("s"), Work("t"), size, Copy(true, true, true, 0, {}, 0, 0), transfer), 0u);
   ASSERT_GE(ui.Progress.size(), 5u);
   for (std::size_t i = 1; i < ui.Progress.size(); ++i) EXPECT_GT(ui.Progress[i].first, ui.Progress[i - 1].first);
   EXPECT_EQ(ui.Progress.back().first, 1000 + 5 * 1048576 + 3);
@@ -170,7 +169,7 @@ TEST_F(FileOpsTest, ProgressCountsFromTheRunTotals) {
   EXPECT_EQ(messages, int(ui.Progress.size())) << "messages run after every block";
 
   ui.Progress.clear();
-  ASSERT_EQ(CopyFile(run, Work("s"), Work("t"), size, true, false, true, 0, {}, 0, 0), 0u);
+  ASSERT_EQ(CopyFile(Work("s"), Work("t"), size, Copy(true, false, true, 0, {}, 0, 0), transfer), 0u);
   EXPECT_TRUE(ui.Progress.empty()) << "no progress without ShowProgress";
 }
 
@@ -189,7 +188,7 @@ TEST_F(FileOpsTest, InterruptionEndsWith1235AndLeavesNoPartialFile) {
         if (++blocks == 2) (cancel ? run.CancelRun : run.InterruptRequested) = true;
       };
       std::int64_t size = 4 * 1048576;
-      EXPECT_EQ(CopyFile(run, Work("s"), Work("t"), size, true, true, safe, 0, {}, 0, 0), fileop::kInterrupted);
+      EXPECT_EQ(CopyFile(Work("s"), Work("t"), size, Copy(true, true, safe, 0, {}, 0, 0), transfer), fileop::kInterrupted);
       EXPECT_EQ(size, 4 * 1048576) << "the size is left alone on failure";
       EXPECT_EQ(blocks, 2);
       EXPECT_TRUE(TempFiles(Work("")).isEmpty());
@@ -216,7 +215,7 @@ TEST_F(FileOpsTest, WriteFailureHalfWayKeepsTheOldTarget) {
         cCountingChain::cLog log;
         std::int64_t size = 0;
         const std::uint32_t code =
-            CopyFile(run, Work("s"), Work("t"), size, true, false, safe, 0, {}, 0, plain ? 0 : 1, CountingFactory(log));
+            CopyFile(Work("s"), Work("t"), size, Copy(true, false, safe, 0, {}, 0, plain ? 0 : 1, CountingFactory(log)), transfer);
         _exit(code < 254 ? int(code) : 255);
       }
       int status = 0;
@@ -233,13 +232,13 @@ TEST_F(FileOpsTest, WriteFailureHalfWayKeepsTheOldTarget) {
 TEST_F(FileOpsTest, FailuresBeforeTheCopyCreateNothing) {
   WriteFile(Work("s"), "data");
   std::int64_t size = 4;
-  EXPECT_EQ(CopyFile(run, Work("s"), Work("missing/t"), size, true, true, true, 0, {}, 0, 0), 16387u);
+  EXPECT_EQ(CopyFile(Work("s"), Work("missing/t"), size, Copy(true, true, true, 0, {}, 0, 0), transfer), 16387u);
   EXPECT_FALSE(QFileInfo::exists(Work("missing")));
-  EXPECT_EQ(CopyFile(run, Work("missing-source"), Work("t"), size, true, true, true, 0, {}, 0, 0), win::kFileNotFound);
-  EXPECT_EQ(CopyFile(run, Work("missing-source"), Work("t"), size, true, true, false, 0, {}, 0, 0), win::kFileNotFound);
+  EXPECT_EQ(CopyFile(Work("missing-source"), Work("t"), size, Copy(true, true, true, 0, {}, 0, 0), transfer), win::kFileNotFound);
+  EXPECT_EQ(CopyFile(Work("missing-source"), Work("t"), size, Copy(true, true, false, 0, {}, 0, 0), transfer), win::kFileNotFound);
   EXPECT_FALSE(QFileInfo::exists(Work("t")));
   // A transforming copy without a chain for it is refused, not done as a plain copy.
-  EXPECT_EQ(CopyFile(run, Work("s"), Work("t"), size, true, true, true, 32, "key", 1, 1), win::kNotSupported);
+  EXPECT_EQ(CopyFile(Work("s"), Work("t"), size, Copy(true, true, true, 32, "key", 1, 1), transfer), win::kNotSupported);
   EXPECT_FALSE(QFileInfo::exists(Work("t")));
   EXPECT_EQ(size, 4);
   EXPECT_TRUE(TempFiles(Work("")).isEmpty());
@@ -250,13 +249,13 @@ TEST_F(FileOpsTest, SafeCopyWithRecycleMovesTheOldTargetToTheTrash) {
   WriteFile(Work("s"), "new");
   WriteFile(Work("t"), "old");
   std::int64_t size = 3;
-  ASSERT_EQ(CopyFile(run, Work("s"), Work("t"), size, true, true, true, 0, {}, 0, 0), 0u);
+  ASSERT_EQ(CopyFile(Work("s"), Work("t"), size, Copy(true, true, true, 0, {}, 0, 0), transfer), 0u);
   EXPECT_EQ(ReadAll(Work("t")), "new");
   EXPECT_EQ(ReadAll(TrashFiles() + "/t"), "old");
   // Without Recycle the old target is replaced, not trashed.
   P.Recycle = false;
   WriteFile(Work("s"), "newer");
-  ASSERT_EQ(CopyFile(run, Work("s"), Work("t"), size, true, true, true, 0, {}, 0, 0), 0u);
+  ASSERT_EQ(CopyFile(Work("s"), Work("t"), size, Copy(true, true, true, 0, {}, 0, 0), transfer), 0u);
   EXPECT_EQ(ReadAll(Work("t")), "newer");
   EXPECT_FALSE(QFileInfo::exists(TrashFiles() + "/t.2"));
 }
@@ -266,7 +265,7 @@ TEST_F(FileOpsTest, RenameFailureKeepsTheNewContentInTheTemporaryFile) {
   ASSERT_TRUE(QDir().mkdir(Work("t")));  // a directory where the file should go
   WriteFile(Work("t/inside"), "x");
   std::int64_t size = 3;
-  const std::uint32_t code = CopyFile(run, Work("s"), Work("t"), size, true, true, true, 0, {}, 0, 0);
+  const std::uint32_t code = CopyFile(Work("s"), Work("t"), size, Copy(true, true, true, 0, {}, 0, 0), transfer);
   EXPECT_TRUE(code & 0x8000) << code;
   const QStringList temps = TempFiles(Work(""));
   ASSERT_EQ(temps.size(), 1);
@@ -278,11 +277,11 @@ TEST_F(FileOpsTest, DirectCopyOntoTheSourceItselfIsRefused) {
   WriteFile(Work("s"), data);
   ASSERT_EQ(link(QFile::encodeName(Work("s")).constData(), QFile::encodeName(Work("hard-link")).constData()), 0);
   std::int64_t size = 0;
-  EXPECT_EQ(CopyFile(run, Work("s"), Work("hard-link"), size, true, false, false, 0, {}, 0, 0), win::kSharingViolation);
-  EXPECT_EQ(CopyFile(run, Work("s"), Work("s"), size, true, false, false, 0, {}, 0, 0), win::kSharingViolation);
+  EXPECT_EQ(CopyFile(Work("s"), Work("hard-link"), size, Copy(true, false, false, 0, {}, 0, 0), transfer), win::kSharingViolation);
+  EXPECT_EQ(CopyFile(Work("s"), Work("s"), size, Copy(true, false, false, 0, {}, 0, 0), transfer), win::kSharingViolation);
   EXPECT_EQ(ReadAll(Work("s")), data);
   // The safe copy writes a new file and renames it, so the content survives there too.
-  EXPECT_EQ(CopyFile(run, Work("s"), Work("s"), size, true, false, true, 0, {}, 0, 0), 0u);
+  EXPECT_EQ(CopyFile(Work("s"), Work("s"), size, Copy(true, false, true, 0, {}, 0, 0), transfer), 0u);
   EXPECT_EQ(ReadAll(Work("s")), data);
 }
 
@@ -292,7 +291,7 @@ TEST_F(FileOpsTest, NewFileTakesTheSourcePermissions) {
   std::int64_t size = 0;
   for (bool safe : {true, false}) {
     QFile::remove(Work("t"));
-    ASSERT_EQ(CopyFile(run, Work("s"), Work("t"), size, true, false, safe, 0, {}, 0, 0), 0u);
+    ASSERT_EQ(CopyFile(Work("s"), Work("t"), size, Copy(true, false, safe, 0, {}, 0, 0), transfer), 0u);
     struct stat st {};
     ASSERT_EQ(stat(QFile::encodeName(Work("t")).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u) << (safe ? "safe" : "direct");
@@ -325,12 +324,12 @@ TEST_F(FileOpsTest, ComparisonFindsSizeAndContentDifferences) {
     WriteFile(Work("a"), base.left(c.sizeA));
     WriteFile(Work("b"), b);
     std::int64_t count = -1;
-    EXPECT_EQ(CompareFileContents(run, Work("a"), Work("b"), count, true), c.expected);
+    EXPECT_EQ(CompareFileContents(Work("a"), Work("b"), count, true, transfer), c.expected);
     EXPECT_EQ(count, c.expectedCount);
   }
   std::int64_t count = 0;
-  EXPECT_EQ(CompareFileContents(run, Work("missing"), Work("b"), count, false), win::kFileNotFound);
-  EXPECT_EQ(CompareFileContents(run, Work("a"), Work("missing"), count, false), win::kFileNotFound);
+  EXPECT_EQ(CompareFileContents(Work("missing"), Work("b"), count, false, transfer), win::kFileNotFound);
+  EXPECT_EQ(CompareFileContents(Work("a"), Work("missing"), count, false, transfer), win::kFileNotFound);
 }
 
 TEST_F(FileOpsTest, ComparisonStopsWhenInterrupted) {
@@ -338,7 +337,7 @@ TEST_F(FileOpsTest, ComparisonStopsWhenInterrupted) {
   WriteFile(Work("b"), Pattern(1000000));
   ui.OnProcessMessages = [&] { run.InterruptRequested = true; };
   std::int64_t count = 0;
-  EXPECT_EQ(CompareFileContents(run, Work("a"), Work("b"), count, false), fileop::kInterrupted);
+  EXPECT_EQ(CompareFileContents(Work("a"), Work("b"), count, false, transfer), fileop::kInterrupted);
   EXPECT_EQ(count, 131072);
 }
 

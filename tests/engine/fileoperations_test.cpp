@@ -103,18 +103,18 @@ TEST_F(FileOpsTest, RecycleBinAnswers2ForNoFileAnd12101WhenTheFileStays) {
 
 TEST_F(FileOpsTest, CreateDirectoryPathCreatesEachMissingLevel) {
   ASSERT_TRUE(QDir().mkpath(Work("A")));
-  EXPECT_EQ(CreateDirectoryPath(run, Work("A/B/C/")), 2);
+  EXPECT_EQ(CreateDirectoryPath(run, disk, DirAt(Work("A/B/C/"))), 2);
   EXPECT_TRUE(QFileInfo(Work("A/B/C")).isDir());
   EXPECT_EQ(run.Counters.DirsCreated, 2);
-  EXPECT_EQ(CreateDirectoryPath(run, Work("A/B/C")), 0) << "existing levels are passed over";
-  EXPECT_EQ(CreateDirectoryPath(run, Work("A//B/D")), 1);
+  EXPECT_EQ(CreateDirectoryPath(run, disk, DirAt(Work("A/B/C"))), 0) << "existing levels are passed over";
+  EXPECT_EQ(CreateDirectoryPath(run, disk, DirAt(Work("A//B/D"))), 1);
   EXPECT_EQ(run.Counters.DirsCreated, 3);
   EXPECT_EQ(run.ErrorCount, 0);
 }
 
 TEST_F(FileOpsTest, CreateDirectoryPathGoesOnAfterAFailedLevel) {
   WriteFile(Work("F"), "a file where a directory should be");
-  EXPECT_EQ(CreateDirectoryPath(run, Work("F/G/")), 0);
+  EXPECT_EQ(CreateDirectoryPath(run, disk, DirAt(Work("F/G/"))), 0);
   EXPECT_EQ(run.ErrorCount, 2) << "F exists as a file, and G cannot be made below it";
   EXPECT_EQ(run.Counters.DirsCreated, 0);
 }
@@ -125,16 +125,16 @@ TEST_F(FileOpsTest, RemoveEmptyDirectoryRemovesOnlyEmptyOnes) {
   WriteFile(Work("hidden/.keep"), "");
   ASSERT_TRUE(QDir().mkpath(Work("parent/child")));
 
-  EXPECT_FALSE(RemoveEmptyDirectory(run, Work("hidden")));
-  EXPECT_FALSE(RemoveEmptyDirectory(run, Work("parent")));
-  EXPECT_FALSE(RemoveEmptyDirectory(run, Work("missing")));
-  EXPECT_FALSE(RemoveEmptyDirectory(run, Work("hidden/.keep")));
+  EXPECT_FALSE(RemoveEmptyDirectory(run, disk, DirAt(Work("hidden"))));
+  EXPECT_FALSE(RemoveEmptyDirectory(run, disk, DirAt(Work("parent"))));
+  EXPECT_FALSE(RemoveEmptyDirectory(run, disk, DirAt(Work("missing"))));
+  EXPECT_FALSE(RemoveEmptyDirectory(run, disk, DirAt(Work("hidden/.keep"))));
   EXPECT_TRUE(QFileInfo::exists(Work("hidden/.keep")));
   EXPECT_TRUE(QFileInfo(Work("parent/child")).isDir());
   EXPECT_EQ(run.ErrorCount, 0);
   EXPECT_EQ(run.Counters.DirsDeleted, 0);
 
-  EXPECT_TRUE(RemoveEmptyDirectory(run, Work("empty")));
+  EXPECT_TRUE(RemoveEmptyDirectory(run, disk, DirAt(Work("empty"))));
   EXPECT_FALSE(QFileInfo::exists(Work("empty")));
   EXPECT_EQ(run.Counters.DirsDeleted, 1);
 }
@@ -143,11 +143,11 @@ TEST_F(FileOpsTest, ReadOnlyDirectoryIsRemovedOnlyWithTheAttributesFlag) {
   ASSERT_TRUE(QDir().mkpath(Work("locked")));
   ChangeMode(Work("locked"), 0555);
   P.Attributes = 0;
-  EXPECT_FALSE(RemoveEmptyDirectory(run, Work("locked")));
+  EXPECT_FALSE(RemoveEmptyDirectory(run, disk, DirAt(Work("locked"))));
   EXPECT_TRUE(QFileInfo(Work("locked")).isDir());
   EXPECT_EQ(run.ErrorCount, 1);
   P.Attributes = 1;
-  EXPECT_TRUE(RemoveEmptyDirectory(run, Work("locked")));
+  EXPECT_TRUE(RemoveEmptyDirectory(run, disk, DirAt(Work("locked"))));
   EXPECT_FALSE(QFileInfo::exists(Work("locked")));
 }
 
@@ -155,7 +155,7 @@ TEST_F(FileOpsTest, ShowExtraNamesTheDirectoryAndPaces) {
   ASSERT_TRUE(QDir().mkpath(Work("d")));
   P.ShowExtra = true;
   P.SlowDown = 300;
-  EXPECT_TRUE(RemoveEmptyDirectory(run, Work("d")));
+  EXPECT_TRUE(RemoveEmptyDirectory(run, disk, DirAt(Work("d"))));
   EXPECT_EQ(ui.Sleeps, std::vector<int>{300});
 }
 
@@ -188,12 +188,12 @@ TEST_F(LoggedFileOpsTest, EntriesNameTheFileOrDirectory) {
   ASSERT_TRUE(log->LogOpen());
   WriteFile(Work("locked.txt"), "x");
   P.Attributes = 0;
-  EXPECT_EQ(DeleteFileLogged(run, Work("locked.txt"), attr::kReadOnly), fileop::kReadOnlyNotAllowed);
+  EXPECT_EQ(DeleteFileLogged(run, disk, At(Work("locked.txt")), attr::kReadOnly), fileop::kReadOnlyNotAllowed);
   WriteFile(Work("plain.txt"), "x");
   const cLogFileText details{QString(), "1", "13/12/2026", "01:02:03"};
-  EXPECT_EQ(DeleteFileLogged(run, Work("plain.txt"), 0, &details), 0u);
-  EXPECT_EQ(CreateDirectoryPath(run, Work("A/B")), 2);
-  EXPECT_TRUE(RemoveEmptyDirectory(run, Work("A/B")));
+  EXPECT_EQ(DeleteFileLogged(run, disk, At(Work("plain.txt")), 0, &details), 0u);
+  EXPECT_EQ(CreateDirectoryPath(run, disk, DirAt(Work("A/B"))), 2);
+  EXPECT_TRUE(RemoveEmptyDirectory(run, disk, DirAt(Work("A/B"))));
 
   const QString text = LogText();
   const qsizetype notDeleted = text.indexOf("ERROR deleting:");

@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/copyfile.h"
 #include "engine/run.h"
+#include "engine/rundestination.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "settings/parameters.h"
@@ -40,6 +42,28 @@ class FileOpsTest : public ::testing::Test {
   }
 
   QString Work(const QString &name) const { return dir.file("work/" + name); }
+  // The file system as one tree from "/", so that an absolute path is a relative path in it.
+  static cRelPath At(const QString &absolute) { return cRelPath::FromText(absolute); }
+  static cRelPath DirAt(const QString &absolute) { return cRelPath::Directory(absolute); }
+
+  // The options value of a copy, in the order the copy routine used to take them, with the
+  // buffer settings of P as the run gives them.
+  cCopyOptions Copy(bool writeSizeHeader, bool showProgress, bool safe, std::int32_t keyBits = 0,
+                           const QByteArray &key = {}, int encrypt = 0, int compress = 0,
+                           cCopyChainFactory chains = {}) {
+    cCopyOptions o;
+    o.WriteSizeHeader = writeSizeHeader;
+    o.ShowProgress = showProgress;
+    o.Safe = safe;
+    o.KeyBits = keyBits;
+    o.Key = key;
+    o.Encryption = eEncryption(encrypt);
+    o.Compression = eCompression(compress);
+    o.Chains = std::move(chains);
+    o.BufferAuto = P.CopyBufferAuto;
+    o.BufferSize = P.CopyBufferSize;
+    return o;
+  }
   QString TrashFiles() const { return dir.file("xdg-data/Trash/files"); }
 
   static QByteArray Pattern(qint64 size, int seed = 1) {
@@ -73,6 +97,8 @@ class FileOpsTest : public ::testing::Test {
   cSystemClock clock;
   cFixedEnvironment env;
   cRun run;
+  cRunTransfer transfer{run};
+  cDirectoryTree disk{QStringLiteral("/"), eTimeBase::Utc};
 };
 
 }  // namespace pelmar::test

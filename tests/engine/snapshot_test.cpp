@@ -121,13 +121,13 @@ class cSyncSequence : public ::testing::Test {
 
   // One run: read the snapshot, search, carry out the actions, write the snapshot. Returns
   // the candidates found.
-  std::string RunOnce(cDestinationLister *lister = nullptr) {
+  std::string RunOnce(cDestination *destination = nullptr) {
     cSnapshot snapshot;
     snapshotCode = snapshot.ReadSnapshot(SnapPath(), t.Run, CurrentSnapIdentity(t.P));
     t.Run.Candidates.clear();
     cSearchServices services;
     services.Snapshot = &snapshot;
-    services.DestLister = lister;
+    services.Destination = destination;
     SearchAll(t.Run, services);
     snapshot.ReleaseLookups();
     const std::string found = t.Found();
@@ -231,20 +231,19 @@ TEST_F(cSyncSequence, EmptiedDestinationOnAnotherFileSystemDeletesNothing) {
   EXPECT_TRUE(QFile::exists(t.Dest() + "/Backup/a.txt"));
 }
 
-// A destination lister that cannot read one directory.
-class cFailingLister : public cDestinationLister {
+// A destination directory that cannot list one of its directories.
+class cFailingLister : public cDirectoryTree {
  public:
-  cFailingLister(const QString &drive, QString failing) : m_inner(drive, eTimeBase::Utc), m_failing(std::move(failing)) {}
-  std::uint32_t List(const QString &destRel, cDirListing &out) override {
-    if (destRel == m_failing) {
+  cFailingLister(const QString &drive, QString failing) : cDirectoryTree(drive, eTimeBase::Utc), m_failing(std::move(failing)) {}
+  std::uint32_t List(const cRelPath &directory, cDirListing &out) override {
+    if (directory.Text() == m_failing) {
       out.Clear();
       return win::kAccessDenied;
     }
-    return m_inner.List(destRel, out);
+    return cDirectoryTree::List(directory, out);
   }
 
  private:
-  cDirectoryLister m_inner;
   QString m_failing;
 };
 

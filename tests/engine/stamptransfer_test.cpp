@@ -24,7 +24,7 @@ TEST_F(FileOpsTest, StampsFallBackToTheRecordedWriteTime) {
   P.UseUTC = true;
   // The giving file is gone, so its stamps cannot be read: four attempts with growing pauses,
   // then the recorded time.
-  const cStampsResult r = TransferStamps(run, Work("gone"), Work("t"), recorded);
+  const cStampsResult r = TransferStamps(run, disk, At(Work("gone")), disk, At(Work("t")), recorded);
   EXPECT_TRUE(r.Ok);
   EXPECT_EQ(ReadStamps(Work("t"))->LastWrite, kLater);
   EXPECT_EQ(ui.Sleeps, (std::vector<int>{1000, 2000, 3000}));
@@ -33,7 +33,7 @@ TEST_F(FileOpsTest, StampsFallBackToTheRecordedWriteTime) {
 TEST_F(FileOpsTest, StampsFailWithTheLastCodeWhenNothingWorks) {
   cFileInfo recorded;
   recorded.WriteTime = kLater;
-  const cStampsResult r = TransferStamps(run, Work("gone"), Work("also-gone"), recorded);
+  const cStampsResult r = TransferStamps(run, disk, At(Work("gone")), disk, At(Work("also-gone")), recorded);
   EXPECT_FALSE(r.Ok);
   EXPECT_EQ(r.Code, win::kFileNotFound);
   EXPECT_EQ(ui.Sleeps, (std::vector<int>{1000, 2000, 3000, 1000, 2000, 3000}));
@@ -43,9 +43,9 @@ TEST_F(FileOpsTest, DirectoryStampsAreCopied) {
   ASSERT_TRUE(QDir().mkpath(Work("a")));
   ASSERT_TRUE(QDir().mkpath(Work("b")));
   ASSERT_TRUE(WriteStamps(Work("a"), {0, kNoonUtc, kLater}).ok());
-  EXPECT_EQ(TransferDirectoryStamps(Work("a"), Work("b")), 0u);
+  EXPECT_EQ(TransferDirectoryStamps(disk, DirAt(Work("a")), disk, DirAt(Work("b"))), 0u);
   EXPECT_EQ(ReadStamps(Work("b"))->LastWrite, kLater);
-  EXPECT_EQ(TransferDirectoryStamps(Work("missing"), Work("b")), win::kFileNotFound);
+  EXPECT_EQ(TransferDirectoryStamps(disk, DirAt(Work("missing")), disk, DirAt(Work("b"))), win::kFileNotFound);
 }
 
 TEST(StampConversion, LocalTimeIsTakenInTheProcessZone) {

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "engine/executerun.h"
 #include "engine/run.h"
@@ -85,6 +86,7 @@ class cTreeRunTest : public ::testing::Test {
   // stay for the test.
   std::uint8_t RunOnce(cScriptedRunUi &ui) {
     cRun run(p, ui, clock, env);
+    if (prepareRun) prepareRun(run);
     const std::uint8_t result = ExecuteRun(run, kNoBatchCondition, 0, false);
     counters = run.Counters;
     errors = run.ErrorCount;
@@ -100,6 +102,8 @@ class cTreeRunTest : public ::testing::Test {
   cFixedClock clock{kNow};
   cFixedEnvironment env;
   cParameters p;
+  // Called with each run of RunOnce before it starts (a test gives its own destination here).
+  std::function<void(cRun &)> prepareRun;
   cRunCounters counters;
   int errors = 0;
   bool flushPendingAfterRun = false;

@@ -1,0 +1,80 @@
+#include "engine/rundestination.h"
+
+#include "engine/fileoperations.h"
+#include "engine/run.h"
+#include "settings/parameters.h"
+
+namespace pelmar {
+
+namespace {
+
+eTimeBase TimeBaseOf(const cParameters &p) { return p.UseUTC ? eTimeBase::Utc : eTimeBase::Local; }
+
+}  // namespace
+
+QString DestinationRefusal(const cRun &run) {
+  switch (run.P.DestType) {
+    case kDestDirectory:
+      return {};
+    case kDestZip:
+      return QStringLiteral("Zip archive destinations are not available in this version");
+    default:
+      return QStringLiteral("FTP server destinations are not available in this version");
+  }
+}
+
+std::unique_ptr<cDestination> MakeRunDestination(cRun &run) {
+  if (run.MakeDestination) return run.MakeDestination(run);
+  const cParameters &p = run.P;
+  if (p.DestType != kDestDirectory) return nullptr;
+  cStoredForm form;
+  form.Compressed = p.DirZlib;
+  form.Encrypted = p.DirAes;
+  form.Key = &p.KeyCache;
+  return std::make_unique<cDirectoryTree>(p.RunDestDrive, TimeBaseOf(p), std::move(form));
+}
+
+cDestination &RunDestination(cRun &run) {
+  if (!run.Destination) run.Destination = MakeRunDestination(run);
+  return *run.Destination;
+}
+
+cDirectoryTree &RunSource(cRun &run) {
+  if (!run.Source) run.Source = std::make_unique<cDirectoryTree>(run.P.RunSrcDrive, TimeBaseOf(run.P));
+  return *run.Source;
+}
+
+cDestination &RunSide(cRun &run, eSide side) {
+  return side == eSide::Source ? static_cast<cDestination &>(RunSource(run)) : RunDestination(run);
+}
+
+cTransferOptions RunTransferOptions(const cRun &run) {
+  cTransferOptions options;
+  options.Safe = run.P.SafeCopy;
+  options.ShowProgress = true;
+  options.BufferAuto = run.P.CopyBufferAuto;
+  options.BufferSize = run.P.CopyBufferSize;
+  return options;
+}
+
+bool cRunTransfer::AfterBlock(std::int64_t bytesOfFile, bool showProgress) {
+  if (showProgress) m_run.Ui.ProgressBytes(m_run.P.BytesProcessed + bytesOfFile, m_run.P.BytesToProcess);
+  m_run.Ui.ProcessMessages();
+  return m_run.CancelRun || m_run.InterruptRequested;
+}
+
+bool cRunTransfer::Recycle() const { return m_run.P.Recycle; }
+
+std::uint32_t cRunTransfer::MoveToTrash(const QString &localPath, cError *reason) {
+  return DeleteToRecycleBin(m_run, localPath, reason);
+}
+
+// After a power failure a new copy whose flush was deferred may be short with its source's
+// stamps; in a synchronisation a size-difference default that prefers its side could then copy
+// it back over the intact source, so there every copy is flushed before the run goes on.
+cPendingFlush *cRunTransfer::DeferredFlush() {
+  if (m_run.P.RunTouchSrc && m_run.P.RunTouchDest) return nullptr;
+  return &m_run.PendingFlush;
+}
+
+}  // namespace pelmar

@@ -1,0 +1,256 @@
+#include "platform/beneath.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <mutex>
+#include <vector>
+
+#include "platform/errorcodes.h"
+
+namespace pelmar {
+
+cDirFd::~cDirFd() {
+  if (m_fd >= 0) ::close(m_fd);
+}
+
+int cPlace::fd() const { return Dir ? Dir->fd() : AT_FDCWD; }
+int cPlace::NoFollowOpen() const { return Confined ? O_NOFOLLOW : 0; }
+int cPlace::NoFollowAt() const { return Confined ? AT_SYMLINK_NOFOLLOW : 0; }
+
+struct cConfinedTree::cState {
+  QByteArray root;  // without a trailing separator ("/" stays "/")
+  std::shared_ptr<const cDirFd> rootFd;
+  // The parent directory of the last resolution and its path relative to the root.
+  QByteArray lastRelative;
+  std::shared_ptr<const cDirFd> lastDir;
+};
+
+namespace {
+
+std::mutex g_mutex;
+std::vector<std::shared_ptr<cConfinedTree::cState>> g_trees;  // guarded by g_mutex
+std::atomic<bool> g_forceWalk{false};
+
+enum class eOpenat2 { Unknown, Present, Missing };
+std::atomic<eOpenat2> g_openat2{eOpenat2::Unknown};
+
+cError Failure(int err, const QString &path) { return cError::failed(errorFromErrno(err), path); }
+
+QByteArray WithoutTrailingSeparators(QByteArray path) {
+  while (path.size() > 1 && path.endsWith('/')) path.chop(1);
+  return path;
+}
+
+// The part of `path` below `root`, without leading separators; empty for the root itself.
+// False when the path does not lie in the tree.
+bool RelativeTo(const QByteArray &root, const QByteArray &path, QByteArray &relative) {
+  if (root == "/") {
+    if (!path.startsWith('/')) return false;
+  } else if (!path.startsWith(root) || (path.size() > root.size() && path.at(root.size()) != '/')) {
+    return false;
+  }
+  qsizetype from = root.size();
+  while (from < path.size() && path.at(from) == '/') ++from;
+  relative = path.mid(from);
+  return true;
+}
+
+std::shared_ptr<const cDirFd> OpenRoot(const QByteArray &root) {
+  const int fd = ::open(root.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return fd < 0 ? nullptr : std::make_shared<const cDirFd>(fd);
+}
+
+// openat2 beneath `dirFd` without links; -1 with errno set. ENOSYS where the kernel lacks it.
+int Openat2(int dirFd, const char *relative, int flags) {
+  open_how how{};
+  how.flags = std::uint64_t(flags | O_CLOEXEC);
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+  int fd;
+  do {
+    fd = int(::syscall(SYS_openat2, dirFd, relative, &how, sizeof how));
+  } while (fd < 0 && errno == EAGAIN);
+  return fd;
+}
+
+// One component at a time, each opened with O_NOFOLLOW; a link is refused with ELOOP.
+int WalkOpen(int dirFd, const QByteArray &relative, int flags) {
+  const QList<QByteArray> parts = relative.split('/');
+  int current = ::dup(dirFd);
+  if (current < 0) return -1;
+  for (qsizetype i = 0; i < parts.size(); ++i) {
+    const QByteArray &part = parts[i];
+    if (part.isEmpty() || part == ".") continue;
+    if (part == "..") {
+      ::close(current);
+      errno = ELOOP;
+      return -1;
+    }
+    bool last = true;
+    for (qsizetype j = i + 1; j < parts.size(); ++j)
+      if (!parts[j].isEmpty() && parts[j] != ".") last = false;
+    const int stepFlags = last ? (flags | O_NOFOLLOW) : (O_PATH | O_DIRECTORY | O_NOFOLLOW);
+    const int next = ::openat(current, part.constData(), stepFlags | O_CLOEXEC);
+    if (next < 0) {
+      int err = errno;
+      struct stat st {};
+      if (err == ENOTDIR && ::fstatat(current, part.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+          S_ISLNK(st.st_mode))
+        err = ELOOP;
+      ::close(current);
+      errno = err;
+      return -1;
+    }
+    ::close(current);
+    current = next;
+  }
+  return current;
+}
+
+// Opens the directory `relative` (empty: the root itself) beneath `dirFd` for reading.
+int OpenBeneath(int dirFd, const QByteArray &relative, int flags) {
+  const QByteArray rel = relative.isEmpty() ? QByteArray(".") : relative;
+  if (!g_forceWalk.load() && g_openat2.load() != eOpenat2::Missing) {
+    const int fd = Openat2(dirFd, rel.constData(), flags);
+    if (fd >= 0 || errno != ENOSYS) {
+      g_openat2.store(eOpenat2::Present);
+      // Leaving the tree (an absolute link or "..") is refused like a link.
+      if (fd < 0 && errno == EXDEV) errno = ELOOP;
+      return fd;
+    }
+    g_openat2.store(eOpenat2::Missing);
+  }
+  return WalkOpen(dirFd, rel, flags);
+}
+
+std::shared_ptr<cConfinedTree::cState> TreeOf(const QByteArray &path, QByteArray &relative) {
+  std::shared_ptr<cConfinedTree::cState> best;
+  for (const auto &tree : g_trees) {
+    QByteArray rel;
+    if (!RelativeTo(tree->root, path, rel)) continue;
+    if (!best || tree->root.size() > best->root.size()) {
+      best = tree;
+      relative = rel;
+    }
+  }
+  return best;
+}
+
+// A ".." component is refused even as the last one (it would name a place above).
+bool HasDotDot(const QByteArray &relative) {
+  for (const QByteArray &part : relative.split('/'))
+    if (part == "..") return true;
+  return false;
+}
+
+// The root descriptor of `tree`, opened now when it was missing. Called with g_mutex held.
+std::shared_ptr<const cDirFd> RootOf(cConfinedTree::cState &tree) {
+  if (!tree.rootFd) tree.rootFd = OpenRoot(tree.root);
+  return tree.rootFd;
+}
+
+}  // namespace
+
+cConfinedTree::cConfinedTree(const QString &root) : m_state(std::make_shared<cState>()) {
+  m_state->root = WithoutTrailingSeparators(QFile::encodeName(root));
+  m_state->rootFd = OpenRoot(m_state->root);
+  std::lock_guard lock(g_mutex);
+  g_trees.push_back(m_state);
+}
+
+cConfinedTree::~cConfinedTree() {
+  std::lock_guard lock(g_mutex);
+  std::erase(g_trees, m_state);
+}
+
+bool cConfinedTree::IsOpen() const {
+  std::lock_guard lock(g_mutex);
+  return m_state->rootFd != nullptr;
+}
+
+bool cConfinedTree::Reopen() {
+  std::lock_guard lock(g_mutex);
+  m_state->rootFd = OpenRoot(m_state->root);
+  m_state->lastDir.reset();
+  return m_state->rootFd != nullptr;
+}
+
+cResult<cPlace> PlaceOf(const QString &path) {
+  const QByteArray encoded = WithoutTrailingSeparators(QFile::encodeName(path));
+  std::unique_lock lock(g_mutex);
+  QByteArray relative;
+  const auto tree = TreeOf(encoded, relative);
+  if (!tree) return cPlace{nullptr, encoded, false};
+  // The root itself is reached as the user wrote it (the run may have to create it first).
+  if (relative.isEmpty()) return cPlace{nullptr, encoded, false};
+  if (HasDotDot(relative)) return Failure(ELOOP, path);
+  auto root = RootOf(*tree);
+  if (!root) return Failure(ENOENT, path);
+  const qsizetype slash = relative.lastIndexOf('/');
+  const QByteArray parent = slash < 0 ? QByteArray() : relative.left(slash);
+  const QByteArray name = relative.mid(slash + 1);
+  if (parent.isEmpty()) return cPlace{root, name, true};
+  if (tree->lastDir && tree->lastRelative == parent) return cPlace{tree->lastDir, name, true};
+  lock.unlock();
+  const int fd = OpenBeneath(root->fd(), parent, O_PATH | O_DIRECTORY);
+  if (fd < 0) {
+    const int err = errno;
+    return Failure(err == ENOENT ? ENOTDIR : err, path);
+  }
+  auto dir = std::make_shared<const cDirFd>(fd);
+  lock.lock();
+  tree->lastRelative = parent;
+  tree->lastDir = dir;
+  return cPlace{dir, name, true};
+}
+
+cResult<int> OpenDirectory(const QString &path) {
+  const QByteArray encoded = WithoutTrailingSeparators(QFile::encodeName(path));
+  std::unique_lock lock(g_mutex);
+  QByteArray relative;
+  const auto tree = TreeOf(encoded, relative);
+  if (!tree) {
+    lock.unlock();
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Failure(errno, path);
+    return fd;
+  }
+  if (HasDotDot(relative)) return Failure(ELOOP, path);
+  auto root = RootOf(*tree);
+  lock.unlock();
+  if (!root) return Failure(ENOENT, path);
+  const int fd = OpenBeneath(root->fd(), relative, O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return Failure(errno, path);
+  return fd;
+}
+
+cResult<int> OpenPlaced(const QString &path, int flags, unsigned mode) {
+  const auto place = PlaceOf(path);
+  if (!place) return place.error();
+  const int fd = ::openat(place->fd(), place->name(), flags | O_CLOEXEC | place->NoFollowOpen(), mode_t(mode));
+  if (fd < 0) return Failure(errno, path);
+  return fd;
+}
+
+bool IsConfined(const QString &path) {
+  const QByteArray encoded = WithoutTrailingSeparators(QFile::encodeName(path));
+  std::lock_guard lock(g_mutex);
+  QByteArray relative;
+  return TreeOf(encoded, relative) != nullptr;
+}
+
+void ForgetOpenDirectories() {
+  std::lock_guard lock(g_mutex);
+  for (const auto &tree : g_trees) tree->lastDir.reset();
+}
+
+void UseComponentWalkForTesting(bool walk) { g_forceWalk.store(walk); }
+
+}  // namespace pelmar
