@@ -80,7 +80,10 @@ std::uint32_t cFtpDestination::List(const cRelPath &directory, cDirListing &out)
   out.Clear();
   QByteArray body;
   const std::uint32_t code = m_session->List(Remote(directory), body);
-  if (code != 0) return code;
+  if (code != 0) {
+    if (code != win::kPathNotFound && m_onListFailure) m_onListFailure(directory, code);
+    return code;
+  }
   const QDateTime now = m_clock.Now();
   const cFtpListing listing = ParseFtpListing(body, now.toUTC().date());
   if (m_onRefused)

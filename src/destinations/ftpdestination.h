@@ -59,6 +59,11 @@ class cFtpDestination final : public cDestination {
   void SetRefusedNameHandler(std::function<void(const cRelPath &, const QString &)> handler) {
     m_onRefused = std::move(handler);
   }
+  // Called when a directory cannot be listed (any failure other than a missing directory), with
+  // the code; the run stops then instead of taking the directory as empty.
+  void SetListFailureHandler(std::function<void(const cRelPath &, std::uint32_t)> handler) {
+    m_onListFailure = std::move(handler);
+  }
   // How stamps are set on the server: asked once (FEAT) at the first upload.
   eStampCommand StampCommandKind();
 
@@ -98,6 +103,7 @@ class cFtpDestination final : public cDestination {
   // UTC stamps of the files listed so far, by relative path (for Retrieve and ReadStamps).
   QHash<QString, std::uint64_t> m_listedStamps;
   std::function<void(const cRelPath &, const QString &)> m_onRefused;
+  std::function<void(const cRelPath &, std::uint32_t)> m_onListFailure;
   int m_stampCommand = -1;  // eStampCommand once known
 };
 

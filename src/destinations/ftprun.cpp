@@ -148,6 +148,13 @@ std::unique_ptr<cFtpDestination> OpenFtpDestination(cRun &run) {
     run.CountError();
   });
 
+  cFtpSession *sessionOfRun = &destination->Session();
+  destination->SetListFailureHandler([&run, sessionOfRun](const cRelPath &directory, std::uint32_t code) {
+    NoteServerFailure(run, *sessionOfRun, code);
+    RunLog(run, u"FTPNOTLISTED", directory.Text(), code);
+    run.CountError();
+    run.CancelRun = true;
+  });
   const std::uint32_t code = destination->Session().Login();
   if (code != 0) {
     NoteServerFailure(run, destination->Session(), code);

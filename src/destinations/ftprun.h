@@ -4,7 +4,8 @@
 //
 // Log entries: FTPSERVER, PASSWORD, LOGINFAILED, STAMPSLISTCOPIEDFROMSERVER, STAMPSLISTREAD,
 // STAMPSLISTWRITTEN, STAMPSLISTCOPIEDTOSERVER, LOGOUTFAILED, FTPNAMEREFUSED (a listed name
-// that cannot be a local name, counted as an error). Questions: the login (cRunUi::AskLogin,
+// that cannot be a local name, counted as an error), FTPNOTLISTED (a directory that could not
+// be listed: counted, and the run stops, so that it is never taken as empty). Questions: the login (cRunUi::AskLogin,
 // which the console answers at once), LOGINFAILED, STAMPSLISTLOCKEDONSERVER, FTPNOTRETRIEVED.
 // Failures of the server text code 12402 are described by the run's LastFailure text.
 #pragma once

@@ -1,5 +1,6 @@
 // Steps of a run done by the destination: the destination module, the processing of the
 // candidates, and the archive's merge and split.
+#include "destinations/ftprun.h"
 #include "engine/directoryprocessing.h"
 #include "engine/rundestination.h"
 #include "log/errordescription.h"
@@ -33,6 +34,8 @@ void Process(cRun &run) {
 
 // The destination's changes become final, or are dropped when the run was cancelled.
 void FinishDestination(cRun &run) {
+  // The FTP destination writes its stamps list back, unlocks it and logs out, also after a stop.
+  if (auto *ftp = dynamic_cast<cFtpDestination *>(run.Destination.get())) CloseFtpDestination(run, *ftp, !run.CancelRun);
   if (run.Destination) {
     if (run.CancelRun) {
       run.Destination->Abandon();

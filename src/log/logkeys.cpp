@@ -93,6 +93,7 @@ constexpr cLogKeyRow kRows[] = {
     {"LOGINFAILED", K::Text, "ERROR logging in: {E}", ""},
     {"LOGOUTFAILED", K::Text, "ERROR logging out: {E}", ""},
     // A name an FTP server listed that cannot be a local name ("..", separators, control characters).
+    {"FTPNOTLISTED", K::Text, "ERROR: The FTP server could not list \"{P1}\": {E}", ""},
     {"FTPNAMEREFUSED", K::Text, "ERROR: The FTP server listed \"{P1}\", which cannot be used as a file name", ""},
     {"SNAPSHOTREAD", K::Text, "  {L} {1}", "Snapshot read:", "  {L} {1}  ! {E}", "Snapshot NOT read:",
      V::ErrorCode},
