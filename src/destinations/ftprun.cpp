@@ -93,6 +93,11 @@ QString LocalStampsListPath(const cRun &run) {
   return run.P.ProfileFileName + QStringLiteral(".ftp");
 }
 
+QString CommunicationLogPath(const cRun &run) {
+  if (run.P.Untitled) return {};
+  return run.P.ProfileFileName + QStringLiteral(".ftplog");
+}
+
 QString RemoteStampsListPath(const cRun &run) {
   return DestinationDirectory(run) + ProfileName(run) + QStringLiteral(".ftp");
 }
@@ -142,7 +147,18 @@ std::unique_ptr<cFtpDestination> OpenFtpDestination(cRun &run) {
     settings.HiddenNames = {list, list + QStringLiteral(".lock")};
   }
   auto session = std::make_unique<cFtpSession>(c);
+  std::shared_ptr<QStringList> communication;
+  if (p.FtpLogComm) {
+    // The communication log: every line sent and received, the password masked; written beside
+    // the profile at the end of the run.
+    auto lines = std::make_shared<QStringList>();
+    session->SetLineSink([lines](eFtpLineKind kind, const QString &line) {
+      *lines << (kind == eFtpLineKind::Sent ? QStringLiteral("> ") : QStringLiteral("< ")) + line;
+    });
+    communication = lines;
+  }
   auto destination = std::make_unique<cFtpDestination>(std::move(session), settings, run.Clock);
+  destination->CommunicationLog = communication;
   destination->SetRefusedNameHandler([&run](const cRelPath &directory, const QString &name) {
     RunLog(run, u"FTPNAMEREFUSED", directory.Text() + name);
     run.CountError();
@@ -191,6 +207,10 @@ void CloseFtpDestination(cRun &run, cFtpDestination &d, bool wentThrough) {
       NoteServerFailure(run, session, code);
       RunLog(run, u"LOGOUTFAILED", QString(), kFtpFailure);
     }
+  }
+  if (d.CommunicationLog) {
+    const QString path = CommunicationLogPath(run);
+    if (!path.isEmpty()) WriteTextFile(path, *d.CommunicationLog, eFileMode::Private);
   }
 }
 

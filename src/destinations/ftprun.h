@@ -22,6 +22,10 @@ class cRun;
 // The local stamps list of the run's profile (profile path + ".ftp"); empty for an untitled
 // profile.
 QString LocalStampsListPath(const cRun &run);
+// The communication log of an FTP run (FtpLogComm): profile path + ".ftplog", a text file of
+// the profile's kind readable by its owner only, "> " before each line sent and "< " before
+// each reply, the password masked; empty for an untitled profile.
+QString CommunicationLogPath(const cRun &run);
 // The server path of the stamps list: the destination's directory + profile name + ".ftp".
 QString RemoteStampsListPath(const cRun &run);
 

@@ -104,6 +104,19 @@ TEST_F(FtpRunTest, MissingPasswordIsAskedForAndAnsweredLoginGoesOn) {
   EXPECT_FALSE(d->Session().LoggedIn());
 }
 
+TEST_F(FtpRunTest, CommunicationLogMasksThePassword) {
+  p.FtpLogComm = true;
+  auto d = OpenFtpDestination(*run);
+  ASSERT_NE(d, nullptr);
+  CloseFtpDestination(*run, *d, true);
+  const QStringList lines = DecodeLines(ReadAll(CommunicationLogPath(*run)));
+  EXPECT_TRUE(lines.contains(QStringLiteral("> USER anna")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("> PASS *********")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("< 230 Login successful.")));
+  EXPECT_FALSE(lines.join(u'\n').contains(u"s3cret"));
+  EXPECT_EQ(QFileInfo(CommunicationLogPath(*run)).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+}
+
 TEST_F(FtpRunTest, NoLoginStopsTheRunBeforeAnythingIsSent) {
   p.RunDestUserName.clear();
   ui.LoginAnswer = false;  // the console's answer: it cannot ask
