@@ -65,13 +65,14 @@ eStampCommand cFtpDestination::StampCommandKind() {
 }
 
 std::uint64_t cFtpDestination::DecideStamp(const cRelPath &directory, const cFtpListEntry &entry, const QDateTime &now) {
+  // A stamps list entry has the last word, so the server is not asked for such a file.
+  if (m_settings.UseList) {
+    if (const cFtpStamp *s = m_stamps.FindFile(directory.Text(), entry.Name)) return s->Stamp;
+  }
   std::uint64_t stamp = ListedStampToUtc(entry.Date, entry.Time, now, m_settings.ListedStamps);
   if (m_settings.UseMdtm) {
     const std::uint64_t exact = m_session->ModificationTime(Remote(directory.Child(entry.Name)));
     if (exact != 0) stamp = exact;
-  }
-  if (m_settings.UseList) {
-    if (const cFtpStamp *s = m_stamps.FindFile(directory.Text(), entry.Name)) stamp = s->Stamp;
   }
   return stamp;
 }
