@@ -7,6 +7,7 @@
 #include "console/clicommands.h"
 #include "console/optionscommand.h"
 #include "console/settingforms.h"
+#include "engine/showreport.h"
 #include "platform/dirsep.h"
 #include "platform/mounts.h"
 #include "settings/parameters.h"
@@ -19,16 +20,16 @@ namespace {
 const QString kProfilesList = QStringLiteral("Profiles");
 
 bool Load(cParameters &p, const QString &path, QTextStream &err) {
-  QString failure;
-  if (ReadFile(p, path, nullptr, &failure)) return true;
-  FailUsage(err, QStringLiteral("cannot read %1: %2").arg(path, failure));
+  cError failure;
+  if (ReadFile(p, path, &failure)) return true;
+  FailUsage(err, QStringLiteral("cannot read %1: %2").arg(path, FailureText(failure)));
   return false;
 }
 
 int Save(cParameters &p, const QString &path, QTextStream &err) {
-  QString failure;
-  if (WriteFile(p, path, nullptr, &failure)) return 0;
-  return FailUsage(err, QStringLiteral("cannot write %1: %2").arg(path, failure));
+  cError failure;
+  if (WriteFile(p, path, &failure)) return 0;
+  return FailUsage(err, QStringLiteral("cannot write %1: %2").arg(path, FailureText(failure)));
 }
 
 // The drive of an absolute directory: the longest mount point that contains it.

@@ -7,6 +7,7 @@
 #include "console/clicommands.h"
 #include "engine/consolerunui.h"
 #include "engine/run.h"
+#include "engine/showreport.h"
 #include "engine/startrun.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
@@ -59,10 +60,10 @@ int RunCommand(const QStringList &arguments, QTextStream &err, cSession &session
   // The program options file of these switches: the last successful runs and the use count.
   p.OptionsFile = startup.OptionsFile();
   LoadOptionsSection(p, kOptionsUse);
-  QString failure;
-  if (!ReadFile(p, path, nullptr, &failure)) {
+  cError failure;
+  if (!ReadFile(p, path, &failure)) {
     startup.Finish(clock.Now());
-    return FailUsage(err, QStringLiteral("cannot read %1: %2").arg(path, failure));
+    return FailUsage(err, QStringLiteral("cannot read %1: %2").arg(path, FailureText(failure)));
   }
 
   const std::unique_ptr<cConsoleRunUi> ui = cConsoleRunUi::ForStderr(yes);

@@ -2,6 +2,7 @@
 
 #include "console/clicommands.h"
 #include "console/optionscommand.h"
+#include "engine/showreport.h"
 #include "settings/parameters.h"
 #include "settings/settingsfile.h"
 #include "settings/settingstree.h"
@@ -16,8 +17,9 @@ int ShowCommand(const QStringList &arguments, QTextStream &out, QTextStream &err
   const QString &path = arguments.first();
   cParameters parameters;
   UseCliOptionsFile(parameters);
-  QString failure;
-  if (!ReadFile(parameters, path, nullptr, &failure)) {
+  cError error;
+  if (!ReadFile(parameters, path, &error)) {
+    QString failure = FailureText(error);
     // One line, whatever the failure text holds.
     failure.replace(QLatin1Char('\n'), QLatin1Char(' '));
     err << "pelmar6-cli: cannot read \"" << path << "\": " << failure << "\n";

@@ -1,6 +1,6 @@
 #include "destinations/directorytree.h"
 
-#include "engine/copyfile.h"
+#include "destinations/copyfile.h"
 #include "platform/directories.h"
 #include "platform/errorcodes.h"
 #include "platform/fileattributes.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "destinations/destination.h"
-#include "engine/copychain.h"
+#include "destinations/copychain.h"
 
 namespace pelmar {
 

@@ -114,7 +114,7 @@ int cConsoleRunUi::MessageDialog(const cDialogRequest &request) {
 }
 
 void cConsoleRunUi::TimedError(const cTimedErrorRequest &request) {
-  Line(QStringLiteral("[Error] ") + (request.caption.isEmpty() ? QStringLiteral("Pelmar 6") : request.caption));
+  Line(QStringLiteral("[Error] ") + (request.caption.isEmpty() ? kApplicationCaption : request.caption));
   Line(request.what);
   Line(request.file);
   Line(request.failure);

@@ -3,7 +3,7 @@
 // every failure goes through the automatic retries and then the interruption decision.
 #include <QFileInfo>
 
-#include "engine/copyfile.h"
+#include "destinations/copyfile.h"
 #include "engine/directoryprocessing.h"
 #include "engine/fileoperations.h"
 #include "engine/interruption.h"

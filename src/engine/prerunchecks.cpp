@@ -103,16 +103,23 @@ void CheckOverlap(cRun &run) {
   if (SourceAndDestinationOverlap(run.P)) FailCheck(run, eReportKey::OVERLAP, {}, {});
 }
 
-void ChecksAfterSearch(cRun &run) {
+bool CheckDrivesAlive(cRun &run) {
   cParameters &p = run.P;
   cDriveServices &drives = RunDrives(run);
   QStringList sides{p.RunSrcDrive};
   if (!IsFtpDestination(p)) sides << p.RunDestDrive;
   for (const QString &drive : sides) {
-    if (const std::uint32_t code = drives.IsDriveAlive(drive); code != 0)
-      return FailCheck(run, eReportKey::DRIVEDEAD, {drive}, drive, {}, code);
+    if (const std::uint32_t code = drives.IsDriveAlive(drive); code != 0) {
+      FailCheck(run, eReportKey::DRIVEDEAD, {drive}, drive, {}, code);
+      return false;
+    }
   }
-  if (IdenticalAfterShortening(p)) FailCheck(run, eReportKey::IDENTICAL, {}, {});
+  return true;
+}
+
+void ChecksAfterSearch(cRun &run) {
+  if (!CheckDrivesAlive(run)) return;
+  if (IdenticalAfterShortening(run.P)) FailCheck(run, eReportKey::IDENTICAL, {}, {});
 }
 
 }  // namespace pelmar

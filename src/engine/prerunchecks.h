@@ -27,6 +27,11 @@ void CheckOverlap(cRun &run);
 // shortening (IDENTICAL).
 void ChecksAfterSearch(cRun &run);
 
+// The source drive and, unless the destination is an FTP server, the destination drive are
+// still reachable; otherwise logs and reports DRIVEDEAD, counts the error, sets CancelRun and
+// returns false. After the search, and with MonitorPulse for every directory pair searched.
+bool CheckDrivesAlive(cRun &run);
+
 // The run has nothing to do: no search directory, or no mask that can lead to an action
 // (compare masks; enforce masks when the destination may be touched; delete masks when both
 // sides may be).

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/dirmapping.h"
+#include "engine/prerunchecks.h"
 #include "engine/rundestination.h"
 #include "engine/run.h"
 #include "engine/searchreport.h"
@@ -172,7 +173,7 @@ void cSearch::SearchDirectory(const QString &relDir, bool snapshotMode, bool res
   const bool listed = listedOk(srcCode) && listedOk(destCode);
   m_pairTrusted = listed && !m_untrustedTree;
   if (included && folderIndex >= 0) {
-    if (m_p.MonitorPulse && m_services.CheckDrives) m_services.CheckDrives();
+    if (m_p.MonitorPulse) CheckDrivesAlive(m_run);
     for (eKind kind : {kCompareKind, kEnforceKind, kDeleteKind}) {
       if (m_run.CancelRun) break;
       JudgePairs(kind, relDir, destRel, folderIndex, snapshotMode);

@@ -36,9 +36,6 @@ struct cSearchServices {
   const cSnapshot *Snapshot = nullptr;
   // The destination to list; null: the run's (engine/rundestination.h).
   cDestination *Destination = nullptr;
-  // With MonitorPulse: checks that both drives are still reachable, and reports and cancels
-  // the run when not. When empty, no check is made.
-  std::function<void()> CheckDrives;
 };
 
 // Sides of a directory pair to search.

@@ -410,6 +410,10 @@ QString FailureText(const cError &failure) {
   return failure.detail;
 }
 
+void ReportFileFailure(cRunUi &ui, const QString &what, const QString &path, const cError &failure) {
+  ui.TimedError({kApplicationCaption, what, path, FailureText(failure)});
+}
+
 void ReportRoutineError(cRunUi &ui, const QString &failureText, const QString &routineName) {
   MessageDialog(ui, kApplicationCaption,
                 QStringLiteral("Error \"%1\" occurred in routine %2!\r\rPlease contact the manufacturer. "

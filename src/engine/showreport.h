@@ -175,6 +175,11 @@ QString FailureText(const std::exception &failure);
 // The text of an error value: the description of its code, or its detail when it has no code.
 QString FailureText(const cError &failure);
 
+// Shows the timed message of a failed profile or batch file operation, captioned with the
+// application's caption: `what` ("Error reading", "Error writing"), the path and
+// FailureText(failure).
+void ReportFileFailure(cRunUi &ui, const QString &what, const QString &path, const cError &failure);
+
 // Shows "Error ... occurred in routine ..." for a failure that a dialog or step caught, with
 // the application caption, OK and Help ("Contact"). Writes nothing to the log.
 void ReportRoutineError(cRunUi &ui, const QString &failureText, const QString &routineName);

@@ -157,10 +157,7 @@ std::uint32_t WriteSnapshot(const QString &path, cRun &run, const cSearchService
   run.P.SrcFolders.Clear();
   run.P.DestFolders.Clear();
   cSearchServices own;
-  if (services) {
-    own.Destination = services->Destination;
-    own.CheckDrives = services->CheckDrives;
-  }
+  if (services) own.Destination = services->Destination;
   cSearch(run, own).SearchAll(true);
   run.Counters.DirPairsSearched = dirPairs;
   run.Counters.FilePairsExamined = filePairs;

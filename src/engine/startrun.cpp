@@ -95,7 +95,9 @@ std::uint8_t RunBatch(cRun &run, cRunServices &services, std::uint8_t StartKind,
       }
     }
     const std::int32_t condition = entries.FileNames.Objects(index);
-    if (!ReadFile(p, EntryPath(p, index), &run.Ui)) {
+    cError failure;
+    if (!ReadFile(p, EntryPath(p, index), &failure)) {
+      ReportFileFailure(run.Ui, QStringLiteral("Error reading"), EntryPath(p, index), failure);
       if (condition == kContinueOnSuccess) break;
       continue;
     }

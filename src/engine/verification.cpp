@@ -2,7 +2,7 @@
 // copied from; a difference is counted and decided on like a failed copy.
 #include <QFileInfo>
 
-#include "engine/copyfile.h"
+#include "destinations/copyfile.h"
 #include "engine/directoryprocessing.h"
 #include "engine/fileoperations.h"
 #include "engine/interruption.h"

@@ -1,6 +1,6 @@
 // Errors as values. File and network operations never throw: they return a cError (or a
 // cResult<T>) that carries the Windows-compatible error code of the failure, the path it
-// concerns and, where useful, a detail text. Severities combine so that the worst one wins.
+// concerns and, where useful, a detail text.
 #pragma once
 
 #include <QString>
@@ -10,22 +10,19 @@
 
 namespace pelmar {
 
-enum class eSeverity { Ok = 0, Retry = 1, Warn = 2, Failed = 3, Fatal = 4 };
-
-inline eSeverity worst(eSeverity a, eSeverity b) { return a > b ? a : b; }
-
 struct cError {
-  eSeverity sev = eSeverity::Ok;
+  // A failure; it may have no code when the detail says what failed.
+  bool failure = false;
   std::uint32_t code = 0;  // Windows system error number or one of our own codes; 0 = success
   QString path;            // the file or directory concerned, empty when none
   QString detail;          // extra text for the log (not a translation of `code`)
 
-  bool ok() const { return code == 0 && sev == eSeverity::Ok; }
+  bool ok() const { return code == 0 && !failure; }
   explicit operator bool() const { return !ok(); }  // true when there is an error
 
   static cError none() { return {}; }
   static cError failed(std::uint32_t code, QString path = {}, QString detail = {}) {
-    return {eSeverity::Failed, code, std::move(path), std::move(detail)};
+    return {true, code, std::move(path), std::move(detail)};
   }
 };
 

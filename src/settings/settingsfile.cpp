@@ -1,6 +1,5 @@
 #include "settings/settingsfile.h"
 
-#include "engine/runui.h"
 #include "platform/result.h"
 #include "settings/batchformat.h"
 #include "settings/linereader.h"
@@ -12,19 +11,6 @@
 
 namespace pelmar {
 namespace {
-
-const QString kApplicationTitle = QStringLiteral("Pelmar 6");
-
-// The text of a failed file operation: the system's description, or the number when there is
-// none.
-QString FailureText(const cError &error) {
-  if (!error.detail.isEmpty()) return error.detail;
-  return QStringLiteral("Error %1.").arg(error.code);
-}
-
-void Report(cRunUi *ui, const QString &what, const QString &path, const QString &text) {
-  if (ui) ui->TimedError({kApplicationTitle, what, path, text});
-}
 
 void SetReadFailure(cParameters &p) {
   p.FileKind = kFileUnknown;
@@ -76,25 +62,24 @@ std::uint8_t ReadLines(cParameters &p, cLineReader &reader, bool &converted) {
 
 }  // namespace
 
-bool ReadFile(cParameters &p, const QString &path, cRunUi *ui, QString *failure) {
+bool ReadFile(cParameters &p, const QString &path, cError *failure) {
   p.LogParameters.CurrentLogFile.clear();
-  QString text;
+  cError error;
   cResult<QStringList> lines = ReadTextFile(path);
   std::uint8_t kind = kFileUnknown;
   bool converted = false;
   if (!lines) {
-    text = FailureText(lines.error());
+    error = lines.error();
   } else {
     cLineReader reader(std::move(*lines));
     kind = ReadLines(p, reader, converted);
-    if (kind == kFileUnknown) text = kInvalidFileFormat;
+    if (kind == kFileUnknown) error = cError::failed(0, path, kInvalidFileFormat);
   }
   // SetProfileDefaults may have filled it again.
   p.LogParameters.CurrentLogFile.clear();
   if (kind == kFileUnknown) {
     SetReadFailure(p);
-    if (failure) *failure = text;
-    Report(ui, QStringLiteral("Error reading"), path, text);
+    if (failure) *failure = error;
     return false;
   }
   SetReadNames(p, path, kind, converted);
@@ -104,7 +89,7 @@ bool ReadFile(cParameters &p, const QString &path, cRunUi *ui, QString *failure)
   return true;
 }
 
-bool WriteFile(cParameters &p, const QString &path, cRunUi *ui, QString *failure) {
+bool WriteFile(cParameters &p, const QString &path, cError *failure) {
   const bool batch = p.FileKind == kFileBatch;
   const QStringList lines = batch ? BatchLines(p.BatchParameters) : ProfileLines(p);
   p.Converted = false;
@@ -119,9 +104,7 @@ bool WriteFile(cParameters &p, const QString &path, cRunUi *ui, QString *failure
   p.ProgrammParameters.LastFile = path;
   const cError error = WriteTextFile(path, lines, eFileMode::Private);
   if (error) {
-    const QString text = FailureText(error);
-    if (failure) *failure = text;
-    Report(ui, QStringLiteral("Error writing"), path, text);
+    if (failure) *failure = error;
     return false;
   }
   p.Untitled = false;

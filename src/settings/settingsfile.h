@@ -1,5 +1,6 @@
 // ReadFile and WriteFile: opening and saving the one profile or batch file that the settings
-// object holds, with the names, flags and failure reports around the formats.
+// object holds, with the names and flags around the formats. They return their failure; the
+// caller shows it ("Error reading", "Error writing": engine/showreport.h ReportFileFailure).
 //
 // Profiles and batch files are written through WriteFileSafely with mode 0600, because they
 // can hold scrambled passwords and commands: a failed write leaves the old file as it was.
@@ -7,10 +8,11 @@
 
 #include <QString>
 
+#include "platform/result.h"
+
 namespace pelmar {
 
 class cParameters;
-class cRunUi;
 
 // Reads a profile, a batch file or an older format into `p`, deciding by the first line. On
 // success: FileKind 1 or 2, the file names (the batch names only when not BatchRunning) and
@@ -18,16 +20,17 @@ class cRunUi;
 // cleared. On failure (file missing or unreadable, unknown first line): FileKind 0,
 // ProfileFileName "<no file>" (and, unless BatchRunning, BatchFileName cleared and
 // CurrentFileName "<no file>"), Untitled set, Modified clear; settings read before the error
-// keep their values; `ui` (when not null) shows "Error reading" with the path and the failure,
-// which `failure` (when not null) also receives. CurrentLogFile is cleared in every case.
-bool ReadFile(cParameters &p, const QString &path, cRunUi *ui, QString *failure = nullptr);
+// keep their values; `failure` (when not null) receives the failure: the system's code, or for
+// an unknown first line no code and the detail kInvalidFileFormat. CurrentLogFile is cleared in
+// every case.
+bool ReadFile(cParameters &p, const QString &path, cError *failure = nullptr);
 
 // Writes the open file to `path` by FileKind: 2 the batch format, any other kind the profile
 // format. The names (ProfileFileName or BatchFileName, CurrentFileName, LastFile) become
 // `path` and Converted is cleared before the file is written. On success Untitled and Modified
-// are cleared; on failure they keep their values, `ui` (when not null) shows "Error writing",
-// `failure` receives the text, and the old file is untouched.
-bool WriteFile(cParameters &p, const QString &path, cRunUi *ui, QString *failure = nullptr);
+// are cleared; on failure they keep their values, `failure` (when not null) receives the
+// failure, and the old file is untouched.
+bool WriteFile(cParameters &p, const QString &path, cError *failure = nullptr);
 
 // The text shown for an unknown first line.
 inline const QString kInvalidFileFormat = QStringLiteral("Invalid file format.");

@@ -3,7 +3,7 @@
 // someone writes to during the copy gives an error instead of a mixture of two versions.
 #include <QFile>
 
-#include "engine/copyfile.h"
+#include "destinations/copyfile.h"
 #include "fileops_fixture.h"
 
 namespace pelmar::test {

@@ -1,4 +1,4 @@
-#include "engine/copyfile.h"
+#include "destinations/copyfile.h"
 
 #include <csignal>
 #include <sys/resource.h>

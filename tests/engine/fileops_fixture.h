@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/copyfile.h"
+#include "destinations/copyfile.h"
 #include "engine/run.h"
 #include "engine/rundestination.h"
 #include "platform/clock.h"

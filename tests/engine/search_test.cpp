@@ -10,6 +10,7 @@
 #include "engine/snapshot.h"
 #include "log/log.h"
 #include "searchtree.h"
+#include "support/fakedriveservices.h"
 #include "settings/textcodec.h"
 
 namespace pelmar {
@@ -120,6 +121,30 @@ TEST(Search, DirectoryCoveredByTwoSearchDirectoriesIsSearchedTwice) {
   t.P.RunSearchDirectories.Add("/Data/Sub/");
   SearchAll(t.Run, {});
   EXPECT_EQ(t.Found(), L({"/Data/a.txt: F", "/Data/Sub/b.txt: F", "/Data/Sub/b.txt: F"}));
+}
+
+// With MonitorPulse every directory pair asks whether both drives are still there; a drive
+// that went away ends the search at the next pair with DRIVEDEAD.
+TEST(Search, MonitorPulseChecksTheDrivesForEveryPair) {
+  for (const bool pulse : {false, true}) {
+    cSearchTree t;
+    test::cFakeDriveServices drives;
+    t.Run.Drives = &drives;
+    t.WriteSrc("/Data/a.txt");
+    t.WriteSrc("/Data/Sub/b.txt");
+    t.P.RunSearchDirectories.Add("/Data/*");
+    t.P.MonitorPulse = pulse;
+    SearchAll(t.Run, {});
+    EXPECT_EQ(drives.Calls.count("IsDriveAlive " + t.Src()), pulse ? 2 : 0) << pulse;
+    EXPECT_EQ(drives.Calls.count("IsDriveAlive " + t.Dest()), pulse ? 2 : 0) << pulse;
+
+    drives.DeadDrives[t.Dest()] = 21;  // the device is not ready
+    t.Run.Candidates.clear();
+    SearchAll(t.Run, {});
+    EXPECT_EQ(t.Run.CancelRun, pulse);
+    EXPECT_EQ(t.Run.Candidates.empty(), pulse) << "the search stops at the first pair";
+    EXPECT_EQ(t.Run.ErrorCount, pulse ? 1 : 0);
+  }
 }
 
 TEST(Search, ExclusionOfATree) {

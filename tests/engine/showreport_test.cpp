@@ -393,7 +393,7 @@ TEST(FailureText, StreamFailuresAreDescribedByTheirCode) {
   EXPECT_EQ(FailureText(cFileStreamFailure(32, "Cannot open file")),
             "Error 32 - File is being used by another process.");
   EXPECT_EQ(FailureText(cError::failed(2, QStringLiteral("/a"))), "Error 2 - File not found.");
-  EXPECT_EQ(FailureText(cError{eSeverity::Failed, 0, {}, QStringLiteral("bad line")}), "bad line");
+  EXPECT_EQ(FailureText(cError::failed(0, {}, QStringLiteral("bad line"))), "bad line");
 }
 
 TEST(ReportRoutineError, ShowsTheRoutineAndTheFailure) {

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include "engine/showreport.h"
 #include "formatrandom.h"
 #include "settings/batchformat.h"
 #include "settings/linereader.h"
@@ -380,8 +381,11 @@ TEST(SettingsFile, ReadFailuresReportAndMarkTheObject) {
     cParameters p = Defaults();
     p.SrcDrive = "/kept";
     p.Modified = true;
-    QString failure;
-    EXPECT_FALSE(ReadFile(p, row.path, &ui, &failure));
+    cError error;
+    EXPECT_FALSE(ReadFile(p, row.path, &error));
+    // The caller shows the failure.
+    ReportFileFailure(ui, QStringLiteral("Error reading"), row.path, error);
+    const QString failure = FailureText(error);
     EXPECT_EQ(p.FileKind, kFileUnknown);
     EXPECT_EQ(p.ProfileFileName, kNoFile);
     EXPECT_EQ(p.CurrentFileName, kNoFile);
@@ -407,14 +411,16 @@ TEST(SettingsFile, WriteFailureKeepsOldFileAndFlags) {
   cRecordingUi ui;
   cParameters p = Defaults();
   p.Modified = true;
-  QString failure;
-  EXPECT_FALSE(WriteFile(p, target, &ui, &failure));
+  cError error;
+  EXPECT_FALSE(WriteFile(p, target, &error));
+  ReportFileFailure(ui, QStringLiteral("Error writing"), target, error);
+  const QString failure = FailureText(error);
   EXPECT_TRUE(p.Untitled);
   EXPECT_TRUE(p.Modified);
   EXPECT_EQ(p.ProfileFileName, target);  // the names change before the write, as documented
   ASSERT_EQ(ui.TimedErrors.size(), 1u);
   EXPECT_EQ(ui.TimedErrors[0].what, "Error writing");
-  EXPECT_EQ(ui.TimedErrors[0].caption, "Pelmar 6");
+  EXPECT_EQ(ui.TimedErrors[0].caption, kApplicationCaption);
   EXPECT_EQ(ui.TimedErrors[0].file, target);
   EXPECT_EQ(ui.TimedErrors[0].failure, failure);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

@@ -1,4 +1,4 @@
-#include "engine/copychain.h"
+#include "destinations/copychain.h"
 
 namespace pelmar {
 

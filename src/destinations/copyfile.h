@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "destinations/transfer.h"
-#include "engine/copychain.h"
+#include "destinations/copychain.h"
 
 namespace pelmar {
 
