@@ -41,8 +41,8 @@ TEST(ShowCommand, PrintsTheTreeOfAWrittenProfileIndentedAndWithoutSecrets) {
   p.SrcPassword = "s3cret-Pa55";
   p.Retry = 1;
   const QString path = dir.file("Daily.pel");
-  QString failure;
-  ASSERT_TRUE(WriteFile(p, path, nullptr, &failure)) << failure.toStdString();
+  cError failure;
+  ASSERT_TRUE(WriteFile(p, path, &failure)) << failure.detail.toStdString();
 
   const cShowOutcome outcome = Show({path});
   EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
