@@ -102,6 +102,9 @@ constexpr cLogKeyRow kRows[] = {
     {"FTPSERVER", K::Text, "Connecting to FTP server {1}", ""},
     {"LOGINFAILED", K::Text, "ERROR logging in: {E}", ""},
     {"LOGOUTFAILED", K::Text, "ERROR logging out: {E}", ""},
+    // A name an FTP server listed that cannot be a local name ("..", separators, control characters).
+    {"FTPNOTLISTED", K::Text, "ERROR: The FTP server could not list \"{P1}\": {E}", ""},
+    {"FTPNAMEREFUSED", K::Text, "ERROR: The FTP server listed \"{P1}\", which cannot be used as a file name", ""},
     {"SNAPSHOTREAD", K::Text, "  {L} {1}", "Snapshot read:", "  {L} {1}  ! {E}", "Snapshot NOT read:",
      V::ErrorCode},
     {"SNAPSHOTWRITTEN", K::Text, "  {L} {1}", "Snapshot written:", "  {L} {1}  ! {E}", "Snapshot NOT written:",

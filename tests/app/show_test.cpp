@@ -42,7 +42,7 @@ TEST(ShowCommand, PrintsTheTreeOfAWrittenProfileIndentedAndWithoutSecrets) {
   p.Retry = 1;
   const QString path = dir.file("Daily.pel");
   cError failure;
-  ASSERT_TRUE(WriteFile(p, path, &failure)) << failure.code;
+  ASSERT_TRUE(WriteFile(p, path, &failure)) << failure.detail.toStdString();
 
   const cShowOutcome outcome = Show({path});
   EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();

@@ -4,6 +4,7 @@
 #include "engine/checks/prerunchecks.h"
 #include "engine/run/runsteps.h"
 #include "platform/errorcodes.h"
+#include "support/memorydestination.h"
 
 namespace pelmar {
 namespace {
@@ -230,6 +231,11 @@ TEST_F(PreRunChecksTest, OverlapOfSearchedTreeAndDestination) {
     p.RunSearchDirectories.Add(QString::fromUtf8(row.search));
     p.RunDestDrive = dir.file(QString::fromUtf8(row.destDrive));
     p.EffectiveDestDir = QString::fromUtf8(row.destDir);
+    // An FTP destination logs in after the overlap check; here its destination is made already,
+    // so that only the check is seen.
+    run.Destination.reset();
+    if (row.destType == kDestFtp)
+      run.Destination = std::make_unique<test::cMemoryDestination>(std::make_shared<test::cMemoryStore>(), eTimeBase::Utc);
     RunSteps::ChecksAfterDestination(run);
     EXPECT_EQ(run.CancelRun, row.overlap) << row.name;
     EXPECT_EQ(run.ErrorCount, row.overlap ? 1 : 0) << row.name;

@@ -18,10 +18,12 @@ QString DestinationRefusal(const cRun &run) {
   switch (run.P.DestType) {
     case kDestDirectory:
       return {};
+    case kDestFtp:
+      return {};  // made by the pre-run checks, which log in (OpenFtpDestination)
     case kDestZip:
       return {};
     default:
-      return QStringLiteral("FTP server destinations are not available in this version");
+      return QStringLiteral("This kind of destination is not available in this version");
   }
 }
 

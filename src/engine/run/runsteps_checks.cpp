@@ -1,5 +1,6 @@
 // Steps of a run done by the pre-run checks and the drives.
 #include "destinations/ziprun.h"
+#include "destinations/ftprun.h"
 #include "drives/driveservices.h"
 #include "engine/checks/checkfailure.h"
 #include "engine/search/conflictchecks.h"
@@ -36,6 +37,7 @@ void ChecksBeforeDestination(cRun &run) { pelmar::ChecksBeforeDestination(run); 
 void ChecksAfterDestination(cRun &run) {
   CheckOverlap(run);
   if (!run.CancelRun && run.Zip) run.Zip->Prepare();
+  if (!run.CancelRun && IsFtpDestination(run.P) && !run.Destination) run.Destination = OpenFtpDestination(run);
 }
 
 void ChecksAfterSearch(cRun &run) { pelmar::ChecksAfterSearch(run); }
@@ -50,7 +52,14 @@ void ChecksBeforeProcessing(cRun &run) {
 // An FTP destination wakes its server by reconnecting (the FTP module's part).
 void WakeUp(cRun &run) {
   const cParameters &p = run.P;
-  if (!IsFtpDestination(p)) WakeDrive(run, p.RunDestDrive, p.RunDestUserName, p.RunDestPassword);
+  if (auto *ftp = dynamic_cast<cFtpDestination *>(run.Destination.get())) {
+    // Log out, wait, log in again; the outcome only shows in the session's logged-in mark.
+    ftp->Session().Logout();
+    run.Ui.Sleep(kWakeUpPauseMs);
+    ftp->Session().Login();
+  } else if (!IsFtpDestination(p)) {
+    WakeDrive(run, p.RunDestDrive, p.RunDestUserName, p.RunDestPassword);
+  }
   WakeDrive(run, p.RunSrcDrive, p.RunSrcUserName, p.RunSrcPassword);
 }
 

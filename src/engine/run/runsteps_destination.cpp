@@ -3,6 +3,7 @@
 #include "engine/fileops/directoryprocessing.h"
 #include "engine/run/rundestination.h"
 #include "destinations/ziprun.h"
+#include "destinations/ftprun.h"
 #include "log/errordescription.h"
 #include "engine/run/run.h"
 #include "engine/run/runreport.h"
@@ -41,6 +42,8 @@ void Process(cRun &run) {
 
 // The destination's changes become final, or are dropped when the run was cancelled.
 void FinishDestination(cRun &run) {
+  // The FTP destination writes its stamps list back, unlocks it and logs out, also after a stop.
+  if (auto *ftp = dynamic_cast<cFtpDestination *>(run.Destination.get())) CloseFtpDestination(run, *ftp, !run.CancelRun);
   if (run.Destination) {
     if (run.CancelRun) {
       run.Destination->Abandon();

@@ -1,0 +1,256 @@
+// The FTP destination's part of a run against pyftpdlib: login and its question, the stamps
+// list with its lock across runs, a stopped run, refused names, and retrieving a file.
+#include "destinations/ftprun.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "engine/run/run.h"
+#include "ftpservers.h"
+#include "log/log.h"
+#include "platform/clock.h"
+#include "platform/environment.h"
+#include "platform/tempdir.h"
+#include "settings/parameters.h"
+#include "settings/textcodec.h"
+#include "support/scriptedrunui.h"
+#include "support/tempdir.h"
+
+namespace pelmar {
+namespace {
+
+void WriteAll(const QString &path, const QByteArray &data) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(data);
+}
+
+QByteArray ReadAll(const QString &path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+class FtpRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!server.Start()) GTEST_SKIP() << "pyftpdlib could not start: " << server.Error().toStdString();
+    QDir(server.Root()).mkpath(QStringLiteral("backup"));
+    NewRun();
+  }
+  // A fresh run of the profile "p.pel" to the server directory "/backup/".
+  void NewRun() {
+    log.reset();
+    run = std::make_unique<cRun>(p, ui, clock, env);
+    p.SetProfileDefaults();
+    p.Clock = &clock;
+    p.Locale = QLocale::c();
+    p.Untitled = false;
+    p.ProfileFileName = dir.file(QStringLiteral("p.pel"));
+    p.LogParameters.FileName = dir.file(QStringLiteral("run.log"));
+    p.LogParameters.Append = true;
+    p.DestType = kDestFtp;
+    p.RunDestServer = QStringLiteral("127.0.0.1");
+    p.FtpPort = std::uint16_t(server.Port());
+    p.FtpTimeOut = 10;
+    p.FtpPassive = true;
+    p.RunDestUserName = test::cPyFtpServer::User();
+    p.RunDestPassword = test::cPyFtpServer::Password();
+    p.EffectiveDestDir = QStringLiteral("/backup/");
+    ui.Dialogs.clear();
+    ui.Calls.clear();
+    log = std::make_shared<cLog>(*run);
+    log->OpenLog();
+    run->Log = log.get();
+  }
+  QStringList LogWith(const QString &text) {
+    log->Flush();
+    QFile file(dir.file(QStringLiteral("run.log")));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll().mid(2);
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2)
+        .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)
+        .filter(text);
+  }
+  QString ServerList() const { return server.Root() + QStringLiteral("/backup/p.pel.ftp"); }
+  QString ServerLock() const { return ServerList() + QStringLiteral(".lock"); }
+  QString LocalList() const { return dir.file(QStringLiteral("p.pel.ftp")); }
+
+  test::cPyFtpServer server;
+  test::cTestDir dir;
+  cParameters p;
+  cSystemClock clock;
+  cFixedEnvironment env;
+  test::cScriptedRunUi ui;
+  std::unique_ptr<cRun> run;
+  std::shared_ptr<cLog> log;
+};
+
+TEST_F(FtpRunTest, MissingPasswordIsAskedForAndAnsweredLoginGoesOn) {
+  p.RunDestPassword.clear();
+  ui.LoginAnswer = true;
+  ui.LoginUser = test::cPyFtpServer::User();
+  ui.LoginPassword = test::cPyFtpServer::Password();
+  auto d = OpenFtpDestination(*run);
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(ui.Called(QStringLiteral("AskLogin")));
+  EXPECT_FALSE(run->CancelRun);
+  EXPECT_TRUE(d->Session().LoggedIn());
+  EXPECT_EQ(p.RunDestPassword, test::cPyFtpServer::Password());
+  EXPECT_EQ(LogWith(QStringLiteral("Connecting to FTP server 127.0.0.1")).size(), 1);
+  CloseFtpDestination(*run, *d, true);
+  EXPECT_FALSE(d->Session().LoggedIn());
+}
+
+TEST_F(FtpRunTest, CommunicationLogMasksThePassword) {
+  p.FtpLogComm = true;
+  auto d = OpenFtpDestination(*run);
+  ASSERT_NE(d, nullptr);
+  CloseFtpDestination(*run, *d, true);
+  const QStringList lines = DecodeLines(ReadAll(CommunicationLogPath(*run)));
+  EXPECT_TRUE(lines.contains(QStringLiteral("> USER anna")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("> PASS *********")));
+  EXPECT_TRUE(lines.contains(QStringLiteral("< 230 Login successful.")));
+  EXPECT_FALSE(lines.join(u'\n').contains(u"s3cret"));
+  EXPECT_EQ(QFileInfo(CommunicationLogPath(*run)).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+}
+
+TEST_F(FtpRunTest, NoLoginStopsTheRunBeforeAnythingIsSent) {
+  p.RunDestUserName.clear();
+  ui.LoginAnswer = false;  // the console's answer: it cannot ask
+  EXPECT_EQ(OpenFtpDestination(*run), nullptr);
+  EXPECT_TRUE(run->CancelRun);
+  EXPECT_EQ(run->ErrorCount, 1);
+  EXPECT_EQ(LogWith(QStringLiteral("User name and password required for 127.0.0.1")).size(), 1);
+}
+
+TEST_F(FtpRunTest, WrongPasswordIsLoginFailedWithTheServersText) {
+  p.RunDestPassword = QStringLiteral("wrong");
+  auto d = OpenFtpDestination(*run);
+  EXPECT_TRUE(run->CancelRun);
+  EXPECT_EQ(run->ErrorCount, 1);
+  ASSERT_FALSE(ui.Dialogs.empty());
+  EXPECT_EQ(ui.Dialogs.back().key, u"LOGINFAILED");
+  EXPECT_EQ(LogWith(QStringLiteral("ERROR logging in: 530")).size(), 1) << LogWith(QStringLiteral("ERROR")).join(u'\n').toStdString();
+  EXPECT_TRUE(LogWith(QStringLiteral("wrong")).isEmpty());
+  if (d) CloseFtpDestination(*run, *d, false);
+}
+
+TEST_F(FtpRunTest, StampsListTravelsBetweenRunsWithItsLock) {
+  // First run: no list anywhere; the list is written beside the profile and put on the server
+  // without ever leaving a lock there.
+  auto d = OpenFtpDestination(*run);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(LogWith(QStringLiteral("Stamps list NOT copied from server")).size(), 1);
+  d->Stamps().Put({QStringLiteral("/backup/docs/"), QString(), QStringLiteral("a.txt"), 132000000000000000ULL});
+  CloseFtpDestination(*run, *d, true);
+  EXPECT_EQ(LogWith(QStringLiteral("Stamps list written:")).size(), 1);
+  EXPECT_EQ(LogWith(QStringLiteral("Stamps list copied to server:")).size(), 1);
+  EXPECT_TRUE(QFileInfo::exists(LocalList()));
+  EXPECT_EQ(ReadAll(ServerList()), ReadAll(LocalList()));
+  EXPECT_FALSE(QFileInfo::exists(ServerLock()));
+
+  // Second run from "another computer": the local list is gone; the server's comes down while
+  // the run holds the lock.
+  QFile::remove(LocalList());
+  NewRun();
+  d = OpenFtpDestination(*run);
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(QFileInfo::exists(ServerLock()));
+  EXPECT_FALSE(QFileInfo::exists(ServerList()));
+  ASSERT_EQ(d->Stamps().Entries().size(), 1u);
+  EXPECT_EQ(d->Stamps().Entries()[0].Stamp, 132000000000000000ULL);
+  EXPECT_EQ(LogWith(QStringLiteral("Stamps list NOT read:")).size(), 1);  // the first run had none
+  EXPECT_EQ(LogWith(QStringLiteral("Stamps list read:")).size(), 1);
+  // The list and its lock are not files of the backup.
+  cDirListing listing;
+  ASSERT_EQ(d->List(cRelPath::Directory(QStringLiteral("/backup/")), listing), 0u);
+  EXPECT_TRUE(listing.Entries().empty());
+  d->Stamps().Put({QStringLiteral("/backup/"), QString(), QStringLiteral("b.txt"), 5});
+  CloseFtpDestination(*run, *d, true);
+  EXPECT_FALSE(QFileInfo::exists(ServerLock()));
+  cFtpStampsList back;
+  ASSERT_EQ(back.FromLines(DecodeLines(ReadAll(ServerList()))), 0u);
+  EXPECT_EQ(back.Entries().size(), 2u);
+}
+
+TEST_F(FtpRunTest, LockedListIsAQuestionAndNoLeavesTheOtherLockAlone) {
+  WriteAll(ServerLock(), "another computer's list");
+  ui.AnswerFor[QStringLiteral("STAMPSLISTLOCKEDONSERVER")] = kAnswerNo;
+  auto d = OpenFtpDestination(*run);
+  EXPECT_TRUE(run->CancelRun);
+  EXPECT_EQ(ui.Dialogs.back().key, u"STAMPSLISTLOCKEDONSERVER");
+  if (d) CloseFtpDestination(*run, *d, false);
+  EXPECT_EQ(ReadAll(ServerLock()), "another computer's list");
+  EXPECT_FALSE(QFileInfo::exists(ServerList()));
+
+  // Yes: this run takes the lock over and gives it back at the end.
+  NewRun();
+  ui.AnswerFor[QStringLiteral("STAMPSLISTLOCKEDONSERVER")] = kAnswerYes;
+  d = OpenFtpDestination(*run);
+  ASSERT_NE(d, nullptr);
+  EXPECT_FALSE(run->CancelRun);
+  CloseFtpDestination(*run, *d, true);
+  EXPECT_FALSE(QFileInfo::exists(ServerLock()));
+  EXPECT_TRUE(QFileInfo::exists(ServerList()));
+}
+
+TEST_F(FtpRunTest, StoppedRunGivesTheLockBackWithoutWritingTheList) {
+  WriteAll(ServerList(), "old");
+  auto d = OpenFtpDestination(*run);
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(QFileInfo::exists(ServerLock()));
+  run->CancelRun = true;
+  CloseFtpDestination(*run, *d, false);
+  EXPECT_EQ(ReadAll(ServerList()), "old");
+  EXPECT_FALSE(QFileInfo::exists(ServerLock()));
+  EXPECT_TRUE(LogWith(QStringLiteral("Stamps list written")).isEmpty());
+}
+
+TEST_F(FtpRunTest, UntitledProfileHasNoStampsList) {
+  p.Untitled = true;
+  auto d = OpenFtpDestination(*run);
+  ASSERT_NE(d, nullptr);
+  d->Stamps().Put({QStringLiteral("/backup/"), QString(), QStringLiteral("b.txt"), 5});
+  CloseFtpDestination(*run, *d, true);
+  EXPECT_TRUE(LogWith(QStringLiteral("Stamps list")).isEmpty());
+  EXPECT_EQ(QDir(server.Root() + QStringLiteral("/backup")).entryList(QDir::Files | QDir::Hidden).size(), 0);
+}
+
+TEST_F(FtpRunTest, UnusableListedNamesAreLoggedAndLeftOut) {
+  WriteAll(server.Root() + QStringLiteral("/backup/a\\b.txt"), "x");
+  WriteAll(server.Root() + QStringLiteral("/backup/bell\x07.txt"), "x");
+  WriteAll(server.Root() + QStringLiteral("/backup/fine.txt"), "x");
+  auto d = OpenFtpDestination(*run);
+  ASSERT_NE(d, nullptr);
+  cDirListing listing;
+  ASSERT_EQ(d->List(cRelPath::Directory(QStringLiteral("/backup/")), listing), 0u);
+  ASSERT_EQ(listing.Entries().size(), 1u);
+  EXPECT_EQ(listing.NameString(listing.Entries()[0]), u"fine.txt");
+  EXPECT_EQ(run->ErrorCount, 2);
+  EXPECT_EQ(LogWith(QStringLiteral("which cannot be used as a file name")).size(), 2);
+  CloseFtpDestination(*run, *d, false);
+}
+
+TEST_F(FtpRunTest, RetrieveFtpFileIntoTheTemporaryDirectory) {
+  cTempDirs temp(dir.file(QStringLiteral("tmp")));
+  ASSERT_FALSE(temp.Prepare());
+  run->TempDirs = &temp;
+  QDir(server.Root()).mkpath(QStringLiteral("backup/docs"));
+  WriteAll(server.Root() + QStringLiteral("/backup/docs/view.txt"), "look at me");
+  auto d = OpenFtpDestination(*run);
+  ASSERT_NE(d, nullptr);
+  const QString local = RetrieveFtpFile(*run, *d, QStringLiteral("/backup/docs"), QStringLiteral("/"), QStringLiteral("view.txt"));
+  ASSERT_FALSE(local.isEmpty());
+  EXPECT_EQ(ReadAll(local), "look at me");
+  EXPECT_TRUE(local.startsWith(*temp.GetInstanceTempDir(false)));
+  EXPECT_TRUE(RetrieveFtpFile(*run, *d, QStringLiteral("/backup/docs"), QStringLiteral("/"), QStringLiteral("none.txt")).isEmpty());
+  EXPECT_EQ(ui.Dialogs.back().key, u"FTPNOTRETRIEVED");
+  EXPECT_TRUE(RetrieveFtpFile(*run, *d, QStringLiteral("/backup/../.."), QStringLiteral("/"), QStringLiteral("x")).isEmpty());
+  CloseFtpDestination(*run, *d, false);
+}
+
+}  // namespace
+}  // namespace pelmar
