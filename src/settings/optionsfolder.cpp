@@ -100,7 +100,10 @@ bool ForceDirectories(const QString &path) {
     level += QChar(kDirSep) + component;
     const QFileInfo info(level);
     if (info.isDir()) continue;
-    if (info.exists() || info.isSymLink() || !QDir().mkdir(level)) return false;
+    if (info.exists() || info.isSymLink()) return false;
+    // Another instance may make the same level at the same moment: what counts is that it is a
+    // directory afterwards.
+    if (!QDir().mkdir(level) && !QFileInfo(level).isDir()) return false;
   }
   return true;
 }

@@ -123,8 +123,10 @@ TEST_F(OptionsCommandTest, ConcurrentInstancesKeepBothKeys) {
     QProcess first, second;
     Start(first, {QStringLiteral("options"), QStringLiteral("RelativeAge=%1").arg(round)});
     Start(second, {QStringLiteral("options"), QStringLiteral("CopyBufferSize=%1").arg(100 + round)});
-    ASSERT_EQ(Finish(first).exitCode, 0);
-    ASSERT_EQ(Finish(second).exitCode, 0);
+    const cOutcome firstOutcome = Finish(first);
+    const cOutcome secondOutcome = Finish(second);
+    ASSERT_EQ(firstOutcome.exitCode, 0) << firstOutcome.err.toStdString();
+    ASSERT_EQ(secondOutcome.exitCode, 0) << secondOutcome.err.toStdString();
     const cIniFile ini = ReadOptionsFile(OptionsFile());
     EXPECT_EQ(ini.ReadInteger(u"Options", u"RelativeAge", -1), round);
     EXPECT_EQ(ini.ReadInteger(u"Options", u"CopyBufferSize", -1), 100 + round);
