@@ -33,17 +33,7 @@ server_pid=
 cleanup() { [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 
-/usr/bin/python3 - "$work/src" "$files" "$dirs" <<'PY'
-import os, sys
-root, files, dirs = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-for d in range(dirs):
-    os.makedirs(os.path.join(root, "d%03d" % d), exist_ok=True)
-for i in range(files):
-    path = os.path.join(root, "d%03d" % (i % dirs), "f%06d.txt" % i)
-    with open(path, "wb") as f:
-        f.write((b"file %d " % i) * (1 + i % 40))
-    os.utime(path, (1700000000 + i, 1700000000 + i))
-PY
+python3 "$here/bench/smalltree.py" "$work/src" "$files" "$dirs"
 
 /usr/bin/python3 -c '
 import sys, logging

@@ -45,17 +45,7 @@ results="$work/results.tsv"
 
 # Deterministic trees: file i holds its own number, written with fixed write times.
 make_small_tree() {  # ROOT FILES DIRS
-  python3 - "$1" "$2" "$3" <<'PY'
-import os, sys
-root, files, dirs = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-for d in range(dirs):
-    os.makedirs(os.path.join(root, "d%04d" % d), exist_ok=True)
-for i in range(files):
-    path = os.path.join(root, "d%04d" % (i % dirs), "f%06d.txt" % i)
-    with open(path, "wb") as f:
-        f.write((b"file %d " % i) * (1 + i % 40))
-    os.utime(path, (1700000000 + i, 1700000000 + i))
-PY
+  python3 "$here/bench/smalltree.py" "$1" "$2" "$3"
 }
 make_large_tree() {  # ROOT FILES MB
   mkdir -p "$1"

@@ -30,17 +30,7 @@ trap 'rm -rf "$work"' EXIT
 results="$work/results.tsv"
 : >"$results"
 
-python3 - "$work/src" "$files" "$dirs" <<'PY'
-import os, sys
-root, files, dirs = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-for d in range(dirs):
-    os.makedirs(os.path.join(root, "d%04d" % d), exist_ok=True)
-for i in range(files):
-    path = os.path.join(root, "d%04d" % (i % dirs), "f%06d.txt" % i)
-    with open(path, "wb") as f:
-        f.write((b"file %d " % i) * (1 + i % 40))
-    os.utime(path, (1700000000 + i, 1700000000 + i))
-PY
+python3 "$here/bench/smalltree.py" "$work/src" "$files" "$dirs"
 mkdir -p "$work/dst"
 "$cli" new "$work/zip.pel" >/dev/null
 "$cli" set "$work/zip.pel" "SrcDrive=$work/src" "DestDrive=$work/dst" "DestDirectory=/" "DestType=1" \
