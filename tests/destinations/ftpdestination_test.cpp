@@ -18,6 +18,9 @@
 namespace pelmar {
 namespace {
 
+using test::ReadAll;
+using test::WriteAll;
+
 class cTestTransfer final : public cTransferContext {
  public:
   bool AfterBlock(std::int64_t bytes, bool) override {
@@ -30,17 +33,6 @@ class cTestTransfer final : public cTransferContext {
   std::int64_t LastBytes = 0;
   std::int64_t StopAfter = -1;
 };
-
-void WriteAll(const QString &path, const QByteArray &data) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(data);
-}
-
-QByteArray ReadAll(const QString &path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 struct cListed {
   QString Name;

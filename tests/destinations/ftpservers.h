@@ -12,9 +12,23 @@
 #include <QThread>
 #include <memory>
 
+#include <gtest/gtest.h>
+
 #include "destinations/ftpsession.h"
 
 namespace pelmar::test {
+
+// Files on the servers' side, as the tests write and read them directly.
+inline void WriteAll(const QString &path, const QByteArray &data) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(data);
+}
+
+inline QByteArray ReadAll(const QString &path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
 
 // A server process that prints "PORT <n>" on its first line when it listens.
 class cFtpServerProcess {

@@ -17,16 +17,8 @@
 namespace pelmar {
 namespace {
 
-QByteArray ReadAll(const QString &path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void WriteAll(const QString &path, const QByteArray &data) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(data);
-}
+using test::ReadAll;
+using test::WriteAll;
 
 class FtpSessionTest : public ::testing::TestWithParam<bool> {
  protected:

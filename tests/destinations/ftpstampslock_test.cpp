@@ -15,16 +15,8 @@
 namespace pelmar {
 namespace {
 
-void WriteAll(const QString &path, const QByteArray &data) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(data);
-}
-
-QByteArray ReadAll(const QString &path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using test::ReadAll;
+using test::WriteAll;
 
 class FtpStampsLockTest : public ::testing::Test {
  protected:
