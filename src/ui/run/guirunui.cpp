@@ -11,11 +11,13 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "destinations/keymaterial.h"
 #include "engine/reports/showreport.h"
 #include "log/errordescription.h"
 #include "platform/manualshell.h"
 #include "settings/parameters.h"
 #include "ui/run/copywnd.h"
+#include "ui/run/keydlg.h"
 #include "ui/run/messagedlg.h"
 #include "ui/run/soundplayer.h"
 #include "ui/run/timeddlg.h"
@@ -87,13 +89,18 @@ int cGuiRunUi::ShowInterruption(const cInterruptionRequest &request) {
   return kDecisionNextFile;
 }
 
-bool cGuiRunUi::AskKey(const QString &mnemonic, QString &key) {
-  QStringList values{QString()};
-  const QString text = mnemonic.isEmpty() ? QStringLiteral("Please enter the key:")
-                                          : QStringLiteral("Please enter the key \"%1\":").arg(mnemonic);
-  if (!AskFields(m_window, kApplicationCaption, text, {QStringLiteral("Key:")}, {true}, values)) return false;
-  key = values.value(0);
-  return true;
+bool cGuiRunUi::AskKey(const QString &, QString &key) {
+  // The mnemonic, the locked hash and the boxes come from the profile the run uses.
+  TKeyDlg dialog(m_p, KeyBytesForStrength(m_p.DirAesStrength) * 8, key,
+                 [this](const QString &keyword) { ShowManual(keyword); }, m_window);
+  const bool ok = dialog.exec() == QDialog::Accepted;
+  QString typed = dialog.TakeKey();
+  if (ok) {
+    WipeText(key);
+    key = typed;
+  }
+  WipeText(typed);  // shared with `key` after OK: only releases this reference
+  return ok;
 }
 
 bool cGuiRunUi::AskLogin(const QString &target, QString &userName, QString &password) {

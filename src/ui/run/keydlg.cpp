@@ -1,0 +1,183 @@
+#include "ui/run/keydlg.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "settings/parameters.h"
+
+namespace pelmar {
+
+bool CapsLockOn() {
+  const QDir leds(QStringLiteral("/sys/class/leds"));
+  const QStringList names = leds.entryList({QStringLiteral("*capslock*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+  for (const QString &name : names) {
+    QFile brightness(leds.filePath(name) + QStringLiteral("/brightness"));
+    if (!brightness.open(QIODevice::ReadOnly)) continue;
+    if (brightness.readAll().trimmed().toInt() > 0) return true;
+  }
+  return false;
+}
+
+TKeyDlg::TKeyDlg(cParameters &p, int requiredBits, const QString &key,
+                 std::function<void(const QString &)> showManual, QWidget *parent)
+    : QDialog(parent), m_p(p), m_rules(requiredBits, p.DirAesHash), m_showManual(std::move(showManual)) {
+  setWindowTitle(cKeyDlgRules::Caption(p.ProfileFileName));
+  setModal(true);
+
+  auto *instructions = new QLabel(cKeyDlgRules::Instructions(requiredBits), this);
+  instructions->setObjectName(QStringLiteral("InstructionsLbl"));
+  auto *mnemonic = new QLabel(p.DirAesMnemonic, this);
+  mnemonic->setObjectName(QStringLiteral("Mnemonic2Lbl"));
+  mnemonic->setWordWrap(true);
+  mnemonic->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  m_keyEdt = new QLineEdit(this);
+  m_keyEdt->setObjectName(QStringLiteral("KeyEdt"));
+  m_keyEdt->setText(key);
+  m_keyEdt->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // masked with '*'
+  m_keyEdt->installEventFilter(this);
+
+  m_key1Lbl = new QLabel(QStringLiteral("Bits:"), this);
+  m_key2Lbl = new QLabel(this);
+  m_key2Lbl->setObjectName(QStringLiteral("Key2Lbl"));
+  m_hash1Lbl = new QLabel(QStringLiteral("Hash:"), this);
+  m_hash2Lbl = new QLabel(this);
+  m_hash2Lbl->setObjectName(QStringLiteral("Hash2Lbl"));
+  m_hash2Lbl->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  m_show1Chk = new QCheckBox(QStringLiteral("&Show key (F2)"), this);
+  m_show1Chk->setObjectName(QStringLiteral("Show1Chk"));
+  m_show2Chk = new QCheckBox(QStringLiteral("&Remember this setting"), this);
+  m_show2Chk->setObjectName(QStringLiteral("Show2Chk"));
+  m_show1Chk->setChecked(p.DirAesShow);
+  m_show2Chk->setChecked(p.DirAesShow);
+
+  m_capsLockLbl = new QLabel(QStringLiteral("Caps Lock is on."), this);
+  m_capsLockLbl->setObjectName(QStringLiteral("CapsLockLbl"));
+  m_capsLockLbl->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+  m_capsLockLbl->setVisible(false);
+
+  auto *testFileLbl = new QLabel(QStringLiteral("&Test file:"), this);
+  m_testFileEdt = new QLineEdit(p.DirAesTestFileName, this);
+  m_testFileEdt->setObjectName(QStringLiteral("TestFileEdt"));
+  testFileLbl->setBuddy(m_testFileEdt);
+
+  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+  m_okBtn = buttons->button(QDialogButtonBox::Ok);
+  connect(buttons, &QDialogButtonBox::accepted, this, &TKeyDlg::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &TKeyDlg::reject);
+  connect(buttons, &QDialogButtonBox::helpRequested, this, [this] {
+    if (m_showManual) m_showManual(QStringLiteral("FTPOptions"));
+  });
+
+  auto *grid = new QGridLayout;
+  grid->addWidget(m_key1Lbl, 0, 0);
+  grid->addWidget(m_key2Lbl, 0, 1);
+  grid->addWidget(m_hash1Lbl, 1, 0);
+  grid->addWidget(m_hash2Lbl, 1, 1);
+  grid->setColumnStretch(1, 1);
+
+  auto *testRow = new QHBoxLayout;
+  testRow->addWidget(testFileLbl);
+  testRow->addWidget(m_testFileEdt, 1);
+
+  auto *layout = new QVBoxLayout(this);
+  layout->addWidget(instructions);
+  layout->addWidget(mnemonic);
+  layout->addWidget(m_keyEdt);
+  layout->addLayout(grid);
+  layout->addWidget(m_show1Chk);
+  layout->addWidget(m_show2Chk);
+  layout->addWidget(m_capsLockLbl);
+  layout->addLayout(testRow);
+  layout->addStretch(1);
+  layout->addWidget(buttons);
+  setMinimumWidth(fontMetrics().averageCharWidth() * 60);
+
+  connect(m_keyEdt, &QLineEdit::textChanged, this, &TKeyDlg::KeyChanged);
+  connect(m_show1Chk, &QCheckBox::toggled, this, &TKeyDlg::ShowChanged);
+  ShowChanged();
+  KeyChanged();
+  m_keyEdt->setFocus();
+}
+
+TKeyDlg::~TKeyDlg() { OverwriteKeyField(); }
+
+void TKeyDlg::KeyChanged() {
+  const cKeyDlgView view = m_rules.Evaluate(m_keyEdt->text());
+  m_key2Lbl->setText(view.bitsText);
+  m_key2Lbl->setStyleSheet(view.bitsEnough ? QStringLiteral("color: #008000;") : QStringLiteral("color: #d00000;"));
+  m_hash2Lbl->setText(view.hashText);
+  m_hash1Lbl->setVisible(view.hashVisible);
+  m_hash2Lbl->setVisible(view.hashVisible);
+  m_okBtn->setEnabled(view.okEnabled);
+}
+
+void TKeyDlg::ShowChanged() {
+  const bool show = m_show1Chk->isChecked();
+  m_keyEdt->setEchoMode(show ? QLineEdit::Normal : QLineEdit::Password);
+  m_show2Chk->setEnabled(cKeyDlgRules::RememberEnabled(show));
+  m_show2Chk->setChecked(cKeyDlgRules::RememberAfterShowChanged(show, m_show2Chk->isChecked()));
+}
+
+void TKeyDlg::UpdateCapsLock() { m_capsLockLbl->setVisible(CapsLock && CapsLock()); }
+
+void TKeyDlg::OverwriteKeyField() {
+  if (!m_keyEdt) return;
+  const qsizetype length = m_keyEdt->text().size();
+  m_keyEdt->setText(QString(length, QChar(0x00AA)));
+}
+
+QString TKeyDlg::TakeKey() {
+  const QString shown = m_keyEdt->text();
+  QString key(shown.constData(), shown.size());  // a buffer of its own, apart from the field's
+  OverwriteKeyField();
+  return key;
+}
+
+void TKeyDlg::accept() {
+  if (!m_okBtn->isEnabled()) return;  // Enter in the key field while the key is not acceptable
+  cKeyDlgRules::WriteBack({m_show1Chk->isChecked(), m_show2Chk->isChecked(), m_testFileEdt->text()}, m_p);
+  QDialog::accept();
+}
+
+void TKeyDlg::showEvent(QShowEvent *event) {
+  QDialog::showEvent(event);
+  UpdateCapsLock();
+}
+
+bool TKeyDlg::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key == Qt::Key_F1 || key == Qt::Key_F2) {
+      keyPressEvent(static_cast<QKeyEvent *>(event));
+      return true;
+    }
+    UpdateCapsLock();
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TKeyDlg::keyPressEvent(QKeyEvent *event) {
+  UpdateCapsLock();
+  switch (event->key()) {
+    case Qt::Key_F1:
+      if (m_showManual) m_showManual(QStringLiteral("FTPOptions"));
+      return;
+    case Qt::Key_F2:
+      m_show1Chk->toggle();
+      return;
+    default:
+      QDialog::keyPressEvent(event);
+  }
+}
+
+}  // namespace pelmar
