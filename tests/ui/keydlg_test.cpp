@@ -6,10 +6,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
+#include "platform/manualshell.h"
 #include "settings/parameters.h"
+#include "ui/run/guirunui.h"
 #include "ui/run/keydlg.h"
 #include "ui/run/keydlgrules.h"
+#include "ui/run/soundplayer.h"
 #include "uiapp.h"
 
 namespace pelmar {
@@ -195,6 +199,62 @@ TEST(KeyDlg, TakeKeyOverwritesTheField) {
   const QString key = dialog.TakeKey();
   EXPECT_EQ(key, kGood);
   EXPECT_EQ(dialog.KeyEdt()->text(), QString(kGood.size(), QChar(0x00AA)));
+}
+
+class cNoManual final : public cManualShell {
+ public:
+  QString ManualFile() override { return {}; }
+  QString Viewer() override { return {}; }
+  std::uint32_t Open(const QString &, const QString &) override { return 0; }
+};
+
+class cSilence final : public cSoundPlayer {
+ public:
+  void Play(const QString &, bool, const std::function<void()> &) override {}
+};
+
+// Answers the key dialog the run opens: types `add` behind the text found, then OK or Cancel.
+// Records the instruction, whether OK took the text found, and the bits once OK is enabled.
+struct cSeen {
+  QString instructions;
+  bool okBefore = true;
+  int okBits = -1;
+};
+void AnswerKeyDialog(const QString &add, bool ok, cSeen *seen) {
+  QTimer::singleShot(0, [=] {
+    auto *dialog = qobject_cast<TKeyDlg *>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->CapsLock = [] { return false; };
+    seen->instructions = dialog->findChild<QLabel *>(QStringLiteral("InstructionsLbl"))->text();
+    seen->okBefore = dialog->OkBtn()->isEnabled();
+    dialog->KeyEdt()->end(false);
+    QTest::keyClicks(dialog->KeyEdt(), add);
+    seen->okBits = dialog->OkBtn()->isEnabled() ? dialog->Key2Lbl()->text().trimmed().toInt() : 0;
+    if (ok) dialog->OkBtn()->click();
+    else dialog->reject();
+  });
+}
+
+TEST(KeyDlg, TheRunAsksForTheKeyWithTheProfilesStrength) {
+  test::UiApp();
+  cParameters p = Profile();
+  p.DirAesStrength = 1;  // 192 bits: 24 characters
+  cNoManual manual;
+  cSilence sounds;
+  cGuiRunUi ui(nullptr, p, manual, sounds);
+  cSeen seen;
+  QString key = QStringLiteral("0123456789abcdef");
+  AnswerKeyDialog(QStringLiteral("ghijklmn"), true, &seen);
+  EXPECT_TRUE(ui.AskKey(p.DirAesMnemonic, key));
+  EXPECT_EQ(seen.instructions, "Please enter the 192 bit key for encryption/decryption:");
+  EXPECT_FALSE(seen.okBefore);  // 128 bits are too few
+  EXPECT_EQ(seen.okBits, 192);
+  EXPECT_EQ(key, "0123456789abcdefghijklmn");
+
+  QString kept = QStringLiteral("0123");
+  AnswerKeyDialog(QStringLiteral("4567"), false, &seen);
+  EXPECT_FALSE(ui.AskKey(p.DirAesMnemonic, kept));
+  EXPECT_EQ(kept, "0123");  // Cancel leaves the text found as it was
 }
 
 }  // namespace
