@@ -94,8 +94,9 @@ void Print(cRun &run, cLogPresenter &presenter) {
   job.PrinterName = ExpandVariables(log.PrinterName, run.P);
   job.FontName = log.PrinterFontName;
   job.FontSize = log.PrinterFontSize;
+  const QString printer = presenter.PrinterFor(job.PrinterName);
   run.Ui.InfoOpen(QStringLiteral("Printing log on ") +
-                      (job.PrinterName.isEmpty() ? QStringLiteral("the default printer") : job.PrinterName),
+                      (printer.isEmpty() ? QStringLiteral("the default printer") : printer),
                   false);
   const cLogPrintOutcome outcome = presenter.PrintLog(job);
   run.Ui.InfoClose();
