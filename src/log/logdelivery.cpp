@@ -44,7 +44,28 @@ void ReportFailure(cRun &run, const QString &what, const QString &file, const QS
   run.Ui.TimedError(request);
 }
 
+// The span of one mail or printout: the diagnostic pace of ShowExtra is off and the front end's
+// window is closed to input; both come back when the span ends, however the delivery went.
+class cDeliverySpan {
+ public:
+  explicit cDeliverySpan(cRun &run) : m_run(run), m_showExtra(run.P.ShowExtra) {
+    m_run.P.ShowExtra = false;
+    m_run.Ui.LogDeliveryBusy(true);
+  }
+  ~cDeliverySpan() {
+    m_run.Ui.LogDeliveryBusy(false);
+    m_run.P.ShowExtra = m_showExtra;
+  }
+  cDeliverySpan(const cDeliverySpan &) = delete;
+  cDeliverySpan &operator=(const cDeliverySpan &) = delete;
+
+ private:
+  cRun &m_run;
+  const bool m_showExtra;
+};
+
 void Mail(cRun &run, const cLogMailTimeouts &timeouts) {
+  const cDeliverySpan span(run);
   const cLogParameters &log = run.P.LogParameters;
   const cLogParameters expanded =
       ExpandedMailSettings(log, [&run](const QString &text) { return ExpandVariables(text, run.P); });
@@ -66,14 +87,16 @@ void Mail(cRun &run, const cLogMailTimeouts &timeouts) {
 }
 
 void Print(cRun &run, cLogPresenter &presenter) {
+  const cDeliverySpan span(run);
   const cLogParameters &log = run.P.LogParameters;
   cLogPrintJob job;
   job.LogFile = log.CurrentLogFile;
   job.PrinterName = ExpandVariables(log.PrinterName, run.P);
   job.FontName = log.PrinterFontName;
   job.FontSize = log.PrinterFontSize;
+  const QString printer = presenter.PrinterFor(job.PrinterName);
   run.Ui.InfoOpen(QStringLiteral("Printing log on ") +
-                      (job.PrinterName.isEmpty() ? QStringLiteral("the default printer") : job.PrinterName),
+                      (printer.isEmpty() ? QStringLiteral("the default printer") : printer),
                   false);
   const cLogPrintOutcome outcome = presenter.PrintLog(job);
   run.Ui.InfoClose();

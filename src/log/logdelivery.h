@@ -49,7 +49,8 @@ struct cLogMailTimeouts {
 // The delivery of the finished log of `run` (its CurrentLogFile) for `result`: the selected
 // actions in the order viewer, e-mail, printer. Without a presenter (the console) the viewer
 // and the printer are skipped with one line of notice. Failures are shown through the run's ui
-// and appended to the log (see above).
+// and appended to the log (see above). While the log is mailed or printed, ShowExtra is off and
+// the ui is told through LogDeliveryBusy; both are undone afterwards, also after a failure.
 void DeliverRunLog(cRun &run, std::uint8_t result, const cLogMailTimeouts &timeouts = {});
 
 }  // namespace pelmar

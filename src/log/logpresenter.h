@@ -26,6 +26,9 @@ class cLogPresenter {
   // Shows the log in the viewer chosen by the settings; returns when the viewer is closed (the
   // built-in viewer is modal) or the viewer program was started.
   virtual void ShowLog(const QString &logFile) = 0;
+  // The printer a job naming `requested` would print on (an empty or unknown name: the system's
+  // default printer), for the information window; the requested name where this is not known.
+  virtual QString PrinterFor(const QString &requested) { return requested; }
   // Prints the log as one document named after the log's file name.
   virtual cLogPrintOutcome PrintLog(const cLogPrintJob &job) = 0;
 };

@@ -545,6 +545,7 @@ TEST_F(LogMailServerTest, PresenterShowsThenPrintsAndAPrintFailureIsLogged) {
   struct cRecordingPresenter : cLogPresenter {
     QStringList Calls;
     void ShowLog(const QString &file) override { Calls << QStringLiteral("Show ") + file; }
+    QString PrinterFor(const QString &requested) override { return requested + QStringLiteral(" on host"); }
     cLogPrintOutcome PrintLog(const cLogPrintJob &job) override {
       Calls << QStringLiteral("Print %1|%2|%3").arg(job.PrinterName, job.FontName).arg(job.FontSize);
       return {false, QStringLiteral("Office"), QStringLiteral("The printer is out of paper.")};
@@ -566,6 +567,8 @@ TEST_F(LogMailServerTest, PresenterShowsThenPrintsAndAPrintFailureIsLogged) {
   EXPECT_EQ(lines.mid(lines.size() - 2),
             (QStringList{QStringLiteral("ERROR printing the log on Office:"), QStringLiteral("  ! The printer is out of paper.")}));
   EXPECT_FALSE(ui.Called(QStringLiteral("Notice")));
+  // The information window names the printer the presenter picks for the configured name.
+  EXPECT_TRUE(ui.Called(QStringLiteral("InfoOpen Printing log on Office on host")));
 }
 
 }  // namespace

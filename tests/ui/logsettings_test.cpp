@@ -171,6 +171,7 @@ TEST_F(LogDialogsTest, PrintoutWithoutPrinterIsAPdfBesideTheLog) {
   const cLogPrintOutcome outcome = PrintLogFile({log, QStringLiteral("Gone"), QStringLiteral("DejaVu Sans Mono"), 9});
   EXPECT_EQ(outcome.Failure, QString());
   EXPECT_EQ(outcome.PrinterName, log + QStringLiteral(".pdf"));
+  EXPECT_EQ(PrinterForLog(QStringLiteral("Gone"), log), outcome.PrinterName);  // what the information window names
   QFile pdf(outcome.PrinterName);
   ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
   const QByteArray bytes = pdf.readAll();

@@ -11,6 +11,8 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolTip>
 
 #include "engine/run/run.h"
 #include "platform/clock.h"
@@ -154,6 +156,43 @@ TEST_F(MainWndTest, OpeningAProfileShowsItEverywhere) {
   EXPECT_EQ(window->Action(QStringLiteral("Old1Itm"))->text(), QStringLiteral("&1 ") + path);
   EXPECT_TRUE(window->Action(QStringLiteral("Old1Itm"))->isVisible());
   EXPECT_FALSE(window->Action(QStringLiteral("Old2Itm"))->isVisible());
+}
+
+// With the "Tooltips" option off no toolbar button shows a tooltip, not even its caption (which a
+// tool button offers when its hint is empty); with it on the hint is shown.
+TEST_F(MainWndTest, TheTooltipsOptionGovernsTheToolbar) {
+  auto window = Window();
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  auto *toolbar = window->findChild<QToolBar *>(QStringLiteral("ToolbarPnl"));
+  ASSERT_NE(toolbar, nullptr);
+  auto *exitBtn = window->findChild<QAction *>(QStringLiteral("ExitBtn"));
+  ASSERT_NE(exitBtn, nullptr);
+  QWidget *button = toolbar->widgetForAction(exitBtn);
+  ASSERT_NE(button, nullptr);
+  for (const bool tooltips : {true, false, true}) {
+    SCOPED_TRACE(tooltips);
+    p.ProgrammParameters.Tooltips = tooltips;
+    window->ShowMainDisplay();
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    const QPoint at(button->width() / 2, button->height() / 2);
+    QHelpEvent help(QEvent::ToolTip, at, button->mapToGlobal(at));
+    const bool handled = QCoreApplication::sendEvent(button, &help);
+    QApplication::processEvents();
+    if (tooltips) {
+      EXPECT_TRUE(QToolTip::isVisible());
+      EXPECT_EQ(QToolTip::text(), QStringLiteral("Hot Key: Alt+F4"));
+    } else {
+      EXPECT_TRUE(handled);  // swallowed by the window's filter
+      EXPECT_FALSE(QToolTip::isVisible());
+    }
+    QHelpEvent onBar(QEvent::ToolTip, QPoint(1, 1), toolbar->mapToGlobal(QPoint(1, 1)));
+    QCoreApplication::sendEvent(toolbar, &onBar);
+    QApplication::processEvents();
+    if (!tooltips) EXPECT_FALSE(QToolTip::isVisible());
+  }
+  QToolTip::hideText();
 }
 
 TEST_F(MainWndTest, ABatchFileShowsItsOwnCommands) {

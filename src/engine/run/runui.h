@@ -142,6 +142,9 @@ class cRunUi {
   // The viewer and printer of the finished log; nullptr where the front end has none (the
   // console), which then only mails the log.
   virtual cLogPresenter *LogPresenter() { return nullptr; }
+  // While the finished log is mailed or printed (true) and afterwards, also after a failure
+  // (false): a window front end closes its main window to input meanwhile and opens it again.
+  virtual void LogDeliveryBusy(bool) {}
   // One line for whoever follows the run without a window (the console prints it).
   virtual void Notice(const QString &) {}
 

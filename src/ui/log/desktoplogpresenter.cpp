@@ -27,6 +27,10 @@ void cDesktopLogPresenter::ShowLog(const QString &logFile) {
   viewer.exec();
 }
 
+QString cDesktopLogPresenter::PrinterFor(const QString &requested) {
+  return PrinterForLog(requested, m_p.LogParameters.CurrentLogFile);
+}
+
 cLogPrintOutcome cDesktopLogPresenter::PrintLog(const cLogPrintJob &job) { return PrintLogFile(job); }
 
 }  // namespace pelmar

@@ -19,6 +19,7 @@ class cDesktopLogPresenter final : public cLogPresenter {
  public:
   cDesktopLogPresenter(cParameters &parameters, QWidget *parent) : m_p(parameters), m_parent(parent) {}
   void ShowLog(const QString &logFile) override;
+  QString PrinterFor(const QString &requested) override;
   cLogPrintOutcome PrintLog(const cLogPrintJob &job) override;
 
  private:

@@ -24,6 +24,15 @@ QString PrintPlainText(QPrinter &printer, const QString &text, const QFont &font
   return {};
 }
 
+QString PrinterForLog(const QString &requested, const QString &logFile) {
+  const QStringList printers = InstalledPrinterNames();
+  if (printers.isEmpty()) return logFile + QStringLiteral(".pdf");
+  QPrinterInfo info = QPrinterInfo::printerInfo(requested);
+  if (info.isNull()) info = QPrinterInfo::defaultPrinter();
+  if (info.isNull()) info = QPrinterInfo::printerInfo(printers.first());
+  return info.printerName();
+}
+
 cLogPrintOutcome PrintLogFile(const cLogPrintJob &job) {
   cLogPrintOutcome outcome;
   const QString title = QFileInfo(job.LogFile).fileName();
@@ -33,16 +42,12 @@ cLogPrintOutcome PrintLogFile(const cLogPrintJob &job) {
 
   QPrinter printer(QPrinter::HighResolution);
   const QStringList printers = InstalledPrinterNames();
+  outcome.PrinterName = PrinterForLog(job.PrinterName, job.LogFile);
   if (printers.isEmpty()) {
-    outcome.PrinterName = job.LogFile + QStringLiteral(".pdf");
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(outcome.PrinterName);
   } else {
-    QPrinterInfo info = QPrinterInfo::printerInfo(job.PrinterName);
-    if (info.isNull()) info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) info = QPrinterInfo::printerInfo(printers.first());
-    printer.setPrinterName(info.printerName());
-    outcome.PrinterName = info.printerName();
+    printer.setPrinterName(outcome.PrinterName);
   }
 
   cResult<QStringList> lines = ReadTextFile(job.LogFile);

@@ -19,6 +19,10 @@ QStringList InstalledPrinterNames();
 // empty when the document was printed.
 QString PrintPlainText(QPrinter &printer, const QString &text, const QFont &font, const QString &title);
 
+// The printer PrintLogFile uses for `requested`: that printer when it is installed, else the
+// default printer, else the first one; without any printer the PDF file beside `logFile`.
+QString PrinterForLog(const QString &requested, const QString &logFile);
+
 // The log e-mail's counterpart: prints the log file of the job on the printer named in the job
 // (an unknown or empty name: the default printer, else the first one), or, when the system has
 // no printer, into "<log>.pdf" beside the log. The outcome names the printer (or the PDF file)

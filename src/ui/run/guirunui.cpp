@@ -124,6 +124,8 @@ void cGuiRunUi::InfoOpen(const QString &caption, bool progressBar) {
     };
   }
   m_infoWnd->SetPhase(caption, progressBar);
+  // A disabled main window disables its child windows too; this one must stay readable.
+  if (m_deliveryBusy) m_infoWnd->setEnabled(true);
   if (!Mute) m_infoWnd->show();
 }
 
@@ -210,6 +212,18 @@ bool cGuiRunUi::ShowSummary(const QStringList &rows, bool countAsSuccessOffered)
   layout->addWidget(buttons);
   dialog.exec();
   return success && success->isChecked();
+}
+
+void cGuiRunUi::LogDeliveryBusy(bool busy) {
+  if (busy == m_deliveryBusy) return;
+  m_deliveryBusy = busy;
+  if (!m_window) return;
+  if (busy) {
+    m_enabledBeforeDelivery = !m_window->testAttribute(Qt::WA_ForceDisabled);
+    m_window->setEnabled(false);
+  } else {
+    m_window->setEnabled(m_enabledBeforeDelivery);
+  }
 }
 
 void cGuiRunUi::PlaySound(const QString &file, bool wait) {

@@ -87,6 +87,9 @@ class cGuiRunUi final : public cRunUi {
   int AskSaveChanges(cParameters &) override { return AskSave ? AskSave() : kAnswerNo; }
   // The log viewer and printer of the log delivery (the built-in viewer is parented to `window`).
   cLogPresenter *LogPresenter() override { return &m_logPresenter; }
+  // Disables `window` while the log is mailed or printed and gives it its former state back
+  // afterwards; the information window (a child of it) stays enabled so its text reads normally.
+  void LogDeliveryBusy(bool busy) override;
   void PlaySound(const QString &file, bool wait) override;
   void Beep() override;
   void ProcessMessages() override;
@@ -114,6 +117,8 @@ class cGuiRunUi final : public cRunUi {
   QElapsedTimer m_sincePump;
   int m_pumps = 0;
   QString m_infoCaption;
+  bool m_deliveryBusy = false;
+  bool m_enabledBeforeDelivery = true;
   std::unique_ptr<TCopyWnd> m_copyWnd;
   std::unique_ptr<TInfoWnd> m_infoWnd;
 };

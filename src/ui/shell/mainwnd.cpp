@@ -48,6 +48,23 @@ namespace pelmar {
 
 namespace {
 
+// Keeps tooltips off the widgets it watches while `allowed` says no. A tool button shows its
+// caption as a tooltip when its action has none, so clearing the hints alone is not enough.
+class cTooltipGate : public QObject {
+ public:
+  cTooltipGate(QObject *parent, std::function<bool()> allowed) : QObject(parent), m_allowed(std::move(allowed)) {}
+
+ protected:
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() != QEvent::ToolTip || m_allowed()) return false;
+    event->accept();  // handled: the tooltip request does not travel on to the parents
+    return true;
+  }
+
+ private:
+  std::function<bool()> m_allowed;
+};
+
 // A panel that reports clicks (the Top 12 slots and the typical tasks).
 class cClickFilter : public QObject {
  public:
@@ -407,6 +424,11 @@ void TMainWnd::CreateToolbar() {
     follow();
     m_toolbar->addAction(button);
   }
+  // The main window's "Tooltips" option also governs the buttons' captions shown as tooltips.
+  auto *gate = new cTooltipGate(m_toolbar, [this] { return m_p.ProgrammParameters.Tooltips; });
+  m_toolbar->installEventFilter(gate);
+  for (QAction *button : m_toolbar->actions())
+    if (QWidget *widget = m_toolbar->widgetForAction(button)) widget->installEventFilter(gate);
 }
 
 void TMainWnd::CreateInfoPanel() {
