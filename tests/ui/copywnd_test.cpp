@@ -16,6 +16,7 @@
 #include "ui/run/soundplayer.h"
 #include "platform/manualshell.h"
 #include "uiapp.h"
+#include "quietshell.h"
 
 namespace pelmar {
 namespace {
@@ -179,17 +180,8 @@ TEST_F(CopyWndTest, InformationWindow) {
   }
 }
 
-class cNoManual final : public cManualShell {
- public:
-  QString ManualFile() override { return {}; }
-  QString Viewer() override { return {}; }
-  std::uint32_t Open(const QString &, const QString &) override { return 0; }
-};
-
-class cSilence final : public cSoundPlayer {
- public:
-  void Play(const QString &, bool, const std::function<void()> &) override {}
-};
+using test::cNoManual;
+using test::cSilence;
 
 TEST_F(CopyWndTest, TheRunUiShowsTheWindowsUnlessMute) {
   cParameters p;

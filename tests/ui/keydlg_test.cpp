@@ -15,6 +15,7 @@
 #include "ui/run/keydlgrules.h"
 #include "ui/run/soundplayer.h"
 #include "uiapp.h"
+#include "quietshell.h"
 
 namespace pelmar {
 namespace {
@@ -201,17 +202,8 @@ TEST(KeyDlg, TakeKeyOverwritesTheField) {
   EXPECT_EQ(dialog.KeyEdt()->text(), QString(kGood.size(), QChar(0x00AA)));
 }
 
-class cNoManual final : public cManualShell {
- public:
-  QString ManualFile() override { return {}; }
-  QString Viewer() override { return {}; }
-  std::uint32_t Open(const QString &, const QString &) override { return 0; }
-};
-
-class cSilence final : public cSoundPlayer {
- public:
-  void Play(const QString &, bool, const std::function<void()> &) override {}
-};
+using test::cNoManual;
+using test::cSilence;
 
 // Answers the key dialog the run opens: types `add` behind the text found, then OK or Cancel.
 // Records the instruction, whether OK took the text found, and the bits once OK is enabled.

@@ -25,21 +25,13 @@
 #include "ui/run/soundplayer.h"
 #include "ui/run/timeddlg.h"
 #include "uiapp.h"
+#include "quietshell.h"
 
 namespace pelmar {
 namespace {
 
-class cNoManual final : public cManualShell {
- public:
-  QString ManualFile() override { return {}; }
-  QString Viewer() override { return {}; }
-  std::uint32_t Open(const QString &, const QString &) override { return 0; }
-};
-
-class cSilence final : public cSoundPlayer {
- public:
-  void Play(const QString &, bool, const std::function<void()> &) override {}
-};
+using test::cNoManual;
+using test::cSilence;
 
 // A server on 127.0.0.1 that takes connections and never greets: the mail waits for it until
 // its response time runs out, so the window can be watched meanwhile.
