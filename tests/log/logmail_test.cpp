@@ -48,26 +48,7 @@ using test::MakeCertificate;
 using test::ReadMessage;
 using test::RunTool;
 
-// A listening socket on 127.0.0.1 that never answers: a server that hangs.
-class cSilentServer {
- public:
-  cSilentServer() {
-    m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    ::listen(m_fd, 4);
-    socklen_t length = sizeof address;
-    ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length);
-    Port = ntohs(address.sin_port);
-  }
-  ~cSilentServer() { ::close(m_fd); }
-  int Port = 0;
-
- private:
-  int m_fd = -1;
-};
+using test::cSilentServer;
 
 // A port on 127.0.0.1 where nobody listens.
 int ClosedPort() {

@@ -8,6 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace pelmar::test {
 
 extern const QString kPython;    // Debian's python, which has aiosmtpd
@@ -45,5 +49,29 @@ class cSmtpServer {
 // What readmessage.py (Python's own e-mail parser) made of a received message: envelope,
 // header fields, text body, attachments (saved below `outDir`).
 QJsonObject ReadMessage(const QString &record, const QString &outDir);
+
+// A listening socket on 127.0.0.1 that never answers: a server that hangs, so a client waits
+// until its response time runs out.
+class cSilentServer {
+ public:
+  cSilentServer() {
+    m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    ::listen(m_fd, 4);
+    socklen_t length = sizeof address;
+    ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length);
+    Port = ntohs(address.sin_port);
+  }
+  ~cSilentServer() { ::close(m_fd); }
+  cSilentServer(const cSilentServer &) = delete;
+  cSilentServer &operator=(const cSilentServer &) = delete;
+  int Port = 0;
+
+ private:
+  int m_fd = -1;
+};
 
 }  // namespace pelmar::test

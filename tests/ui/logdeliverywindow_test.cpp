@@ -26,6 +26,7 @@
 #include "ui/run/timeddlg.h"
 #include "uiapp.h"
 #include "quietshell.h"
+#include "support/smtpserver.h"
 
 namespace pelmar {
 namespace {
@@ -33,27 +34,7 @@ namespace {
 using test::cNoManual;
 using test::cSilence;
 
-// A server on 127.0.0.1 that takes connections and never greets: the mail waits for it until
-// its response time runs out, so the window can be watched meanwhile.
-class cMuteServer {
- public:
-  cMuteServer() {
-    m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    ::listen(m_fd, 4);
-    socklen_t length = sizeof address;
-    ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length);
-    Port = ntohs(address.sin_port);
-  }
-  ~cMuteServer() { ::close(m_fd); }
-  int Port = 0;
-
- private:
-  int m_fd = -1;
-};
+using test::cSilentServer;
 
 // What the watcher saw while the mail was under way.
 struct cSeen {
@@ -128,7 +109,7 @@ class LogDeliveryWindowTest : public ::testing::Test {
   }
 
   test::cTestDir dir;
-  cMuteServer server;
+  cSilentServer server;
   cSystemClock clock;
   cProcessEnvironment env;
   cNoManual manual;
