@@ -81,6 +81,9 @@ TEST(ChangeWatcher, SeesChangesWhereItWatches) {
     const cChanges seen = c.Seen ? WaitForChange(*w) : Settle(*w);
     EXPECT_EQ(seen.Idle, c.Seen) << c.Name;
     EXPECT_FALSE(seen.DuringRun) << c.Name;
+    // One action can raise several events (modify, then close after writing); the later ones
+    // belong to this case, not to the next.
+    Settle(*w);
   }
 
   w->Watch({{dir.file("rec"), true}}, true);
