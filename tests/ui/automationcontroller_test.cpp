@@ -28,7 +28,8 @@ struct cHarness {
   cFakeReachability Reach;
   cFakeDriveEvents Drives;
   cFakeShutdownHook Hook;
-  cAutomationController Controller{{Clock, Guard, Watcher, Apps, Reach, &Drives, &Hook}};
+  cFakeLogOffHook LogOff;
+  cAutomationController Controller{{Clock, Guard, Watcher, Apps, Reach, &Drives, &Hook, &LogOff}};
   QList<int> Runs;
   std::function<void()> DuringRun;  // what happens while a run goes on
 
@@ -334,6 +335,65 @@ TEST(AutomationController, ShutdownHookLetsGoWhenNoRunStarted) {
   h.Controller.Arm(s);
   h.Hook.Announce(true);  // the host refused to run (nothing connected)
   EXPECT_FALSE(h.Hook.Held);
+}
+
+TEST(AutomationController, LogOffIsHeldForTheRunThenGoesOnOrIsRefused) {
+  struct cCase {
+    const char *what;
+    bool autoHook;
+    bool mayHold;
+    bool dialog;
+    bool running;
+    bool saveAnswer;
+    bool run;      // the run on log-off is made
+    bool refused;  // the log-off is called off
+  } const cases[] = {
+      {"hook: held for the run, then goes on", true, true, false, false, true, true, false},
+      {"no hook: asks and goes on", false, true, false, false, true, false, false},
+      {"a dialog is open", true, true, true, false, true, false, true},
+      {"a run is in progress", true, true, false, true, true, false, true},
+      {"the save question was cancelled", true, true, false, false, false, false, true},
+      {"no leave to hold it: nothing asked or run", true, false, false, false, true, false, false},
+  };
+  for (const cCase &c : cases) {
+    cHarness h;
+    cAutomationSettings s = Profile();
+    s.AutoHook = c.autoHook;
+    h.Controller.Arm(s);
+    h.Guard.Dialog = c.dialog;
+    h.Guard.Running = c.running;
+    h.Guard.SaveAnswer = c.saveAnswer;
+    bool heldDuringRun = false;
+    cFakeSessionEnd end;
+    end.MayHold = c.mayHold;
+    h.DuringRun = [&] { heldDuringRun = end.Held; };
+    h.LogOff.Announce(end);
+    EXPECT_EQ(h.TakeRuns(), c.run ? QList<int>{kStartInShutdown} : QList<int>{}) << c.what;
+    EXPECT_EQ(heldDuringRun, c.run) << c.what;
+    EXPECT_EQ(end.Refused, c.refused) << c.what;
+    EXPECT_FALSE(end.Held) << c.what << ": always let go";
+    EXPECT_EQ(end.Releases, c.mayHold ? 1 : 0) << c.what;
+    EXPECT_EQ(h.Guard.CloseTests, c.mayHold ? 1 : 0) << c.what;
+  }
+}
+
+TEST(AutomationController, ARunOnLogOffIsTheOnlyOneOfTheSession) {
+  cHarness h;
+  cAutomationSettings s = Profile();
+  s.AutoHook = true;
+  h.Controller.Arm(s);
+  cFakeSessionEnd first;
+  h.LogOff.Announce(first);
+  EXPECT_EQ(h.TakeRuns(), QList<int>{kStartInShutdown});
+  EXPECT_FALSE(h.Hook.Held) << "the shutdown lock is given back after the run";
+  // The desktop goes on to shut the machine down, or a program called the log-off off and the
+  // person logs off again: no second run.
+  h.Hook.Announce(true);
+  cFakeSessionEnd second;
+  h.LogOff.Announce(second);
+  EXPECT_TRUE(h.TakeRuns().isEmpty());
+  EXPECT_FALSE(second.Refused);
+  EXPECT_EQ(second.Releases, 1);
 }
 
 TEST(AutomationController, SchedulerRunsOncePerMinuteAcrossArmings) {

@@ -24,8 +24,14 @@ inline QApplication &TestApp() { return test::UiApp(); }
 struct cFakeGuard final : cAutomationGuard {
   bool Dialog = false;
   bool Running = false;
+  bool SaveAnswer = true;  // the save question's verdict at the end of the session
+  int CloseTests = 0;
   bool DialogOpen() const override { return Dialog; }
   bool RunInProgress() const override { return Running; }
+  bool MayEndSession() override {
+    ++CloseTests;
+    return cAutomationGuard::MayEndSession() && SaveAnswer;
+  }
 };
 
 struct cFakeWatcher final : cChangeWatcher {
@@ -83,6 +89,26 @@ struct cFakeShutdownHook final : cShutdownHook {
   bool Armed() const override { return Held; }
   void Announce(bool starting) {
     if (OnPrepareForShutdown) OnPrepareForShutdown(starting);
+  }
+};
+
+// One end of the session as a session manager announces it; records the answer.
+struct cFakeSessionEnd final : cSessionEnd {
+  bool MayHold = true;  // the session manager allows interaction
+  bool Held = false;
+  bool Refused = false;
+  int Releases = 0;
+  bool Hold() override { return Held = Held || MayHold; }
+  void Refuse() override { Refused = Refused || Held; }
+  void Release() override {
+    if (Held) ++Releases;
+    Held = false;
+  }
+};
+
+struct cFakeLogOffHook final : cLogOffHook {
+  void Announce(cSessionEnd &end) {
+    if (OnSessionEnding) OnSessionEnding(end);
   }
 };
 

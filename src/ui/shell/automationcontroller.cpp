@@ -37,6 +37,7 @@ cAutomationController::cAutomationController(cAutomationServices services, QObje
   if (m_services.Drives) m_services.Drives->OnDrivesChanged = [this] { DrivesChanged(); };
   if (m_services.ShutdownHook)
     m_services.ShutdownHook->OnPrepareForShutdown = [this](bool starting) { PrepareForShutdown(starting); };
+  if (m_services.LogOffHook) m_services.LogOffHook->OnSessionEnding = [this](cSessionEnd &end) { SessionEnding(end); };
 }
 
 cAutomationController::~cAutomationController() {
@@ -45,6 +46,7 @@ cAutomationController::~cAutomationController() {
     m_services.ShutdownHook->OnPrepareForShutdown = nullptr;
     m_services.ShutdownHook->Release();
   }
+  if (m_services.LogOffHook) m_services.LogOffHook->OnSessionEnding = nullptr;
   m_services.Watcher.StopAll();
 }
 
@@ -210,6 +212,21 @@ void cAutomationController::PrepareForShutdown(bool starting) {
   // The host runs StartRun inside its slot; when no run started there (the save question was
   // cancelled, nothing to run), the system is not held up any longer.
   if (!m_hookRunStarted) hook->Release();
+}
+
+void cAutomationController::SessionEnding(cSessionEnd &end) {
+  // Nothing may be asked or run without holding the end; the session then simply ends.
+  if (!end.Hold()) return;
+  const bool allowed = m_services.Guard.MayEndSession();
+  if (allowed && m_settings.AutoHook && m_hookState == 0) {
+    m_hookState = 2;
+    m_hookRunStarted = false;
+    Start(kStartInShutdown);
+    // HookState stays 2: a shutdown announced after this log-off makes no second run.
+    if (!m_hookRunStarted && m_services.ShutdownHook) m_services.ShutdownHook->Release();
+  }
+  if (!allowed) end.Refuse();
+  end.Release();
 }
 
 void cAutomationController::PostNotice(const QString &text) {

@@ -9,7 +9,7 @@
 //
 // How the main window hosts it:
 //   1. Create the services once (cInotifyWatcher through MakeInotifyWatcher, cSystemApplications,
-//      cSystemReachability, MakeDriveEvents(mounts), cLogindShutdownHook, the system clock) and
+//      cSystemReachability, MakeDriveEvents(mounts), cLogindShutdownHook, cQtLogOffHook, the system clock) and
 //      a cAutomationGuard whose DialogOpen() is OpenDialogCount > 0 and RunInProgress() the
 //      window's RunInProgress; then `cAutomationController automation(services, this)`.
 //   2. Connect `StartRequested(std::uint8_t kind)` directly (not queued) to a slot that calls
@@ -30,6 +30,13 @@
 // releases the lock after that run (RunsEnded), so the system goes on with what it was asked to
 // do; a restart stays a restart. When no run can start (a dialog is open, a run is going) the
 // lock is released at once, so the system is not held up.
+// The log-off: the desktop's session manager announces the end of the session (cLogOffHook).
+// The controller holds it, asks the main window's close test (a run in progress or an open
+// dialog refuses the end, the save question may refuse it), and with AutoHook makes the run of
+// kind 5 while the end is held; then it lets the end go on (or refuses it). The session then
+// ends as it was asked to: a log-off stays a log-off and a shutdown that the desktop begins stays
+// a shutdown, and no program of the session is ended abruptly. After that run the shutdown lock
+// is given back, so the shutdown that may follow makes no second run.
 #pragma once
 
 #include <QObject>
@@ -47,6 +54,8 @@ class cRunningApplications;
 class cReachability;
 class cDriveEvents;
 class cShutdownHook;
+class cLogOffHook;
+class cSessionEnd;
 
 // The main window's busy guard.
 class cAutomationGuard {
@@ -54,6 +63,9 @@ class cAutomationGuard {
   virtual ~cAutomationGuard() = default;
   virtual bool DialogOpen() const = 0;
   virtual bool RunInProgress() const = 0;
+  // The main window's close test for the end of the session: false while a run is in progress
+  // or a dialog is open, else the save question's verdict (it may ask).
+  virtual bool MayEndSession() { return !DialogOpen() && !RunInProgress(); }
 };
 
 struct cAutomationServices {
@@ -64,6 +76,7 @@ struct cAutomationServices {
   cReachability &Reachability;
   cDriveEvents *Drives = nullptr;        // may be null: availability is then tested by its timer only
   cShutdownHook *ShutdownHook = nullptr;  // may be null: no shutdown hook
+  cLogOffHook *LogOffHook = nullptr;      // may be null: log-offs are not announced
 };
 
 struct cAutomationLights {
@@ -118,6 +131,8 @@ class cAutomationController : public QObject {
   void SchedulerTick();
   // The system announces a shutdown (true) or takes it back (false).
   void PrepareForShutdown(bool starting);
+  // The session manager announces the end of the session (see above).
+  void SessionEnding(cSessionEnd &end);
   // News that drives changed: tests the availability at once when that trigger waits.
   void DrivesChanged();
   // Emits Notice(text) in the controller's thread; may be called from any thread.
@@ -126,7 +141,8 @@ class cAutomationController : public QObject {
   bool TimerActive(eAutomationTimer timer) const;
   cAutomationLights Lights() const { return m_lights; }
   const cAutomationSettings &Settings() const { return m_settings; }
-  // 0 idle, 2 the run on shutdown has been requested and the lock is held until it ends.
+  // 0 idle, 2 the run on shutdown (or log-off) has been requested; the shutdown lock is held
+  // until it ends.
   int HookState() const { return m_hookState; }
 
  Q_SIGNALS:

@@ -13,6 +13,7 @@
 #include "settings/variables.h"
 #include "ui/shell/automationlights.h"
 #include "ui/shell/schedulerdialog.h"
+#include "ui/shell/sessionendhook.h"
 
 namespace pelmar {
 
@@ -21,6 +22,9 @@ class cAutomationHost::cGuard final : public cAutomationGuard {
   explicit cGuard(const cHooks &hooks) : m_hooks(hooks) {}
   bool DialogOpen() const override { return m_hooks.DialogOpen && m_hooks.DialogOpen(); }
   bool RunInProgress() const override { return m_hooks.RunInProgress && m_hooks.RunInProgress(); }
+  bool MayEndSession() override {
+    return m_hooks.MayEndSession ? m_hooks.MayEndSession() : cAutomationGuard::MayEndSession();
+  }
 
  private:
   cHooks m_hooks;
@@ -37,8 +41,9 @@ cAutomationHost::cAutomationHost(const cClock &clock, cHooks hooks, QWidget *lig
   m_reachability = std::make_unique<cSystemReachability>();
   m_drives = MakeDriveEvents(*m_mounts);
   m_hook = std::make_unique<cLogindShutdownHook>();
+  m_logOff = std::make_unique<cQtLogOffHook>();
   m_controller = std::make_unique<cAutomationController>(cAutomationServices{
-      clock, *m_guard, *m_watcher, *m_applications, *m_reachability, m_drives.get(), m_hook.get()});
+      clock, *m_guard, *m_watcher, *m_applications, *m_reachability, m_drives.get(), m_hook.get(), m_logOff.get()});
   connect(m_controller.get(), &cAutomationController::StartRequested, this, [hooks](std::uint8_t kind) {
     if (hooks.StartRun) hooks.StartRun(kind);
   });

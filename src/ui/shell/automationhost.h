@@ -1,6 +1,6 @@
 // The automation as the main window holds it: the system services (inotify change watcher,
 // running applications, drive and server tests, drive news from UDisks2 or the mount table, the
-// logind shutdown hook), the controller that decides, and the lights bar it shows. The window
+// logind shutdown hook, the session manager's log-off announcement), the controller that decides, and the lights bar it shows. The window
 // gives its guards and its run dispatcher as functions; see automationcontroller.h for the
 // order of calls.
 #pragma once
@@ -27,6 +27,9 @@ class cAutomationHost final : public QObject {
     std::function<bool()> DialogOpen;     // OpenDialogCount > 0
     std::function<bool()> RunInProgress;  // RunInProgress
     std::function<void(std::uint8_t)> StartRun;  // the window's StartRun; returns when the run is over
+    // The window's close test at the end of the session (may ask the save question); empty:
+    // the session may end unless a dialog is open or a run is in progress.
+    std::function<bool()> MayEndSession;
   };
   // `lightsPanel` receives the lights bar (its layout, when it has one, gets the bar); one-time
   // notices are shown in a message box owned by `window`. The caller owns the host and must
@@ -58,6 +61,7 @@ class cAutomationHost final : public QObject {
   std::unique_ptr<cReachability> m_reachability;
   std::unique_ptr<cDriveEvents> m_drives;
   std::unique_ptr<cShutdownHook> m_hook;
+  std::unique_ptr<cLogOffHook> m_logOff;
   std::unique_ptr<cAutomationController> m_controller;
   cAutomationLightsBar *m_lights = nullptr;
   QWidget *m_window;

@@ -178,7 +178,8 @@ void TMainWnd::InstallAutomation() {
   // RunInProgress() and OpenDialogCount() before they start a run, and start it with StartRun.
   cAutomationHost::cHooks hooks{[this] { return m_close.OpenDialogCount > 0; },
                                 [this] { return m_close.RunInProgress; },
-                                [this](std::uint8_t kind) { StartRun(kind); }};
+                                [this](std::uint8_t kind) { StartRun(kind); },
+                                [this] { return CloseTest(false); }};
   m_automation = std::make_unique<cAutomationHost>(m_s.Clock, std::move(hooks), m_lightsPnl, this);
 }
 
