@@ -142,7 +142,7 @@ int cConsoleRunUi::ShowInterruption(const cInterruptionRequest &request) {
   return kDecisionNextFile;
 }
 
-bool cConsoleRunUi::AskKey(const QString &mnemonic, QString &) {
+bool cConsoleRunUi::AskKey(const QString &mnemonic, QString &, cKeyTestFile *) {
   Line(QStringLiteral("The key \"%1\" is needed and cannot be asked for on the console.").arg(mnemonic));
   return false;
 }
@@ -227,7 +227,7 @@ QString cConsoleRunUi::ProgressClose() {
   return m_clock.RateText(QLocale());
 }
 
-void cConsoleRunUi::EventMessage(const QString &file, bool) { Line(QStringLiteral("Message: ") + file); }
+void cConsoleRunUi::EventMessage(eRunEvent, const QString &file, bool) { Line(QStringLiteral("Message: ") + file); }
 
 bool cConsoleRunUi::ShowSummary(const QStringList &, bool) { return false; }
 

@@ -43,7 +43,7 @@ class cConsoleRunUi final : public cRunUi {
   int ShowPreview(cRun &run) override;
   int ShowConflictList(eConflictList list, cRun &run) override;
   int ShowInterruption(const cInterruptionRequest &request) override;
-  bool AskKey(const QString &mnemonic, QString &key) override;
+  bool AskKey(const QString &mnemonic, QString &key, cKeyTestFile *testFile) override;
   bool AskLogin(const QString &target, QString &userName, QString &password) override;
   void InfoOpen(const QString &caption, bool progressBar) override;
   void InfoProgress(std::int64_t position, std::int64_t maximum) override;
@@ -56,7 +56,7 @@ class cConsoleRunUi final : public cRunUi {
   void ProgressQuestionMark(bool) override {}
   void ProgressRedLabel(const QString &text) override;
   QString ProgressClose() override;
-  void EventMessage(const QString &file, bool centered) override;
+  void EventMessage(eRunEvent event, const QString &file, bool centered) override;
   bool ShowSummary(const QStringList &rows, bool countAsSuccessOffered) override;
   void Notice(const QString &text) override;
   void PlaySound(const QString &, bool) override {}

@@ -1,5 +1,7 @@
 #include "destinations/getkey.h"
 
+#include "destinations/keytestfile.h"
+
 #include "drives/driveservices.h"
 #include "engine/checks/checkfailure.h"
 #include "engine/run/run.h"
@@ -94,7 +96,8 @@ bool GetKey(cRun &run) {
     if (p.Problem3Message && !binaryFile) {
       QString typed = found.text;
       run.Ui.SetTrayCancelEnabled(false);
-      const bool ok = run.Ui.AskKey(p.DirAesMnemonic, typed);
+      cRunKeyTestFile testFile(run);
+      const bool ok = run.Ui.AskKey(p.DirAesMnemonic, typed, &testFile);
       run.Ui.SetTrayCancelEnabled(true);
       if (ok) {
         Wipe(found);

@@ -365,7 +365,7 @@ bool cZipRun::EnsurePassword() {
   if (p.Problem3Message) {
     m_run.Ui.SetTrayCancelEnabled(false);
     QString typed;
-    if (m_run.Ui.AskKey(QStringLiteral("Zip"), typed) && !typed.isEmpty())
+    if (m_run.Ui.AskKey(QStringLiteral("Zip"), typed, nullptr) && !typed.isEmpty())
       m_password = ExpandForRun(m_run, typed).toLatin1();
     m_run.Ui.SetTrayCancelEnabled(true);
   }

@@ -105,7 +105,7 @@ TEST(ConsoleRunUi, OtherDialogsGoOnWithoutAsking) {
   interruption.code = 5;
   EXPECT_EQ(ui.ShowInterruption(interruption), kDecisionNextFile);
   QString key, user, password;
-  EXPECT_FALSE(ui.AskKey(QStringLiteral("Photos"), key));
+  EXPECT_FALSE(ui.AskKey(QStringLiteral("Photos"), key, nullptr));
   EXPECT_FALSE(ui.AskLogin(QStringLiteral("ftp.example.org"), user, password));
   EXPECT_FALSE(ui.ShowSummary({QStringLiteral("row")}, true));
   const QString text = QString::fromUtf8(out.data());

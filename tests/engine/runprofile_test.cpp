@@ -145,11 +145,13 @@ TEST_F(RunProfileTest, EventsFrameTheCommandsAndTheRun) {
   const std::int32_t uses = p.UseCount;
   EXPECT_EQ(Run(), kRunSuccess);
   EXPECT_EQ(p.UseCount, uses + 1);
-  EXPECT_EQ(CallsOf({QStringLiteral("EventMessage"), QStringLiteral("Beep"), QStringLiteral("Sleep"),
-                     QStringLiteral("Step 2"), QStringLiteral("Step 34")}),
-            (QStringList{QStringLiteral("EventMessage /msg/job-start.rtf"), QStringLiteral("Beep"),
-                         QStringLiteral("Sleep 1000"), QStringLiteral("Step 2"), QStringLiteral("Step 34"),
-                         QStringLiteral("EventMessage /msg/finish.rtf")}));
+  // The windows of the previous run go first; then the run-started window frames the commands
+  // and the run, and the run-finished window follows.
+  EXPECT_EQ(CallsOf({QStringLiteral("ReleaseEventWindows"), QStringLiteral("EventMessage"), QStringLiteral("Beep"),
+                     QStringLiteral("Sleep"), QStringLiteral("Step 2"), QStringLiteral("Step 34")}),
+            (QStringList{QStringLiteral("ReleaseEventWindows"), QStringLiteral("EventMessage started /msg/job-start.rtf"),
+                         QStringLiteral("Beep"), QStringLiteral("Sleep 1000"), QStringLiteral("Step 2"),
+                         QStringLiteral("Step 34"), QStringLiteral("EventMessage finished /msg/finish.rtf")}));
 }
 
 TEST_F(RunProfileTest, SummaryIsShownAsTheSettingSaysAndMayCountTheRunAsSuccess) {

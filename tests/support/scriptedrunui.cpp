@@ -49,7 +49,7 @@ int cScriptedRunUi::ShowInterruption(const cInterruptionRequest &request) {
   return answer;
 }
 
-bool cScriptedRunUi::AskKey(const QString &, QString &key) {
+bool cScriptedRunUi::AskKey(const QString &, QString &key, cKeyTestFile *) {
   Calls << QStringLiteral("AskKey");
   key = KeyAnswer;
   return !KeyAnswer.isEmpty();
@@ -79,7 +79,11 @@ QString cScriptedRunUi::ProgressClose() {
   Calls << QStringLiteral("ProgressClose");
   return {};
 }
-void cScriptedRunUi::EventMessage(const QString &file, bool) { Calls << QStringLiteral("EventMessage ") + file; }
+void cScriptedRunUi::EventMessage(eRunEvent event, const QString &file, bool) {
+  Calls << QStringLiteral("EventMessage ") + (event == eRunEvent::Started ? QStringLiteral("started ") : QStringLiteral("finished ")) + file;
+}
+
+void cScriptedRunUi::ReleaseEventWindows() { Calls << QStringLiteral("ReleaseEventWindows"); }
 bool cScriptedRunUi::ShowSummary(const QStringList &, bool) {
   Calls << QStringLiteral("ShowSummary");
   return SummaryCountsAsSuccess;

@@ -47,7 +47,7 @@ class cScriptedRunUi : public cRunUi {
   int ShowPreview(cRun &run) override;
   int ShowConflictList(eConflictList list, cRun &run) override;
   int ShowInterruption(const cInterruptionRequest &request) override;
-  bool AskKey(const QString &mnemonic, QString &key) override;
+  bool AskKey(const QString &mnemonic, QString &key, cKeyTestFile *testFile) override;
   bool AskLogin(const QString &target, QString &userName, QString &password) override;
   void InfoOpen(const QString &caption, bool progressBar) override;
   void InfoProgress(std::int64_t, std::int64_t) override {}
@@ -59,7 +59,8 @@ class cScriptedRunUi : public cRunUi {
   void ProgressQuestionMark(bool on) override;
   void ProgressRedLabel(const QString &) override {}
   QString ProgressClose() override;
-  void EventMessage(const QString &file, bool centered) override;
+  void EventMessage(eRunEvent event, const QString &file, bool centered) override;
+  void ReleaseEventWindows() override;
   bool ShowSummary(const QStringList &rows, bool countAsSuccessOffered) override;
   int AskSaveChanges(cParameters &) override;
   void PlaySound(const QString &file, bool wait) override;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -20,6 +21,8 @@
 #include "support/runfakes.h"
 #include "support/runnableprofile.h"
 #include "support/tempdir.h"
+#include "ui/run/guirunui.h"
+#include "ui/run/runeventwnd.h"
 #include "ui/run/soundplayer.h"
 #include "ui/shell/automationhost.h"
 #include "ui/shell/automationlights.h"
@@ -114,6 +117,50 @@ TEST_F(AutomationWiring, AChangeInTheSourceRunsTheOpenProfileOnce) {
   EXPECT_EQ(runs, 1);
   EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("dest/new19.txt")))) << "the run was made";
   EXPECT_FALSE(window->RunInProgress());
+}
+
+TEST_F(AutomationWiring, AnAutomaticRunShowsItsStartedAndFinishedWindows) {
+  for (const char *name : {"started.txt", "finished.txt"}) {
+    QFile file(dir.file(QString::fromLatin1(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("Message: ") + name);
+  }
+  const QString path = WriteProfile([this](cParameters &profile) {
+    profile.AutoRun = true;
+    profile.Event1Message = true;
+    profile.Event1Centered = false;
+    profile.Event1File2 = dir.file(QStringLiteral("started.txt"));
+    profile.Event2Message = true;
+    profile.Event2Centered = true;
+    profile.Event2File2 = dir.file(QStringLiteral("finished.txt"));
+  });
+  {
+    QFile source(dir.file(QStringLiteral("src/a.txt")));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("a");
+  }
+  auto window = Window();
+  ASSERT_TRUE(window->OpenFile(path));
+  QString startedText;
+  bool startedShownDuringRun = false;
+  window->Ui().Status = [&](const QString &) {
+    if (TRunEventWnd *started = window->Ui().EventWindow(eRunEvent::Started)) {
+      startedShownDuringRun = started->isVisible();
+      startedText = started->TextPane()->toPlainText();
+    }
+  };
+  window->Automation()->ArmAfterOpening(false);
+  ASSERT_TRUE(window->Automation()->Controller().TimerActive(eAutomationTimer::Delay));
+  window->Automation()->Controller().DelayTick();  // the run after opening
+  EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("dest/a.txt")))) << "the run was made";
+  EXPECT_TRUE(startedShownDuringRun);
+  EXPECT_EQ(startedText, "Message: started.txt");
+  EXPECT_EQ(window->Ui().EventWindow(eRunEvent::Started), nullptr) << "closed by the finished window";
+  TRunEventWnd *finished = window->Ui().EventWindow(eRunEvent::Finished);
+  ASSERT_NE(finished, nullptr);
+  EXPECT_TRUE(finished->isVisible());
+  EXPECT_EQ(finished->parentWidget(), window.get()) << "owned by the main window";
+  EXPECT_EQ(finished->TextPane()->toPlainText(), "Message: finished.txt");
 }
 
 TEST_F(AutomationWiring, SchedulerCommandEditsTheTimetableAndRearms) {

@@ -237,7 +237,7 @@ TEST(KeyDlg, TheRunAsksForTheKeyWithTheProfilesStrength) {
   cSeen seen;
   QString key = QStringLiteral("0123456789abcdef");
   AnswerKeyDialog(QStringLiteral("ghijklmn"), true, &seen);
-  EXPECT_TRUE(ui.AskKey(p.DirAesMnemonic, key));
+  EXPECT_TRUE(ui.AskKey(p.DirAesMnemonic, key, nullptr));
   EXPECT_EQ(seen.instructions, "Please enter the 192 bit key for encryption/decryption:");
   EXPECT_FALSE(seen.okBefore);  // 128 bits are too few
   EXPECT_EQ(seen.okBits, 192);
@@ -245,7 +245,7 @@ TEST(KeyDlg, TheRunAsksForTheKeyWithTheProfilesStrength) {
 
   QString kept = QStringLiteral("0123");
   AnswerKeyDialog(QStringLiteral("4567"), false, &seen);
-  EXPECT_FALSE(ui.AskKey(p.DirAesMnemonic, kept));
+  EXPECT_FALSE(ui.AskKey(p.DirAesMnemonic, kept, nullptr));
   EXPECT_EQ(kept, "0123");  // Cancel leaves the text found as it was
 }
 

@@ -50,10 +50,10 @@ void RunCommand(cRun &run, cProcessStarter &processes, const QString &command) {
 }
 
 // A run event: the message window when switched on, then the sound.
-void RunEvent(cRun &run, bool message, bool centered, const QString &messageFile, bool sound, bool beep,
+void RunEvent(cRun &run, eRunEvent event, bool message, bool centered, const QString &messageFile, bool sound, bool beep,
               const QString &soundFile) {
   const cParameters &p = run.P;
-  if (message) run.Ui.EventMessage(ExpandVariables(messageFile, p), centered);
+  if (message) run.Ui.EventMessage(event, ExpandVariables(messageFile, p), centered);
   PlayReportSound(run.Ui, sound, beep, soundFile, p.SyncSounds,
                   [&p](const QString &text) { return ExpandVariables(text, p); });
   run.Ui.ProcessMessages();
@@ -113,6 +113,7 @@ QStringList SummaryRows(const cRun &run) {
 std::uint8_t RunProfile(cRun &run, cRunServices &services, std::uint8_t ContinueCondition, std::uint8_t StartKind,
                         bool AskSave) {
   cParameters &p = run.P;
+  run.Ui.ReleaseEventWindows();
   run.Ui.ProcessMessages();
   ++p.UseCount;
   cRunListsScope runLists(p);
@@ -120,11 +121,11 @@ std::uint8_t RunProfile(cRun &run, cRunServices &services, std::uint8_t Continue
   // The local date and time as they are, not converted to UTC.
   const std::uint64_t startTime = FileTimeFromFields(now.date(), now.time());
 
-  RunEvent(run, p.Event1Message, p.Event1Centered, p.Event1File2, p.Event1Sound, p.Event1Beep, p.Event1File1);
+  RunEvent(run, eRunEvent::Started, p.Event1Message, p.Event1Centered, p.Event1File2, p.Event1Sound, p.Event1Beep, p.Event1File1);
   RunCommands(run, services.Processes, p.BeforeCommands);
   std::uint8_t result = ExecuteRun(run, ContinueCondition, StartKind, AskSave);
   RunCommands(run, services.Processes, p.AfterCommands);
-  RunEvent(run, p.Event2Message, p.Event2Centered, p.Event2File2, p.Event2Sound, p.Event2Beep, p.Event2File1);
+  RunEvent(run, eRunEvent::Finished, p.Event2Message, p.Event2Centered, p.Event2File2, p.Event2Sound, p.Event2Beep, p.Event2File1);
 
   result = Summary(run, result);
   if (result == kRunSuccess) {

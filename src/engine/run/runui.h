@@ -84,6 +84,25 @@ struct cInterruptionRequest {
   std::uint32_t code = 0;
 };
 
+// What the key dialog's test file buttons need from the run that asks for the key. The object
+// lives while the dialog is open; plain copies it made are removed when it goes.
+class cKeyTestFile {
+ public:
+  virtual ~cKeyTestFile() = default;
+  // `text` with the profile's variables expanded.
+  virtual QString Expand(const QString &text) const = 0;
+  // Where the file dialog starts when the test file does not exist: the destination drive and
+  // directory with variables expanded.
+  virtual QString DestinationDirectory() const = 0;
+  // Decrypts (and expands) the stored file `fileName` (variables allowed) with the key made from
+  // `keyText` into the private temporary directory. A failure is shown to the user as the run
+  // shows a failed retrieval, and gives an empty path; otherwise the plain copy's path.
+  virtual QString Decrypt(const QString &keyText, const QString &fileName) = 0;
+};
+
+// The two run events that can show a message window.
+enum class eRunEvent { Started, Finished };
+
 // The three conflict lists shown before the preview.
 enum class eConflictList { PathTooLong, DoubleModifications, SizeDifferences, UnstorableNames };
 
@@ -106,7 +125,8 @@ class cRunUi {
   // kDecisionQuit.
   virtual int ShowInterruption(const cInterruptionRequest &request) = 0;
   // Asks for an encryption key; false when the user cancelled. `key` receives the text.
-  virtual bool AskKey(const QString &mnemonic, QString &key) = 0;
+  // `testFile` (may be null: no test file can be tried) serves the dialog's test file buttons.
+  virtual bool AskKey(const QString &mnemonic, QString &key, cKeyTestFile *testFile) = 0;
   // Asks for a user name and password for `target`; false when the user cancelled.
   virtual bool AskLogin(const QString &target, QString &userName, QString &password) = 0;
 
@@ -129,8 +149,12 @@ class cRunUi {
   // Closes the window; returns the text of its rate label ("" when it shows none).
   virtual QString ProgressClose() = 0;
 
-  // A run-event message window (run started / finished) showing a message file.
-  virtual void EventMessage(const QString &file, bool centered) = 0;
+  // A run-event message window showing a message file (`file` with variables expanded): the
+  // run-started window before the run, the run-finished window after it (which closes the
+  // run-started window first). A window still shown from the same event is replaced.
+  virtual void EventMessage(eRunEvent event, const QString &file, bool centered) = 0;
+  // Releases both event windows of the previous run (called as a run begins).
+  virtual void ReleaseEventWindows() {}
   // The summary of a run; returns true when the user counts the run as a success.
   virtual bool ShowSummary(const QStringList &rows, bool countAsSuccessOffered) = 0;
 

@@ -4,7 +4,9 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileInfo>
+#include <QScreen>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,16 +17,22 @@
 #include "engine/reports/showreport.h"
 #include "log/errordescription.h"
 #include "platform/manualshell.h"
+#include "settings/messagetext.h"
 #include "settings/parameters.h"
 #include "ui/run/copywnd.h"
 #include "ui/run/keydlg.h"
 #include "ui/run/messagedlg.h"
+#include "ui/run/runeventrules.h"
+#include "ui/run/runeventwnd.h"
 #include "ui/run/soundplayer.h"
 #include "ui/run/timeddlg.h"
 
 namespace pelmar {
 
 namespace {
+
+// Message files are short notes; a larger file is shown up to this size.
+constexpr qint64 kMaxMessageBytes = 4 << 20;
 
 // A small dialog with labelled fields; false when cancelled.
 bool AskFields(QWidget *parent, const QString &caption, const QString &text, const QStringList &labels,
@@ -89,10 +97,13 @@ int cGuiRunUi::ShowInterruption(const cInterruptionRequest &request) {
   return kDecisionNextFile;
 }
 
-bool cGuiRunUi::AskKey(const QString &, QString &key) {
+bool cGuiRunUi::AskKey(const QString &, QString &key, cKeyTestFile *testFile) {
   // The mnemonic, the locked hash and the boxes come from the profile the run uses.
   TKeyDlg dialog(m_p, KeyBytesForStrength(m_p.DirAesStrength) * 8, key,
                  [this](const QString &keyword) { ShowManual(keyword); }, m_window);
+  dialog.SetTestFile(testFile);
+  if (OpenPlainCopy) dialog.OpenPlainCopy = OpenPlainCopy;
+  if (ChooseTestFile) dialog.ChooseTestFile = ChooseTestFile;
   const bool ok = dialog.exec() == QDialog::Accepted;
   QString typed = dialog.TakeKey();
   if (ok) {
@@ -181,7 +192,34 @@ QString cGuiRunUi::ProgressClose() {
   return rate;
 }
 
-void cGuiRunUi::EventMessage(const QString &file, bool) { SetStatus(QStringLiteral("Message: ") + file); }
+void cGuiRunUi::EventMessage(eRunEvent event, const QString &file, bool centered) {
+  try {
+    if (cRunEventRules::ClosesStartedWindow(event)) m_startedWnd.reset();
+    std::unique_ptr<TRunEventWnd> &slot = event == eRunEvent::Started ? m_startedWnd : m_finishedWnd;
+    slot.reset();
+    cWindowPos &remembered = event == eRunEvent::Started ? m_p.RunStartedWindowPos : m_p.RunFinishedWindowPos;
+    QString text;  // a file that cannot be read leaves the pane empty
+    QFile message(file);
+    if (!file.isEmpty() && message.open(QIODevice::ReadOnly)) text = MessageFileText(message.read(kMaxMessageBytes));
+    slot = std::make_unique<TRunEventWnd>(cRunEventRules::Caption(m_p.ProfileFileName), text,
+                                          cRunEventRules::RemembersPlace(centered) ? &remembered : nullptr,
+                                          [this](const QString &keyword) { ShowManual(keyword); }, m_window);
+    QScreen *screen = m_window ? m_window->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    slot->setGeometry(cRunEventRules::Place(centered, remembered, area));
+    if (!Mute) slot->show();
+  } catch (const std::exception &failure) {
+    ReportRoutineError(*this, failure, QStringLiteral("RUN EVENT"));
+  }
+}
+
+void cGuiRunUi::ReleaseEventWindows() {
+  for (std::unique_ptr<TRunEventWnd> *slot : {&m_startedWnd, &m_finishedWnd}) {
+    if (!*slot) continue;
+    slot->reset();
+    QCoreApplication::processEvents();
+  }
+}
 
 bool cGuiRunUi::ShowSummary(const QStringList &rows, bool countAsSuccessOffered) {
   QDialog dialog(m_window);

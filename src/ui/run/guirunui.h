@@ -34,6 +34,7 @@ namespace pelmar {
 
 class TCopyWnd;
 class TInfoWnd;
+class TRunEventWnd;
 class cManualShell;
 class cParameters;
 class cSoundPlayer;
@@ -62,6 +63,10 @@ class cGuiRunUi final : public cRunUi {
   // The main window's save question before a run that ends the program; answers kAnswerYes,
   // kAnswerNo or kAnswerCancel. Empty: the file stays as it is on disk (kAnswerNo).
   std::function<int()> AskSave;
+  // The key dialog's opening of a decrypted test file and its file dialog; empty: the desktop's
+  // default handler and the standard file dialog (tests give their own).
+  std::function<void(const QString &path)> OpenPlainCopy;
+  std::function<QString(const QString &start)> ChooseTestFile;
   // The tray menu's Cancel entry; may be empty.
   std::function<void(bool)> TrayCancelEnabled;
 
@@ -70,7 +75,8 @@ class cGuiRunUi final : public cRunUi {
   int ShowPreview(cRun &run) override;
   int ShowConflictList(eConflictList list, cRun &run) override;
   int ShowInterruption(const cInterruptionRequest &request) override;
-  bool AskKey(const QString &mnemonic, QString &key) override;
+  // The key dialog; its test file buttons work through `testFile` when given.
+  bool AskKey(const QString &mnemonic, QString &key, cKeyTestFile *testFile) override;
   bool AskLogin(const QString &target, QString &userName, QString &password) override;
   void InfoOpen(const QString &caption, bool progressBar) override;
   void InfoProgress(std::int64_t position, std::int64_t maximum) override;
@@ -82,7 +88,11 @@ class cGuiRunUi final : public cRunUi {
   void ProgressQuestionMark(bool on) override;
   void ProgressRedLabel(const QString &text) override;
   QString ProgressClose() override;
-  void EventMessage(const QString &file, bool centered) override;
+  // The run-event windows, owned by `window`: shown unless muted, their places remembered in
+  // RunStartedWindowPos and RunFinishedWindowPos. A failure to make one is reported as the
+  // routine error "RUN EVENT".
+  void EventMessage(eRunEvent event, const QString &file, bool centered) override;
+  void ReleaseEventWindows() override;
   bool ShowSummary(const QStringList &rows, bool countAsSuccessOffered) override;
   int AskSaveChanges(cParameters &) override { return AskSave ? AskSave() : kAnswerNo; }
   // The log viewer and printer of the log delivery (the built-in viewer is parented to `window`).
@@ -105,6 +115,9 @@ class cGuiRunUi final : public cRunUi {
   // The run's windows while they exist (null otherwise).
   TCopyWnd *CopyWindow() const { return m_copyWnd.get(); }
   TInfoWnd *InfoWindow() const { return m_infoWnd.get(); }
+  TRunEventWnd *EventWindow(eRunEvent event) const {
+    return event == eRunEvent::Started ? m_startedWnd.get() : m_finishedWnd.get();
+  }
 
  private:
   void SetStatus(const QString &text);
@@ -121,6 +134,8 @@ class cGuiRunUi final : public cRunUi {
   bool m_enabledBeforeDelivery = true;
   std::unique_ptr<TCopyWnd> m_copyWnd;
   std::unique_ptr<TInfoWnd> m_infoWnd;
+  std::unique_ptr<TRunEventWnd> m_startedWnd;
+  std::unique_ptr<TRunEventWnd> m_finishedWnd;
 };
 
 }  // namespace pelmar

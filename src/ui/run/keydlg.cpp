@@ -4,6 +4,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,7 +13,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "destinations/keymaterial.h"
+#include "engine/run/runui.h"
+#include "platform/process.h"
 #include "settings/parameters.h"
+#include "ui/log/variablemenu.h"
 
 namespace pelmar {
 
@@ -69,6 +75,22 @@ TKeyDlg::TKeyDlg(cParameters &p, int requiredBits, const QString &key,
   m_testFileEdt = new QLineEdit(p.DirAesTestFileName, this);
   m_testFileEdt->setObjectName(QStringLiteral("TestFileEdt"));
   testFileLbl->setBuddy(m_testFileEdt);
+  AddVariableMenus(m_testFileEdt, [this](const QString &name) {
+    const QString variable = u'%' + name + u'%';
+    return m_testFile ? m_testFile->Expand(variable) : variable;
+  });
+  m_testFile1Btn = new QPushButton(QStringLiteral("Browse for test file ..."), this);
+  m_testFile1Btn->setObjectName(QStringLiteral("TestFile1Btn"));
+  m_testFile1Btn->setAutoDefault(false);
+  m_testFile2Btn = new QPushButton(QStringLiteral("Decrypt test file (F3)"), this);
+  m_testFile2Btn->setObjectName(QStringLiteral("TestFile2Btn"));
+  m_testFile2Btn->setAutoDefault(false);
+  connect(m_testFile1Btn, &QPushButton::clicked, this, &TKeyDlg::BrowseTestFile);
+  connect(m_testFile2Btn, &QPushButton::clicked, this, &TKeyDlg::DecryptTestFile);
+  OpenPlainCopy = [](const QString &path) { cSystemProcessStarter().OpenWithDefaultHandler(path); };
+  ChooseTestFile = [this](const QString &start) {
+    return QFileDialog::getOpenFileName(this, cKeyDlgRules::BrowseCaption(), start, cKeyDlgRules::BrowseFilter());
+  };
 
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
   m_okBtn = buttons->button(QDialogButtonBox::Ok);
@@ -88,6 +110,10 @@ TKeyDlg::TKeyDlg(cParameters &p, int requiredBits, const QString &key,
   auto *testRow = new QHBoxLayout;
   testRow->addWidget(testFileLbl);
   testRow->addWidget(m_testFileEdt, 1);
+  auto *testButtons = new QHBoxLayout;
+  testButtons->addStretch(1);
+  testButtons->addWidget(m_testFile1Btn);
+  testButtons->addWidget(m_testFile2Btn);
 
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(instructions);
@@ -98,12 +124,14 @@ TKeyDlg::TKeyDlg(cParameters &p, int requiredBits, const QString &key,
   layout->addWidget(m_show2Chk);
   layout->addWidget(m_capsLockLbl);
   layout->addLayout(testRow);
+  layout->addLayout(testButtons);
   layout->addStretch(1);
   layout->addWidget(buttons);
   setMinimumWidth(fontMetrics().averageCharWidth() * 60);
 
   connect(m_keyEdt, &QLineEdit::textChanged, this, &TKeyDlg::KeyChanged);
   connect(m_show1Chk, &QCheckBox::toggled, this, &TKeyDlg::ShowChanged);
+  connect(m_testFileEdt, &QLineEdit::textChanged, this, &TKeyDlg::UpdateTestButton);
   ShowChanged();
   KeyChanged();
   m_keyEdt->setFocus();
@@ -119,6 +147,34 @@ void TKeyDlg::KeyChanged() {
   m_hash1Lbl->setVisible(view.hashVisible);
   m_hash2Lbl->setVisible(view.hashVisible);
   m_okBtn->setEnabled(view.okEnabled);
+  UpdateTestButton();
+}
+
+void TKeyDlg::SetTestFile(cKeyTestFile *testFile) {
+  m_testFile = testFile;
+  UpdateTestButton();
+}
+
+void TKeyDlg::UpdateTestButton() {
+  m_testFile2Btn->setEnabled(m_testFile && cKeyDlgRules::TestEnabled(m_okBtn->isEnabled(), m_testFileEdt->text()));
+}
+
+void TKeyDlg::BrowseTestFile() {
+  const QString expanded = m_testFile ? m_testFile->Expand(m_testFileEdt->text()) : m_testFileEdt->text();
+  const bool exists = !expanded.isEmpty() && QFileInfo(expanded).isFile();
+  const QString start =
+      cKeyDlgRules::BrowseStart(expanded, exists, m_testFile ? m_testFile->DestinationDirectory() : QString());
+  const QString chosen = ChooseTestFile ? ChooseTestFile(start) : QString();
+  if (!chosen.isEmpty()) m_testFileEdt->setText(chosen);
+}
+
+void TKeyDlg::DecryptTestFile() {
+  if (!m_testFile2Btn->isEnabled() || !m_testFile) return;
+  const QString shown = m_keyEdt->text();
+  QString key(shown.constData(), shown.size());  // a buffer of its own, wiped below
+  const QString plain = m_testFile->Decrypt(key, m_testFileEdt->text());
+  WipeText(key);
+  if (!plain.isEmpty() && OpenPlainCopy) OpenPlainCopy(plain);
 }
 
 void TKeyDlg::ShowChanged() {
@@ -157,7 +213,7 @@ void TKeyDlg::showEvent(QShowEvent *event) {
 bool TKeyDlg::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent *>(event)->key();
-    if (key == Qt::Key_F1 || key == Qt::Key_F2) {
+    if (key == Qt::Key_F1 || key == Qt::Key_F2 || key == Qt::Key_F3) {
       keyPressEvent(static_cast<QKeyEvent *>(event));
       return true;
     }
@@ -174,6 +230,9 @@ void TKeyDlg::keyPressEvent(QKeyEvent *event) {
       return;
     case Qt::Key_F2:
       m_show1Chk->toggle();
+      return;
+    case Qt::Key_F3:
+      if (m_testFile2Btn->isEnabled()) m_testFile2Btn->click();
       return;
     default:
       QDialog::keyPressEvent(event);

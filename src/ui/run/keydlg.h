@@ -1,8 +1,13 @@
 // TKeyDlg: the modal dialog that asks for the key of encrypted stored files when the profile's
 // key source gave too few bytes. It draws the rules of cKeyDlgRules: the bit count in red or
 // green, the key masked with "*" unless shown, the key hash (hidden when the profile locks one), OK only for an acceptable key, the
-// "Show key" (F2) and "Remember this setting" boxes, the test file field and the Caps Lock
-// warning. F1 opens the manual. OK writes the boxes and the test file back to the profile.
+// "Show key" (F2) and "Remember this setting" boxes, the test file field (with the insert menus
+// of variables) and the Caps Lock warning. F1 opens the manual. OK writes the boxes and the test
+// file back to the profile.
+//
+// The test file: "Browse for test file ..." picks it; "Decrypt test file (F3)" decrypts it with
+// the typed key through the run's cKeyTestFile and hands the plain copy to the desktop's default
+// handler. Without a cKeyTestFile (SetTestFile) the decrypt button stays disabled.
 //
 // The key text leaves the dialog once, through TakeKey, which overwrites the field with as many
 // U+00AA characters as it held; the destructor does the same for a key never taken.
@@ -20,6 +25,7 @@ class QPushButton;
 
 namespace pelmar {
 
+class cKeyTestFile;
 class cParameters;
 
 // True while Caps Lock is on, read from the keyboard LEDs the kernel exposes
@@ -39,6 +45,14 @@ class TKeyDlg : public QDialog {
   // The Caps Lock test (tests replace it); checked on show and on every key press.
   std::function<bool()> CapsLock = CapsLockOn;
 
+  // The run's test file service (may be null); it must outlive the dialog.
+  void SetTestFile(cKeyTestFile *testFile);
+  // Opens a plain copy with the desktop's default handler (tests replace it).
+  std::function<void(const QString &path)> OpenPlainCopy;
+  // The file dialog of "Browse for test file ..." given its start directory; returns the chosen
+  // file or an empty text (tests replace it).
+  std::function<QString(const QString &start)> ChooseTestFile;
+
   // The typed key; the field is overwritten with U+00AA characters afterwards.
   QString TakeKey();
 
@@ -50,6 +64,8 @@ class TKeyDlg : public QDialog {
   QLabel *Hash2Lbl() const { return m_hash2Lbl; }
   QLabel *CapsLockLbl() const { return m_capsLockLbl; }
   QPushButton *OkBtn() const { return m_okBtn; }
+  QPushButton *TestFile1Btn() const { return m_testFile1Btn; }
+  QPushButton *TestFile2Btn() const { return m_testFile2Btn; }
 
   void accept() override;
 
@@ -62,6 +78,9 @@ class TKeyDlg : public QDialog {
   void KeyChanged();
   void ShowChanged();
   void UpdateCapsLock();
+  void UpdateTestButton();
+  void BrowseTestFile();
+  void DecryptTestFile();
   void OverwriteKeyField();
 
   cParameters &m_p;
@@ -77,6 +96,9 @@ class TKeyDlg : public QDialog {
   QLabel *m_hash2Lbl = nullptr;
   QLabel *m_capsLockLbl = nullptr;
   QPushButton *m_okBtn = nullptr;
+  QPushButton *m_testFile1Btn = nullptr;
+  QPushButton *m_testFile2Btn = nullptr;
+  cKeyTestFile *m_testFile = nullptr;
 };
 
 }  // namespace pelmar

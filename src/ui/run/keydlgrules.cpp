@@ -35,6 +35,12 @@ QString cKeyDlgRules::Instructions(int requiredBits) {
   return QStringLiteral("Please enter the %1 bit key for encryption/decryption:").arg(requiredBits);
 }
 
+QString cKeyDlgRules::BrowseStart(const QString &expandedTestFile, bool testFileExists,
+                                  const QString &destinationDirectory) {
+  if (testFileExists && !expandedTestFile.isEmpty()) return QFileInfo(expandedTestFile).absolutePath();
+  return destinationDirectory;
+}
+
 bool cKeyDlgRules::WriteBack(const cKeyDlgChoice &choice, cParameters &p) {
   const bool show = choice.remember && choice.show;
   const bool changed = show != p.DirAesShow || choice.testFileName != p.DirAesTestFileName;

@@ -45,6 +45,19 @@ class cKeyDlgRules {
   static bool RememberEnabled(bool show) { return show; }
   static bool RememberAfterShowChanged(bool show, bool remember) { return show && remember; }
 
+  // "Decrypt test file (F3)" is enabled while OK is and the test file field is not empty.
+  static bool TestEnabled(bool okEnabled, const QString &testFileName) {
+    return okEnabled && !testFileName.isEmpty();
+  }
+  // Where "Browse for test file ..." starts: the test file's directory when that file exists
+  // (`expandedTestFile` is the field with variables expanded), else `destinationDirectory`
+  // (the destination drive and directory, expanded).
+  static QString BrowseStart(const QString &expandedTestFile, bool testFileExists,
+                             const QString &destinationDirectory);
+  // The file dialog's caption and filter ("All files" matches every name, with or without a dot).
+  static QString BrowseCaption() { return QStringLiteral("Test File"); }
+  static QString BrowseFilter() { return QStringLiteral("All files (*)"); }
+
   // Writes OK's choice back: DirAesShow becomes `show` when `remember` is checked and false
   // otherwise; DirAesTestFileName becomes the test file field. Modified is set when either
   // differs from its earlier value (it is never cleared here). Returns whether anything changed.
