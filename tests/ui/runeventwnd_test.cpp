@@ -133,6 +133,23 @@ TEST_F(RunEventWindows, ReplacedInItsSlotEscClosesUnreadableFileLeavesThePaneEmp
   EXPECT_EQ(cRunEventRules::Place(false, p.RunStartedWindowPos, QRect()), moved) << "hidden: its place is remembered";
 }
 
+TEST_F(RunEventWindows, TheFinishedWindowStaysUsableWhileTheLogIsDelivered) {
+  QWidget mainWindow;
+  mainWindow.show();
+  cGuiRunUi ui(&mainWindow, p, manual, sounds);
+  ui.EventMessage(eRunEvent::Finished, dir.file("finished.txt"), false);
+  TRunEventWnd *finished = ui.EventWindow(eRunEvent::Finished);
+  ASSERT_TRUE(Shown(finished));
+  EXPECT_EQ(finished->parentWidget(), &mainWindow);
+  ui.LogDeliveryBusy(true);
+  EXPECT_FALSE(mainWindow.isEnabled());
+  EXPECT_TRUE(finished->isEnabled());
+  EXPECT_TRUE(finished->CloseBtn()->isEnabled());
+  ui.LogDeliveryBusy(false);
+  EXPECT_TRUE(mainWindow.isEnabled());
+  EXPECT_TRUE(finished->isEnabled());
+}
+
 TEST_F(RunEventWindows, F1OpensTheEventsTopicAndMuteShowsNothing) {
   QStringList help;
   TRunEventWnd window(QStringLiteral("x - Quindrel Pelmar 6"), QStringLiteral("text"), nullptr,

@@ -259,6 +259,9 @@ void cGuiRunUi::LogDeliveryBusy(bool busy) {
   if (busy) {
     m_enabledBeforeDelivery = !m_window->testAttribute(Qt::WA_ForceDisabled);
     m_window->setEnabled(false);
+    // The run-finished window is shown by then; it stays readable and can be closed.
+    for (TRunEventWnd *event : {m_startedWnd.get(), m_finishedWnd.get()})
+      if (event) event->setEnabled(true);
   } else {
     m_window->setEnabled(m_enabledBeforeDelivery);
   }

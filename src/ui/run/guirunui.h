@@ -98,7 +98,8 @@ class cGuiRunUi final : public cRunUi {
   // The log viewer and printer of the log delivery (the built-in viewer is parented to `window`).
   cLogPresenter *LogPresenter() override { return &m_logPresenter; }
   // Disables `window` while the log is mailed or printed and gives it its former state back
-  // afterwards; the information window (a child of it) stays enabled so its text reads normally.
+  // afterwards; the information window and the run-event windows (children of it) stay enabled
+  // so their text reads normally and the event windows can be closed.
   void LogDeliveryBusy(bool busy) override;
   void PlaySound(const QString &file, bool wait) override;
   void Beep() override;
