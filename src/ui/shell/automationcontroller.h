@@ -9,9 +9,10 @@
 //
 // How the main window hosts it:
 //   1. Create the services once (cInotifyWatcher through MakeInotifyWatcher, cSystemApplications,
-//      cSystemReachability, MakeDriveEvents(mounts), cLogindShutdownHook, cQtLogOffHook, the system clock) and
-//      a cAutomationGuard whose DialogOpen() is OpenDialogCount > 0 and RunInProgress() the
-//      window's RunInProgress; then `cAutomationController automation(services, this)`.
+//      cSystemReachability, MakeDriveEvents(mounts), cLogindShutdownHook, cQtLogOffHook, the
+//      system clock) and a cAutomationGuard whose DialogOpen() is OpenDialogCount > 0,
+//      RunInProgress() the window's RunInProgress and MayEndSession() the window's close test;
+//      then `cAutomationController automation(services, this)`.
 //   2. Connect `StartRequested(std::uint8_t kind)` directly (not queued) to a slot that calls
 //      StartRun(run, dispatch, kind) and returns when the run is over. In cDispatchServices, OnRunsStarting calls automation.RunsStarting() and
 //      OnRunsEnded calls automation.RunsEnded() (besides the window's own enabling). StartRun's
