@@ -274,5 +274,24 @@ TEST(SourceRules, FileRowsAndTheirSortOrder) {
   EXPECT_EQ(order(sort), QStringLiteral("C.doc b.txt a.txt A.pdf"));
 }
 
+// The file manager gets the directory as one argument, whatever it holds.
+TEST(SourceRules, FileManagerArguments) {
+  struct Case {
+    const char *parameters, *directory, *expected;
+  } cases[] = {
+      {"%1", "/home/anna/My Files", "/home/anna/My Files"},
+      {"--select %1 %2", "/data; rm -rf ~", "--select|/data; rm -rf ~"},
+      {"\"--dir=%1\"", "/a b", "--dir=/a b"},
+      {"", "/x", ""},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(FileManagerArguments(QString::fromUtf8(c.parameters), QString::fromUtf8(c.directory)).join(u'|'),
+              QString::fromUtf8(c.expected))
+        << c.parameters;
+  const auto exists = [](const QString &path) { return path == u"/home" || path == u"/"; };
+  EXPECT_EQ(NearestExistingDirectory(QStringLiteral("/home/anna/gone/"), exists), QStringLiteral("/home"));
+  EXPECT_EQ(NearestExistingDirectory(QStringLiteral("/nothing/here"), exists), QStringLiteral("/"));
+}
+
 }  // namespace
 }  // namespace pelmar

@@ -1,5 +1,6 @@
 #include "ui/profile/destinationdlg.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -119,6 +120,9 @@ TDestinationDlg::TDestinationDlg(cParameters &parameters, cRunUi &ui, QWidget *p
     if (m_connection.Host.isEmpty()) return QStringList();
     return ServerLister(m_connection, directory).Directories;  // listing errors leave the node empty
   };
+  AddFileManagerMenu(
+      m_tree, [this] { return Expand(m_p.ProgrammParameters.ShowA); }, [this] { return m_p.ProgrammParameters.ShowB; },
+      [this](const QString &directory) { return joinDrive(Expand(DriveForm(m_driveEdt->text())), directory); });
   m_trees = new QStackedWidget(this);
   m_trees->addWidget(m_tree);
   m_trees->addWidget(m_serverTree);
@@ -381,7 +385,9 @@ void TDestinationDlg::ReadServer() {
   connection.Passive = m_p.FtpPassive;
   connection.UserName = login.UserName;
   connection.Password = login.Password;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
   const cServerListing listing = ServerLister(connection, QStringLiteral("/"));
+  QApplication::restoreOverrideCursor();
   if (listing.Code != 0) {
     cReportContext context = ReportContextFor(m_ui, m_p);
     cErrorContext errors;

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
@@ -175,6 +176,9 @@ QWidget *TSourceDlg::BuildDirectoriesPage() {
     m_directoryEdt->setText(directory);
     ListFiles();
   });
+  AddFileManagerMenu(
+      m_tree, [this] { return Expand(m_p.ProgrammParameters.ShowA); }, [this] { return m_p.ProgrammParameters.ShowB; },
+      [this](const QString &directory) { return joinDrive(Expand(DriveForm(m_driveEdt->text())), directory); });
   auto *insertInTree = WidgetShortcut(QKeySequence(Qt::Key_Insert), m_tree);
   connect(insertInTree, &QShortcut::activated, this, [this] { AddDirectory(true); });
   auto *shiftInsertInTree = WidgetShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Insert), m_tree);
@@ -265,6 +269,22 @@ QWidget *TSourceDlg::BuildFilesPage() {
     const QString folder = joinDrive(Expand(m_driveEdt->text()), Expand(m_directoryEdt->text()));
     const QString name = item->data(0, Qt::UserRole).toString();
     QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(folder).filePath(name)));
+  });
+  m_files->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(m_files, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+    const QString folder = joinDrive(Expand(DriveForm(m_driveEdt->text())), Expand(DirectoryForm(m_directoryEdt->text())));
+    QMenu menu(m_files);
+    QAction *open = menu.addAction(QStringLiteral("Open"));
+    open->setEnabled(!m_files->selectedItems().isEmpty());
+    QAction *show = menu.addAction(QStringLiteral("Show directory in file manager"));
+    show->setEnabled(!Expand(m_p.ProgrammParameters.ShowA).isEmpty());
+    QAction *chosen = menu.exec(m_files->viewport()->mapToGlobal(at));
+    if (chosen == open) {
+      for (QTreeWidgetItem *item : m_files->selectedItems())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(folder).filePath(item->data(0, Qt::UserRole).toString())));
+    } else if (chosen == show) {
+      ShowInFileManager(Expand(m_p.ProgrammParameters.ShowA), m_p.ProgrammParameters.ShowB, folder);
+    }
   });
   auto *insertInField = WidgetShortcut(QKeySequence(Qt::Key_Insert), m_fileEdt);
   connect(insertInField, &QShortcut::activated, this, [this] { AddFiles(true); });

@@ -24,6 +24,7 @@ QLabel *Text(const QString &text, QWidget *parent, bool bold = false) {
 TEmptyDirectoriesDlg::TEmptyDirectoriesDlg(const cEmptyDirectoriesOffer &offer, QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TEmptyDirectoriesDlg"));
   setWindowTitle(QStringLiteral("Source"));
+  setMinimumWidth(fontMetrics().averageCharWidth() * 64);
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(Text(QStringLiteral("The list of directories to be searched is empty."), this));
   layout->addWidget(Text(QStringLiteral("This is your current selection:"), this));
@@ -58,6 +59,7 @@ TEmptyDirectoriesDlg::TEmptyDirectoriesDlg(const cEmptyDirectoriesOffer &offer, 
 TEmptyFilesDlg::TEmptyFilesDlg(QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TEmptyFilesDlg"));
   setWindowTitle(QStringLiteral("Source"));
+  setMinimumWidth(fontMetrics().averageCharWidth() * 64);
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(Text(QStringLiteral("The three lists of files to be compared, enforced or deleted are empty."), this));
   layout->addWidget(Text(QStringLiteral("Do you want to add *.*, i.e. all files, to the list of files to be compared?"), this));

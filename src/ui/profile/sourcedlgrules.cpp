@@ -5,6 +5,7 @@
 
 #include "engine/search/namerules.h"
 #include "platform/dirsep.h"
+#include "platform/process.h"
 #include "settings/parameters.h"
 #include "settings/variables.h"
 
@@ -64,6 +65,26 @@ bool IsValidFileMask(const QString &mask) {
 QString WithoutSubdirectoryStar(const QString &entry) {
   if (entry.endsWith(QString(kSep) + kStar)) return entry.chopped(1);
   return entry;
+}
+
+QStringList FileManagerArguments(const QString &parameters, const QString &directory) {
+  QStringList arguments;
+  for (QString argument : SplitCommandLine(parameters)) {
+    const bool hadDirectory = argument.contains(QStringLiteral("%1"));
+    argument.replace(QStringLiteral("%1"), directory);
+    argument.remove(QStringLiteral("%2"));
+    if (!argument.isEmpty() || hadDirectory) arguments << argument;
+  }
+  return arguments;
+}
+
+QString NearestExistingDirectory(const QString &path, const std::function<bool(const QString &)> &exists) {
+  QString current = path;
+  while (current.size() > 1 && !exists(current)) {
+    if (current.endsWith(kSep)) current.chop(1);
+    current = current.left(std::max<qsizetype>(current.lastIndexOf(kSep), 1));
+  }
+  return current.isEmpty() ? QString(kSep) : current;
 }
 
 cFileRow FileRowOf(const QString &fileName) {

@@ -41,6 +41,15 @@ QString ExtensionOf(const QString &name);
 // other texts unchanged.
 QString WithoutSubdirectoryStar(const QString &entry);
 
+// The arguments the file manager (program option ShowA) gets for one directory: its parameters
+// (ShowB) split as a command line, every "%1" replaced by the directory, every "%2" removed; an
+// argument that the removal leaves empty is dropped. The directory stays one argument, whatever
+// it holds.
+QStringList FileManagerArguments(const QString &parameters, const QString &directory);
+
+// The nearest existing directory at or above `path` (absolute); "/" at the end.
+QString NearestExistingDirectory(const QString &path, const std::function<bool(const QString &)> &exists);
+
 // One row of the file listing: the file name in mask form split at its last "." into the name
 // and the extension (with its dot; "." for a file without extension).
 struct cFileRow {

@@ -6,10 +6,13 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 
 #include "platform/dirsep.h"
 #include "platform/mounts.h"
+#include "platform/process.h"
+#include "ui/profile/sourcedlgrules.h"
 
 namespace pelmar {
 namespace {
@@ -46,6 +49,26 @@ void StartSourceDrag(QWidget *source) {
   data->setData(kDragFormat, source->objectName().toUtf8());
   drag->setMimeData(data);
   drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+}
+
+void ShowInFileManager(const QString &program, const QString &parameters, const QString &directory) {
+  if (program.isEmpty()) return;
+  const QString shown = NearestExistingDirectory(directory, [](const QString &path) { return QDir(path).exists(); });
+  cSystemProcessStarter starter;
+  starter.StartDetached(program, FileManagerArguments(parameters, shown));
+}
+
+void AddFileManagerMenu(TDirectoryTree *tree, std::function<QString()> program, std::function<QString()> parameters,
+                        std::function<QString(const QString &)> directoryOf) {
+  tree->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(tree, &QWidget::customContextMenuRequested, tree, [=](const QPoint &at) {
+    QMenu menu(tree);
+    QAction *show = menu.addAction(QStringLiteral("Show directory in file manager"));
+    const QString selected = tree->SelectedDirectory();
+    show->setEnabled(!selected.isEmpty() && !program().isEmpty());
+    if (menu.exec(tree->viewport()->mapToGlobal(at)) == show)
+      ShowInFileManager(program(), parameters(), directoryOf(selected));
+  });
 }
 
 // ----- drives -----

@@ -85,6 +85,17 @@ class TSpecListBox : public QListWidget {
   void startDrag(Qt::DropActions actions) override;
 };
 
+// Opens `directory` (absolute) with the file manager of the program options (`program` ShowA
+// and its `parameters` ShowB, both expanded by the caller); a directory that does not exist is
+// replaced by its nearest existing parent. Failures stay silent.
+void ShowInFileManager(const QString &program, const QString &parameters, const QString &directory);
+
+// Gives a directory tree the context menu "Show directory in file manager", enabled while a node
+// is selected and `program` gives a program; `directoryOf` gives the absolute path of a
+// relative directory of the tree.
+void AddFileManagerMenu(TDirectoryTree *tree, std::function<QString()> program, std::function<QString()> parameters,
+                        std::function<QString(const QString &)> directoryOf);
+
 // Starts a drag that carries only the identity of its source widget (the drop asks the source).
 void StartSourceDrag(QWidget *source);
 
