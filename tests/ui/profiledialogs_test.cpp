@@ -174,6 +174,42 @@ TEST_F(ProfileDialogsTest, SourceDialogEditsTheListsAndOkWritesThemBack) {
   EXPECT_EQ(Strings(dump.value(QStringLiteral("EnforceFiles"))), QStringList{QStringLiteral("Makefile.")});
 }
 
+// Insert in the directory field adds with subdirectories, in the file field as type; Delete in
+// a list removes its selected entries; clicking an entry puts it into the field.
+TEST_F(ProfileDialogsTest, SourceDialogKeysAndClicks) {
+  TSourceDlg dlg(p, ui, nullptr, &mounts);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  dlg.DirectoryEdt()->setText(QStringLiteral("/Docs"));
+  dlg.DirectoryEdt()->setFocus();
+  QTest::keyClick(dlg.DirectoryEdt(), Qt::Key_Insert);
+  TSpecListBox *search = dlg.ListBox(eSourceList::SearchDirectories);
+  ASSERT_EQ(search->count(), 2);
+  EXPECT_EQ(search->item(1)->text(), QStringLiteral("/Docs/*"));
+  EXPECT_TRUE(search->item(1)->isSelected());
+  QTest::mouseClick(search->viewport(), Qt::LeftButton, {}, search->visualItemRect(search->item(0)).center());
+  EXPECT_EQ(dlg.DirectoryEdt()->text(), QStringLiteral("/Data/"));
+  search->setFocus();
+  QTest::keyClick(search, Qt::Key_Delete);
+  ASSERT_EQ(search->count(), 1);
+  EXPECT_EQ(search->item(0)->text(), QStringLiteral("/Docs/*"));
+
+  dlg.Pages()->setCurrentIndex(1);
+  dlg.FileEdt()->setText(QStringLiteral("Photo.JPG"));
+  dlg.FileEdt()->setFocus();
+  QTest::keyClick(dlg.FileEdt(), Qt::Key_Insert);
+  TSpecListBox *compare = dlg.ListBox(eSourceList::CompareFiles);
+  ASSERT_EQ(compare->count(), 2);
+  EXPECT_EQ(compare->item(1)->text(), QStringLiteral("*.jpg"));
+  // A click on another list makes it current: "Remove" acts on it.
+  TSpecListBox *exclude = dlg.ListBox(eSourceList::ExcludeFiles);
+  QTest::mouseClick(exclude->viewport(), Qt::LeftButton);
+  EXPECT_EQ(dlg.Form().CurrentFileList, eSourceList::ExcludeFiles);
+  EXPECT_FALSE(dlg.Button(QStringLiteral("RemoveFileBtn"))->isEnabled());
+  dlg.reject();
+  EXPECT_FALSE(p.Modified);
+}
+
 TEST_F(ProfileDialogsTest, SourceDialogOkKeepsABadDriveOpenAndRed) {
   TSourceDlg dlg(p, ui, nullptr, &mounts);
   dlg.Pages()->setCurrentIndex(1);
