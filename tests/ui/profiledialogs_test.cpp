@@ -150,10 +150,16 @@ TEST_F(ProfileDialogsTest, SourceDialogEditsTheListsAndOkWritesThemBack) {
   EXPECT_EQ(dlg.DirectoryEdt()->text(), QStringLiteral("/Docs/"));  // the tree's spelling
   ASSERT_EQ(dlg.FileLvw()->topLevelItemCount(), 3);
   EXPECT_EQ(dlg.FileLvw()->topLevelItem(0)->text(0) + dlg.FileLvw()->topLevelItem(0)->text(1), QStringLiteral("a.txt"));
+  // A row dragged from the listing onto the exclude list with Shift: its name.
+  dlg.FileLvw()->topLevelItem(2)->setSelected(true);
+  dlg.DropOn(eSourceList::ExcludeFiles, dlg.FileLvw(), true);
 
   // Files page: "Add as type" from the field, "Add" into the enforce list.
   dlg.Pages()->setCurrentIndex(1);
   Picture(dlg, QStringLiteral("source-files"));
+  // The drop made the exclude list current; the compare list becomes current again.
+  EXPECT_EQ(dlg.Form().CurrentFileList, eSourceList::ExcludeFiles);
+  dlg.SelectEntries(eSourceList::CompareFiles, {});
   dlg.FileEdt()->setText(QStringLiteral("Report.DOC"));
   QTest::mouseClick(dlg.Button(QStringLiteral("AddTypeBtn")), Qt::LeftButton);
   dlg.SelectEntries(eSourceList::EnforceFiles, {});
@@ -172,6 +178,7 @@ TEST_F(ProfileDialogsTest, SourceDialogEditsTheListsAndOkWritesThemBack) {
   EXPECT_EQ(Strings(dump.value(QStringLiteral("ExcludeDirectories"))), QStringList{QStringLiteral("/Data/*")});
   EXPECT_EQ(Strings(dump.value(QStringLiteral("CompareFiles"))), (QStringList{QStringLiteral("*.*"), QStringLiteral("*.doc")}));
   EXPECT_EQ(Strings(dump.value(QStringLiteral("EnforceFiles"))), QStringList{QStringLiteral("Makefile.")});
+  EXPECT_EQ(Strings(dump.value(QStringLiteral("ExcludeFiles"))), QStringList{QStringLiteral("Report.doc")});
 }
 
 // Insert in the directory field adds with subdirectories, in the file field as type; Delete in

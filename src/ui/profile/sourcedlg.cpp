@@ -248,12 +248,10 @@ QWidget *TSourceDlg::BuildFilesPage() {
   connect(showFile, &QPushButton::clicked, this, [this] { ShowFileInList(); });
   connect(checkFile, &QPushButton::clicked, this, [this] { CheckField(2); });
   SetFieldWidth(m_fileEdt);
-  m_files = new QTreeWidget(page);
-  m_files->setObjectName(QStringLiteral("FileLvw"));
+  m_files = new TFileListView(page);
   m_files->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Type")});
   m_files->setRootIsDecorated(false);
   m_files->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  m_files->setDragEnabled(true);
   m_files->header()->setSectionsClickable(true);
   m_files->header()->setStretchLastSection(false);
   m_files->header()->setSectionResizeMode(0, QHeaderView::Stretch);

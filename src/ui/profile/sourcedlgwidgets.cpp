@@ -182,6 +182,18 @@ QString TDirectoryTree::SelectedDirectory() const {
 
 void TDirectoryTree::startDrag(Qt::DropActions) { StartSourceDrag(this); }
 
+// ----- file listing -----
+
+TFileListView::TFileListView(QWidget *parent) : QTreeWidget(parent) {
+  setObjectName(QStringLiteral("FileLvw"));
+  setDragEnabled(true);
+  setDragDropMode(QAbstractItemView::DragOnly);
+}
+
+void TFileListView::startDrag(Qt::DropActions) {
+  if (!selectedItems().isEmpty()) StartSourceDrag(this);
+}
+
 // ----- list boxes -----
 
 TSpecListBox::TSpecListBox(QWidget *parent) : QListWidget(parent) {

@@ -63,6 +63,16 @@ class TDirectoryTree : public QTreeWidget {
   QString m_root;
 };
 
+// The file listing ("Name", "Type"); its selected rows can be dragged onto a file list.
+class TFileListView : public QTreeWidget {
+  Q_OBJECT
+ public:
+  explicit TFileListView(QWidget *parent = nullptr);
+
+ protected:
+  void startDrag(Qt::DropActions actions) override;
+};
+
 // One of the six list boxes of the source dialog: sorted, multi-select, a drag source and a
 // drop target. What a drop means is the dialog's: it gets the widget the drag came from and
 // whether Shift was held.
