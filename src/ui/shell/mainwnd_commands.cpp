@@ -326,10 +326,7 @@ void TMainWnd::SectionCommand(eTreeSection section, const QString &) {
     return;
   }
   if (section == eTreeSection::Source || section == eTreeSection::Destination) {
-    if (m_p.FileKind == kFileProfile && EditSourceOrDestination(section)) {
-      RebuildTreeAt({section});
-      UpdateSaveCommand();
-    }
+    if (m_p.FileKind == kFileProfile && EditSourceOrDestination(section)) RebuildTreeAt({section});
     return;
   }
   // Until the configuration dialogs exist, the command shows its section in the display tree.
