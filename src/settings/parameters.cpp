@@ -108,6 +108,7 @@ void cParameters::SetProfileDefaults() {
   LogParameters.CurrentLogFile.clear();
   Schedule.clear();
   LastSuccessfulRun = 0;
+  DestSwitchedOff = 0;
   Untitled = true;
   Modified = false;
 }

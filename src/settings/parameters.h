@@ -250,6 +250,10 @@ class cParameters {
   std::uint64_t LastSuccessfulRun = 0;  // file time; 0 unknown
   std::int32_t UseCount = 0;
   double DateOffset = 0;  // days subtracted from today by the variation and the date variables
+  // Settings that confirming a Zip or FTP destination switched off (bits of eSwitchable in
+  // ui/profile/destinationdlgrules.h), so that confirming a directory again restores them.
+  // Not stored; cleared with every new or read profile.
+  std::uint32_t DestSwitchedOff = 0;
 
   // ----- program-level data (options file) -----
   cProgrammParameters ProgrammParameters;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -26,6 +27,8 @@
 #include "support/runnableprofile.h"
 #include "support/tempdir.h"
 #include "ui/log/viewlogdlg.h"
+#include "ui/profile/destinationdlg.h"
+#include "ui/profile/sourcedlg.h"
 #include "ui/run/copywnd.h"
 #include "ui/run/guirunui.h"
 #include "ui/run/messagedlg.h"
@@ -494,6 +497,49 @@ TEST_F(MainWndTest, ARunShowsTheProgressWindowWhileItCopies) {
   EXPECT_GT(fill, 0);
   EXPECT_EQ(window->Ui().CopyWindow(), nullptr);  // released with the phase
   EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("dest/big23.bin"))));
+}
+
+// "Source ..." and "Destination ..." open their dialogs on the open profile: OK writes the
+// edited values into it and marks it modified, Cancel leaves it alone.
+TEST_F(MainWndTest, SourceAndDestinationCommandsOpenTheirDialogs) {
+  auto window = Window();
+  window->show();
+  bool sourceShown = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+      auto *dialog = qobject_cast<TSourceDlg *>(widget);
+      if (!dialog || !dialog->isVisible()) continue;
+      sourceShown = true;
+      dialog->Questions.AskEmptyDirectories = [](const cEmptyDirectoriesOffer &) {
+        return eEmptyDirectoriesAnswer::WithSubdirectories;
+      };
+      dialog->DriveEdt()->setText(dir.path());
+      dialog->DirectoryEdt()->setText(QStringLiteral("/Work"));
+      dialog->accept();
+    }
+  });
+  window->Action(QStringLiteral("SourceItm"))->trigger();
+  EXPECT_TRUE(sourceShown);
+  EXPECT_EQ(p.SrcDrive, dir.path());
+  EXPECT_EQ(p.SearchDirectories.ToStringList(), QStringList{QStringLiteral("/Work/*")});
+  EXPECT_TRUE(p.Modified);
+
+  p.Modified = false;
+  bool destinationShown = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+      auto *dialog = qobject_cast<TDestinationDlg *>(widget);
+      if (!dialog || !dialog->isVisible()) continue;
+      destinationShown = true;
+      EXPECT_TRUE(dialog->Button(QStringLiteral("OptionsBtn"))->isEnabled());
+      dialog->DirectoryEdt()->setText(QStringLiteral("/Changed/"));
+      dialog->reject();
+    }
+  });
+  window->Action(QStringLiteral("DestinationItm"))->trigger();
+  EXPECT_TRUE(destinationShown);
+  EXPECT_EQ(p.DestDirectory, QStringLiteral("/"));
+  EXPECT_FALSE(p.Modified);
 }
 
 }  // namespace

@@ -27,10 +27,10 @@ cInsertion VariableInsertion(int kind, const QString &name, const std::function<
   }
 }
 
-void AddVariableMenus(QLineEdit *edit, std::function<QString(const QString &)> value) {
+void AddVariableMenus(QLineEdit *edit, std::function<QString(const QString &)> value, const QString &setTo) {
   edit->setContextMenuPolicy(Qt::CustomContextMenu);
   edit->setToolTip(QStringLiteral("Right-click for commands"));
-  QObject::connect(edit, &QLineEdit::customContextMenuRequested, edit, [edit, value](const QPoint &at) {
+  QObject::connect(edit, &QLineEdit::customContextMenuRequested, edit, [edit, value, setTo](const QPoint &at) {
     QMenu *menu = edit->createStandardContextMenu();
     QAction *first = menu->actions().isEmpty() ? nullptr : menu->actions().first();
     QMenu *variables = new QMenu(QStringLiteral("Insert variable"), menu);
@@ -54,6 +54,11 @@ void AddVariableMenus(QLineEdit *edit, std::function<QString(const QString &)> v
     menu->insertMenu(first, constants);
     menu->insertMenu(first, functions);
     if (first) menu->insertSeparator(first);
+    if (!setTo.isEmpty()) {
+      QAction *set = new QAction(QStringLiteral("Set to ") + setTo, menu);
+      QObject::connect(set, &QAction::triggered, edit, [edit, setTo] { edit->setText(setTo); });
+      menu->insertAction(menu->actions().isEmpty() ? nullptr : menu->actions().first(), set);
+    }
     menu->exec(edit->mapToGlobal(at));
     delete menu;
   });

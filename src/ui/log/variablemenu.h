@@ -20,7 +20,8 @@ struct cInsertion {
 cInsertion VariableInsertion(int kind, const QString &name, const std::function<QString(const QString &)> &value);
 
 // Gives `edit` the context menu with the three insert menus above its standard entries.
-// `value` is asked for a constant's value when its item is chosen.
-void AddVariableMenus(QLineEdit *edit, std::function<QString(const QString &)> value);
+// `value` is asked for a constant's value when its item is chosen. With `setTo` the menu also
+// has "Set to " + setTo, which puts exactly that text into the field.
+void AddVariableMenus(QLineEdit *edit, std::function<QString(const QString &)> value, const QString &setTo = {});
 
 }  // namespace pelmar

@@ -10,7 +10,8 @@ inline QStringList WindowHelpKeywords() {
   return {QStringLiteral("Contents"),  QStringLiteral("Introduction"), QStringLiteral("Contact"),
           QStringLiteral("Profile"),   QStringLiteral("Shortcut"),     QStringLiteral("Top12Date"),
           QStringLiteral("Checks"),    QStringLiteral("INF_VIEWERNOTFOUND"), QStringLiteral("Events"),
-          QStringLiteral("FTPOptions")};
+          QStringLiteral("FTPOptions"), QStringLiteral("Source"),   QStringLiteral("Destination"),
+          QStringLiteral("Login")};
 }
 
 }  // namespace pelmar

@@ -159,6 +159,8 @@ class TMainWnd : public QMainWindow {
   void RecentFileClick(int n);
   void ChangeNode(int node);
   void SectionCommand(eTreeSection section, const QString &routine);
+  // Opens the source or destination dialog on the open profile; true when it was confirmed.
+  bool EditSourceOrDestination(eTreeSection section);
   void ShowInTree(eTreeSection section);
   void HelpItmClick(const QString &keyword);
   void OpenAddress(const QString &address, const QString &failure);

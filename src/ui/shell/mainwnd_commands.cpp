@@ -28,6 +28,8 @@
 #include "settings/settingsfile.h"
 #include "settings/variables.h"
 #include "ui/log/viewlogdlg.h"
+#include "ui/profile/destinationdlg.h"
+#include "ui/profile/sourcedlg.h"
 #include "ui/run/guirunui.h"
 #include "ui/shell/maindisplaylayout.h"
 #include "ui/shell/mainwnd.h"
@@ -323,8 +325,23 @@ void TMainWnd::SectionCommand(eTreeSection section, const QString &) {
     if (m_automation) m_automation->Arm(m_p);
     return;
   }
+  if (section == eTreeSection::Source || section == eTreeSection::Destination) {
+    if (m_p.FileKind == kFileProfile && EditSourceOrDestination(section)) RebuildTreeAt({section});
+    return;
+  }
   // Until the configuration dialogs exist, the command shows its section in the display tree.
   ShowInTree(section);
+}
+
+bool TMainWnd::EditSourceOrDestination(eTreeSection section) {
+  cDialogCount count(m_close.OpenDialogCount);
+  if (section == eTreeSection::Source) {
+    TSourceDlg dialog(m_p, *m_ui, this);
+    return dialog.exec() == QDialog::Accepted;
+  }
+  TDestinationDlg dialog(m_p, *m_ui, this);
+  dialog.OpenOptions = [this](int page) { OpenOptionsAt(page); };
+  return dialog.exec() == QDialog::Accepted;
 }
 
 void TMainWnd::OpenOptionsAt(int page) {
