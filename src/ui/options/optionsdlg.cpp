@@ -46,6 +46,9 @@ TOptionsDlg::TOptionsDlg(cParameters &parameters, int page, QWidget *parent)
   };
   ShowMessage = [this](const QString &text) { QMessageBox::information(this, windowTitle(), text); };
   BuildFrame();
+  for (const char *own : {"TouchSrc", "TouchDest", "DirAesShow", "DirAesHash", "OptionsPage", "BeforeCommands",
+                          "AfterCommands"})
+    m_binder->Claim(own);
   LoadExtras();
   m_binder->Changed = [this] { UpdateRules(); };
   ShowPlace(OptionsPlaceOf(page >= 0 ? page : m_p.OptionsPage));
@@ -129,6 +132,11 @@ void TOptionsDlg::ShowPlace(cOptionsPlace place) {
 }
 
 void TOptionsDlg::LoadExtras() {
+  // No touch button is pressed for a profile that may change neither side.
+  m_touch->setExclusive(false);
+  for (QAbstractButton *button : m_touch->buttons()) button->setChecked(false);
+  if (QAbstractButton *button = m_touch->button(TouchChoice(m_e->TouchSrc, m_e->TouchDest))) button->setChecked(true);
+  m_touch->setExclusive(true);
   m_midnightChk->setChecked(m_e->MidnightHours > 0);
   m_showKeyChk->setChecked(m_e->DirAesShow);
   m_rememberChk->setChecked(m_e->DirAesShow);

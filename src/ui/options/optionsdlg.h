@@ -121,6 +121,7 @@ class TOptionsDlg : public QDialog {
   void LoadExtras();
   void SetSection(int section);
   void ChooseFile(QLineEdit *field);
+  void PlayFile(QLineEdit *field);
   void SelectApplication();
   void ShowSpanDialog();
   void ReadKeyFileNow();

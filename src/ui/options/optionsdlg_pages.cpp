@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -72,10 +73,6 @@ QWidget *TOptionsDlg::ScopePage() {
     touchGrid->addWidget(Label(QString::fromLatin1(captions[choice][1]), touchBox), choice, 1);
   }
   touchGrid->setColumnStretch(2, 1);
-  // No button is pressed for a profile that may change neither side.
-  m_touch->setExclusive(false);
-  if (QAbstractButton *button = m_touch->button(TouchChoice(m_e->TouchSrc, m_e->TouchDest))) button->setChecked(true);
-  m_touch->setExclusive(true);
   connect(m_touch, &QButtonGroup::idClicked, this, [this](int choice) {
     ApplyTouchChoice(choice, *m_e);
     UpdateRules();
@@ -257,6 +254,16 @@ QWidget *TOptionsDlg::ChecksPage() {
   return Page(layout);
 }
 
+void TOptionsDlg::PlayFile(QLineEdit *field) {
+  if (!field || !PlaySound) return;
+  const QString file = Expand(field->text());
+  if (!QFileInfo(file).isFile()) {
+    if (ShowMessage) ShowMessage(QStringLiteral("Cannot open file \"%1\".").arg(file));
+    return;
+  }
+  PlaySound(file);
+}
+
 QWidget *TOptionsDlg::FileRow(const char *setting, QWidget *parent) {
   QLineEdit *field = m_binder->Text(setting, false, parent);
   field->installEventFilter(this);
@@ -286,9 +293,7 @@ QWidget *TOptionsDlg::ProblemsPage() {
   auto *open = new QPushButton(QStringLiteral("Open"), box);
   connect(browse, &QPushButton::clicked, this, [this] { ChooseFile(m_lastFileField); });
   play->setEnabled(bool(PlaySound));
-  connect(play, &QPushButton::clicked, this, [this] {
-    if (m_lastFileField && PlaySound) PlaySound(Expand(m_lastFileField->text()));
-  });
+  connect(play, &QPushButton::clicked, this, [this] { PlayFile(m_lastFileField); });
   connect(open, &QPushButton::clicked, this, [this] {
     if (m_lastFileField && Processes) Processes->OpenWithDefaultHandler(Expand(m_lastFileField->text()));
   });
@@ -339,9 +344,7 @@ QWidget *TOptionsDlg::EventsPage() {
   auto *open = new QPushButton(QStringLiteral("Open"), box);
   connect(browse, &QPushButton::clicked, this, [this] { ChooseFile(m_lastFileField); });
   play->setEnabled(bool(PlaySound));
-  connect(play, &QPushButton::clicked, this, [this] {
-    if (m_lastFileField && PlaySound) PlaySound(Expand(m_lastFileField->text()));
-  });
+  connect(play, &QPushButton::clicked, this, [this] { PlayFile(m_lastFileField); });
   connect(open, &QPushButton::clicked, this, [this] {
     if (m_lastFileField && Processes) Processes->OpenWithDefaultHandler(Expand(m_lastFileField->text()));
   });

@@ -140,7 +140,7 @@ QComboBox *cSettingBinder::Choice(const char *setting, const QStringList &entrie
     // A value the list does not offer shows no row and stays as it is.
     box->setCurrentIndex(box->findData(SettingValue(m_s, info).toInt()));
   });
-  QObject::connect(box, &QComboBox::activated, box, [this, box, &info](int row) {
+  QObject::connect(box, &QComboBox::currentIndexChanged, box, [this, box, &info](int row) {
     if (row >= 0) SetSettingValue(m_s, info, box->itemData(row).toInt());
     Notify();
   });

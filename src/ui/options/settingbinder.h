@@ -59,6 +59,10 @@ class cSettingBinder {
   // A slider for an int setting.
   QSlider *Slider(const char *setting, int low, int high, QWidget *parent = nullptr);
 
+  // Records a setting that a control of the dialog's own edits (the touch buttons, the key
+  // page's boxes, the page shown), so that Bound() names it too.
+  void Claim(const char *setting) { Info(setting); }
+
   // Shows the values of the copy in every control again.
   void Load();
   // The names of the settings that have a control.

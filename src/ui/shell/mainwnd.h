@@ -160,6 +160,9 @@ class TMainWnd : public QMainWindow {
   void ChangeNode(int node);
   void SectionCommand(eTreeSection section, const QString &routine);
   void ShowInTree(eTreeSection section);
+  // Opens the configuration dialog of a section (page: the options page, -1 the remembered one)
+  // and brings the displays up to date after OK; false when the section has no dialog yet.
+  bool EditSettings(eTreeSection section, int page);
   void HelpItmClick(const QString &keyword);
   void OpenAddress(const QString &address, const QString &failure);
   bool AskConvertedSave();
