@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTest>
 
 #include "destinations/keymaterial.h"
 #include "platform/clock.h"
@@ -372,6 +373,49 @@ TEST(OptionsDlg, EveryProfileSettingIsReachableFromADialog) {
     if (info.Group != eSettingGroup::Profile) continue;
     EXPECT_TRUE(reachable.contains(info.Name)) << info.Name.toStdString() << " has no control";
   }
+}
+
+}  // namespace
+}  // namespace pelmar
+
+namespace pelmar {
+namespace {
+
+// Pictures of every page and section (run under Xvfb with PELMAR_SCREENSHOTS set, at
+// QT_SCALE_FACTOR 1 and 2).
+TEST(OptionsDlg, Screenshots) {
+  const QString folder = qEnvironmentVariable("PELMAR_SCREENSHOTS");
+  if (folder.isEmpty()) GTEST_SKIP() << "PELMAR_SCREENSHOTS not set";
+  cSample s;
+  s.p.BeforeCommands.Add(QStringLiteral("mount /media/backup"));
+  s.p.BeforeCommands.Add(QString(), 3);
+  TOptionsDlg dlg(s.p);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  const auto shoot = [&](const QString &name) {
+    dlg.update();
+    QTest::qWait(100);
+    EXPECT_TRUE(dlg.grab().save(folder + QStringLiteral("/options-") + name + QStringLiteral(".png")));
+  };
+  for (int tab = 0; tab < kOptionsGeneralTabCount; ++tab) {
+    dlg.ShowPlace({0, tab});
+    shoot(QStringLiteral("0-%1").arg(tab, 2, 10, QLatin1Char('0')));
+  }
+  dlg.ShowPlace({1, 0});
+  Tick(dlg, "DirAes", true);
+  shoot(QStringLiteral("1-compression"));
+  dlg.DirectoryTabs()->setCurrentIndex(1);
+  shoot(QStringLiteral("1-key"));
+  dlg.ShowPlace({2, 0});
+  shoot(QStringLiteral("2-zip"));
+  dlg.ShowPlace({3, 0});
+  Type(dlg, "FtpPort", QStringLiteral("abc"));
+  shoot(QStringLiteral("3-ftp-red-port"));
+  TSpanDlg span(dlg.Edited());
+  span.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&span));
+  QTest::qWait(100);
+  EXPECT_TRUE(span.grab().save(folder + QStringLiteral("/options-span.png")));
 }
 
 }  // namespace

@@ -81,7 +81,8 @@ void TOptionsDlg::BuildFrame() {
                                        &TOptionsDlg::AutomationPage, &TOptionsDlg::LoginsPage,
                                        &TOptionsDlg::BeforeAfterPage, &TOptionsDlg::MiscPage};
   for (int tab = 0; tab < kOptionsGeneralTabCount; ++tab)
-    m_tabs->addTab((this->*pages[tab])(), QString::fromLatin1(OptionsGeneralTabs()[std::size_t(tab)].Caption));
+    m_tabs->addTab((this->*pages[tab])(), QString::fromLatin1(OptionsGeneralTabs()[std::size_t(tab)].Caption)
+                                              .replace(u'&', QStringLiteral("&&")));
   m_stack = new QStackedWidget(this);
   m_stack->addWidget(m_tabs);
   m_stack->addWidget(DirectorySection());
