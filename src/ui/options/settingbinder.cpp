@@ -18,6 +18,18 @@ void MarkInvalid(QWidget *field, bool invalid) {
   field->setToolTip(invalid ? QStringLiteral("Please type a number.") : QString());
 }
 
+bool CopySettingsOfGroup(const cParameters &from, cParameters &to, int group) {
+  bool changed = false;
+  for (const cSettingInfo &info : SettingRegistry()) {
+    if (info.Group != eSettingGroup(group)) continue;
+    const QVariant value = SettingValue(from, info);
+    if (SettingValue(to, info) == value) continue;
+    SetSettingValue(to, info, value);
+    changed = true;
+  }
+  return changed;
+}
+
 cSettingBinder::cSettingBinder(cParameters &settings, QLocale locale, int group)
     : m_s(settings), m_locale(std::move(locale)), m_group(group) {}
 

@@ -89,6 +89,10 @@ class cSettingBinder {
   bool m_loading = false;
 };
 
+// Copies every setting of a registry group (eSettingGroup) from `from` into `to`; returns whether
+// any differed.
+bool CopySettingsOfGroup(const cParameters &from, cParameters &to, int group);
+
 // Marks a field as holding no valid value (red) or clears the mark.
 void MarkInvalid(QWidget *field, bool invalid);
 
