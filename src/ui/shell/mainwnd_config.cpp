@@ -1,9 +1,13 @@
-// The main window's configuration commands that open a dialog: the options of a profile.
+// The main window's configuration commands that open a dialog: the options, preview and log
+// settings of a profile, and the program options.
 #include <QCoreApplication>
 
 #include "platform/applications.h"
 #include "settings/parameters.h"
+#include "ui/options/logdlg.h"
 #include "ui/options/optionsdlg.h"
+#include "ui/options/previewdlg.h"
+#include "ui/options/programdlg.h"
 #include "ui/run/guirunui.h"
 #include "ui/run/soundplayer.h"
 #include "ui/shell/automationhost.h"
@@ -14,6 +18,28 @@ namespace pelmar {
 bool TMainWnd::EditSettings(eTreeSection section, int page) {
   if (m_p.FileKind != kFileProfile) return false;
   const auto help = [this](const QString &keyword) { HelpItmClick(keyword); };
+  const auto modal = [this](QDialog &dlg) {
+    ++m_close.OpenDialogCount;
+    const bool confirmed = dlg.exec() == QDialog::Accepted;
+    --m_close.OpenDialogCount;
+    return confirmed;
+  };
+  const auto editPreview = [this, help, modal](QWidget *parent) {
+    TPreviewDlg dlg(m_p, parent);
+    dlg.ShowHelp = [help] { help(QStringLiteral("Preview")); };
+    return modal(dlg);
+  };
+  const auto editLog = [this, help, modal](QWidget *parent) {
+    TLogDlg dlg(m_p, parent);
+    dlg.ShowHelp = help;
+    dlg.Processes = &m_s.Processes;
+    return modal(dlg);
+  };
+  if (section == eTreeSection::Preview || section == eTreeSection::Log) {
+    if (section == eTreeSection::Preview ? editPreview(this) : editLog(this)) RebuildTreeAt({section});
+    UpdateSaveCommand();
+    return true;
+  }
   if (section != eTreeSection::Options) return false;
   cSystemApplications applications;
   TOptionsDlg dlg(m_p, page, this);
@@ -21,16 +47,27 @@ bool TMainWnd::EditSettings(eTreeSection section, int page) {
   dlg.Processes = &m_s.Processes;
   dlg.Applications = &applications;
   dlg.PlaySound = [this](const QString &file) { m_s.Sounds.Play(file, true, [] { QCoreApplication::processEvents(); }); };
+  dlg.OpenPreview = [&dlg, editPreview] { editPreview(&dlg); };
+  dlg.OpenLog = [&dlg, editLog] { editLog(&dlg); };
   dlg.OpenScheduler = [this, &dlg, help] {
     if (cAutomationHost::EditSchedule(m_p, &dlg, help)) UpdateSaveCommand();
   };
-  ++m_close.OpenDialogCount;
-  const bool confirmed = dlg.exec() == QDialog::Accepted;
-  --m_close.OpenDialogCount;
-  if (confirmed) RebuildTreeAt({eTreeSection::Options});
+  if (modal(dlg)) RebuildTreeAt({eTreeSection::Options});
   UpdateSaveCommand();
   if (m_automation) m_automation->Arm(m_p);
   return true;
+}
+
+void TMainWnd::EditProgramOptions() {
+  TProgrammDlg dlg(m_p, this);
+  dlg.ShowHelp = [this](const QString &keyword) { HelpItmClick(keyword); };
+  dlg.Processes = &m_s.Processes;
+  ++m_close.OpenDialogCount;
+  const bool confirmed = dlg.exec() == QDialog::Accepted;
+  --m_close.OpenDialogCount;
+  if (!confirmed) return;
+  ShowFileInfo();
+  ShowMainDisplay();
 }
 
 }  // namespace pelmar
