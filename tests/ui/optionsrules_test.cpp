@@ -6,6 +6,7 @@
 #include "settings/settingstree.h"
 #include "ui/options/commandlistrules.h"
 #include "ui/options/optionsrules.h"
+#include "ui/shell/helpkeywords.h"
 
 namespace pelmar {
 namespace {
@@ -243,6 +244,14 @@ TEST(OptionsRules, CopyTakesEveryOptionsSettingAndTheCommandsWithTheirDelays) {
   EXPECT_FALSE(CopyOptionsSettings(from, to));
   EXPECT_TRUE(OptionsDialogSettings().contains(QStringLiteral("OptionsPage")));
   EXPECT_FALSE(OptionsDialogSettings().contains(QStringLiteral("SrcDrive")));
+}
+
+TEST(OptionsRules, EveryHelpTopicIsAKeywordOfTheManual) {
+  const QStringList keywords = WindowHelpKeywords();
+  for (int section = 0; section < kOptionsDlgSectionCount; ++section)
+    for (int tab = 0; tab < kOptionsGeneralTabCount; ++tab)
+      EXPECT_TRUE(keywords.contains(OptionsSectionTopic(section, tab))) << OptionsSectionTopic(section, tab).toStdString();
+  for (const char *topic : {"Preview", "Log", "ProgramOptions"}) EXPECT_TRUE(keywords.contains(QString::fromLatin1(topic)));
 }
 
 // ----- the commands editor -----

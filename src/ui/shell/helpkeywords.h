@@ -9,7 +9,13 @@ namespace pelmar {
 inline QStringList WindowHelpKeywords() {
   return {QStringLiteral("Contents"),  QStringLiteral("Introduction"), QStringLiteral("Contact"),
           QStringLiteral("Profile"),   QStringLiteral("Shortcut"),     QStringLiteral("Top12Date"),
-          QStringLiteral("Checks"),    QStringLiteral("INF_VIEWERNOTFOUND")};
+          QStringLiteral("Checks"),    QStringLiteral("INF_VIEWERNOTFOUND"),
+          // the options dialog's tabs and sections, and the preview, log and program options
+          QStringLiteral("Scope"), QStringLiteral("Directories"), QStringLiteral("AgeSize"), QStringLiteral("Orphans"),
+          QStringLiteral("Sorting"), QStringLiteral("Problems"), QStringLiteral("Events"), QStringLiteral("Automation"),
+          QStringLiteral("Logins"), QStringLiteral("BeforeAfter"), QStringLiteral("Misc"), QStringLiteral("DirOptions"),
+          QStringLiteral("ZipOptions1"), QStringLiteral("FTPOptions"), QStringLiteral("Preview"), QStringLiteral("Log"),
+          QStringLiteral("ProgramOptions")};
 }
 
 }  // namespace pelmar
