@@ -19,6 +19,7 @@
 
 #include "destinations/keymaterial.h"
 #include "platform/clock.h"
+#include "platform/mounts.h"
 #include "settings/optionsfile.h"
 #include "settings/parameters.h"
 #include "settings/settingregistry.h"
@@ -329,6 +330,30 @@ TEST(OptionsDlg, TestCommandShowsTheExitStatus) {
     ASSERT_TRUE(finished.count() > 0 || finished.wait(10000)) << c.command;
     EXPECT_TRUE(editor->OutcomeLbl()->text().startsWith(QString::fromLatin1(c.outcome))) << editor->OutcomeLbl()->text().toStdString();
   }
+}
+
+TEST(OptionsDlg, VerifyPathAndReadLabelUseTheMountedDrives) {
+  cSample s;
+  cFixedMountTable mounts({{QStringLiteral("/"), QStringLiteral("/dev/sda1"), QStringLiteral("ext4"), QStringLiteral("root"), eDriveType::Fixed},
+                           {QStringLiteral("/media/usb"), QStringLiteral("/dev/sdb1"), QStringLiteral("vfat"), QStringLiteral("STICK"), eDriveType::Removable},
+                           {QStringLiteral("/proc"), QStringLiteral("proc"), QStringLiteral("proc"), QString(), eDriveType::None}});
+  TOptionsDlg dlg(s.p);
+  dlg.Mounts = &mounts;
+  QStringList reports, messages, offered;
+  dlg.ReportPath = [&reports](const QString &key, const QString &path) { reports << key + u' ' + path; };
+  dlg.ShowMessage = [&messages](const QString &text) { messages << text; };
+  Click(dlg, "ZipTempMode_2");
+  for (const char *path : {"/var/tmp", "/media/usb/tmp", "relative/tmp"}) {
+    Type(dlg, "ZipTempLocation", QString::fromLatin1(path));
+    Click(dlg, "VerifyTempBtn");
+  }
+  EXPECT_EQ(reports, (QStringList{QStringLiteral("GOODPATH /var/tmp"), QStringLiteral("BADPATH relative/tmp")}));
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("hard disk or RAM disk"))) << messages[0].toStdString();
+  dlg.ChooseDrive = [&offered](const QStringList &drives) { return offered = drives, QStringLiteral("/media/usb"); };
+  Click(dlg, "ReadLabelBtn");
+  EXPECT_EQ(offered, (QStringList{QStringLiteral("/"), QStringLiteral("/media/usb")}));
+  EXPECT_EQ(dlg.Edited().AlternativeLabel, QStringLiteral("STICK"));
 }
 
 TEST(OptionsDlg, SplitAndMergeCancelPutsBackTheValues) {

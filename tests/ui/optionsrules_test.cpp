@@ -210,6 +210,20 @@ TEST(OptionsRules, StoredFormsOfPaths) {
     EXPECT_EQ(ZipTempLocationForm(QString::fromLatin1(c.in)), QString::fromLatin1(c.location)) << c.in;
 }
 
+TEST(OptionsRules, ZipTemporaryFolderVerdict) {
+  const struct {
+    const char *path;
+    bool local;
+    eZipTempVerdict verdict;
+  } cases[] = {
+      {"/var/tmp/", true, eZipTempVerdict::Good},         {"/var/tmp", false, eZipTempVerdict::NotLocalDisk},
+      {"/", true, eZipTempVerdict::Good},                 {"var/tmp/", true, eZipTempVerdict::BadPath},
+      {"/var//tmp/", true, eZipTempVerdict::BadPath},     {"/var/../etc/", true, eZipTempVerdict::BadPath},
+      {"", true, eZipTempVerdict::BadPath},               {"/a/./b", true, eZipTempVerdict::BadPath},
+  };
+  for (const auto &c : cases) EXPECT_EQ(ZipTempPathVerdict(QString::fromLatin1(c.path), c.local), c.verdict) << c.path;
+}
+
 TEST(OptionsRules, ShownHashAndMdtmQuestion) {
   const QString key(16, u'k');  // 128 bits
   EXPECT_EQ(ShownKeyHash(key, 0, 0), KeyHashText(KeyHash(key, 128)));

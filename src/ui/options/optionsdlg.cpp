@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,8 +22,10 @@
 
 #include "destinations/getkey.h"
 #include "destinations/keymaterial.h"
+#include "engine/reports/reporttable.h"
 #include "platform/applications.h"
 #include "platform/clock.h"
+#include "platform/mounts.h"
 #include "platform/process.h"
 #include "settings/optionsfile.h"
 #include "settings/settingregistry.h"
@@ -45,6 +48,17 @@ TOptionsDlg::TOptionsDlg(cParameters &parameters, int page, QWidget *parent)
     return QMessageBox::question(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
   };
   ShowMessage = [this](const QString &text) { QMessageBox::information(this, windowTitle(), text); };
+  ReportPath = [this](const QString &key, const QString &path) {
+    for (const cReportRow &row : ReportTable())
+      if (key == QLatin1String(row.Name))
+        ShowMessage(QString::fromUtf8(row.Text).replace(QStringLiteral("%s"), path).replace(u'\r', u'\n'));
+  };
+  ChooseDrive = [this](const QStringList &drives) {
+    bool ok = false;
+    const QString drive = QInputDialog::getItem(this, windowTitle(), QStringLiteral("Please select a drive:"), drives,
+                                                0, false, &ok);
+    return ok ? drive : QString();
+  };
   BuildFrame();
   for (const char *own : {"TouchSrc", "TouchDest", "DirAesShow", "DirAesHash", "OptionsPage", "BeforeCommands",
                           "AfterCommands"})
@@ -294,6 +308,45 @@ void TOptionsDlg::ReadKeyFileNow() {
   WipeBytes(content.key);
   WipeText(content.text);
   WipeText(text);
+}
+
+QList<cMount> TOptionsDlg::CurrentMounts() const {
+  if (Mounts) return Mounts->Mounts();
+  return cSystemMountTable().Mounts();
+}
+
+void TOptionsDlg::VerifyZipTempPath() {
+  const QString expanded = Expand(m_e->ZipTempLocation);
+  // The drive is the longest mount point that holds the path.
+  eDriveType type = eDriveType::None;
+  int longest = -1;
+  for (const cMount &mount : CurrentMounts()) {
+    const QString root = mount.mountPoint.endsWith(u'/') ? mount.mountPoint : mount.mountPoint + u'/';
+    if ((expanded + u'/').startsWith(root) && root.size() > longest) {
+      longest = int(root.size());
+      type = mount.type;
+    }
+  }
+  switch (ZipTempPathVerdict(expanded, type == eDriveType::Fixed || type == eDriveType::Ram)) {
+    case eZipTempVerdict::BadPath: ReportPath(QStringLiteral("BADPATH"), expanded); break;
+    case eZipTempVerdict::Good: ReportPath(QStringLiteral("GOODPATH"), expanded); break;
+    case eZipTempVerdict::NotLocalDisk:
+      if (ShowMessage) ShowMessage(kZipTempNotLocal.arg(expanded).replace(u'\r', u'\n'));
+      break;
+  }
+}
+
+void TOptionsDlg::ReadAlternativeLabel() {
+  const QList<cMount> mounts = CurrentMounts();
+  QStringList drives;
+  for (const cMount &mount : mounts)
+    if (mount.type != eDriveType::None) drives << mount.mountPoint;
+  const QString chosen = ChooseDrive ? ChooseDrive(drives) : QString();
+  if (chosen.isEmpty()) return;
+  QString label;
+  for (const cMount &mount : mounts)
+    if (mount.mountPoint == chosen) label = mount.label;
+  if (auto *field = Control<QLineEdit>(QStringLiteral("AlternativeLabel"))) field->setText(label);
 }
 
 }  // namespace pelmar

@@ -32,6 +32,7 @@ namespace pelmar {
 
 class cSettingBinder;
 class cRunningApplications;
+class cMountTable;
 class cProcessStarter;
 class TCommandEditor;
 
@@ -57,6 +58,14 @@ class TOptionsDlg : public QDialog {
   cProcessStarter *Processes = nullptr;
   // The running applications for "Select from running applications ..."; may be null.
   cRunningApplications *Applications = nullptr;
+  // The mounted drives, for the drive types of "Verify path" and for "Read ..." of the
+  // alternative label; may be null (then the system's mount table is read).
+  const cMountTable *Mounts = nullptr;
+  // Shows a report of the report table (GOODPATH, BADPATH) with the path; by default a message
+  // with the report's text.
+  std::function<void(const QString &key, const QString &path)> ReportPath;
+  // Picks a drive among the mount points ("Please select a drive:"); empty: cancelled.
+  std::function<QString(const QStringList &drives)> ChooseDrive;
 
   // ----- for tests and the screenshot tour -----
   cParameters &Edited() { return *m_e; }
@@ -125,6 +134,9 @@ class TOptionsDlg : public QDialog {
   void SelectApplication();
   void ShowSpanDialog();
   void ReadKeyFileNow();
+  void VerifyZipTempPath();
+  void ReadAlternativeLabel();
+  QList<struct cMount> CurrentMounts() const;
   QString Expand(const QString &text) const;
 
   cParameters &m_p;

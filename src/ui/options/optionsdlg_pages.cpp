@@ -457,7 +457,13 @@ QWidget *TOptionsDlg::MiscPage() {
                          Label(QStringLiteral("hours (daylight saving time)"), nullptr)}), row++, 0, 1, 2);
   layout->addWidget(b.Check("UseUTC", QStringLiteral("Compare time stamps in UTC")), row++, 0, 1, 2);
   layout->addWidget(Label(QStringLiteral("Alternative label:"), nullptr), row, 0);
-  layout->addWidget(b.Text("AlternativeLabel"), row++, 1);
+  auto *labelRow = new QHBoxLayout;
+  labelRow->addWidget(b.Text("AlternativeLabel"), 1);
+  auto *readLabel = new QPushButton(QStringLiteral("Read ..."));
+  readLabel->setObjectName(QStringLiteral("ReadLabelBtn"));
+  connect(readLabel, &QPushButton::clicked, this, &TOptionsDlg::ReadAlternativeLabel);
+  labelRow->addWidget(readLabel);
+  layout->addLayout(labelRow, row++, 1);
   layout->addWidget(b.Check("NoDialup", QStringLiteral("Do not run while a dial-up connection is active")), row++, 0, 1, 2);
   layout->addWidget(b.Check("SafeCopy", QStringLiteral("Copy through a temporary file")), row++, 0, 1, 2);
   QSlider *buffer = b.Slider("CopyBufferSize", 10, 30);
@@ -600,6 +606,16 @@ QWidget *TOptionsDlg::ZipSection() {
   tempLayout->addWidget(modes->button(2), 2, 0);
   tempLayout->addWidget(location, 2, 1);
   tempLayout->addWidget(browse, 2, 2);
+  auto *showTemp = new QPushButton(QStringLiteral("Show directory in file manager"), temp);
+  connect(showTemp, &QPushButton::clicked, this, [this, location] {
+    if (Processes) Processes->OpenWithDefaultHandler(Expand(location->text()));
+  });
+  auto *verify = new QPushButton(QStringLiteral("Verify path"), temp);
+  verify->setObjectName(QStringLiteral("VerifyTempBtn"));
+  connect(verify, &QPushButton::clicked, this, &TOptionsDlg::VerifyZipTempPath);
+  m_ruled << qMakePair(QStringLiteral("ZipTempLocation"), static_cast<QWidget *>(showTemp))
+          << qMakePair(QStringLiteral("ZipTempLocation"), static_cast<QWidget *>(verify));
+  tempLayout->addLayout(Row({showTemp, verify}), 3, 1, 1, 2);
   tempLayout->setColumnStretch(1, 1);
   m_ruled << qMakePair(QStringLiteral("ZipTempLocation"), static_cast<QWidget *>(location));
   layout->addWidget(temp);

@@ -262,6 +262,21 @@ void ApplyWriteBackRules(cParameters &e, const cOptionsExtras &extras) {
   e.OptionsPage = OptionsPageOf(extras.Section, extras.GeneralTab);
 }
 
+bool IsWellFormedDirectoryPath(const QString &path) {
+  if (!path.startsWith(QChar(kDirSep)) || path.contains(QChar(0))) return false;
+  QString inner = path.mid(1);
+  if (inner.endsWith(QChar(kDirSep))) inner.chop(1);
+  if (inner.isEmpty()) return true;
+  for (const QString &part : inner.split(QChar(kDirSep)))
+    if (part.isEmpty() || part == u"." || part == u"..") return false;
+  return true;
+}
+
+eZipTempVerdict ZipTempPathVerdict(const QString &expanded, bool onFixedOrRamDisk) {
+  if (!IsWellFormedDirectoryPath(expanded)) return eZipTempVerdict::BadPath;
+  return onFixedOrRamDisk ? eZipTempVerdict::Good : eZipTempVerdict::NotLocalDisk;
+}
+
 bool NeedsMdtmQuestion(const cParameters &e) {
   return e.DestType == kDestFtp && e.FtpUseMdtm && e.TimeDifference <= 0;
 }

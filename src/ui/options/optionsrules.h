@@ -144,6 +144,15 @@ QString ZipTempLocationForm(const QString &location);
 // strength, otherwise the locked hash of the profile (DirAesHash, when not 0), otherwise "".
 QString ShownKeyHash(const QString &key, int strength, std::uint64_t lockedHash);
 
+// "Verify path" of the Zip temporary folder: the expanded path must be a well-formed absolute
+// directory path (no empty, "." or ".." part, no NUL) and lie on a fixed or RAM disk, judged by
+// the drive type of the longest mount point that holds it (`driveTypeOf`).
+enum class eZipTempVerdict { BadPath, Good, NotLocalDisk };
+eZipTempVerdict ZipTempPathVerdict(const QString &expanded, bool onFixedOrRamDisk);
+bool IsWellFormedDirectoryPath(const QString &path);
+inline const QString kZipTempNotLocal = QStringLiteral(
+    "\"%1\" is a valid path name.\r\rBut for building the Zip archive the path must be on a hard disk or RAM disk.");
+
 // True when OK must ask whether to set TimeDifference to 1: FTP destination, "Use MDTM" ticked
 // and a time difference of 0 or less.
 bool NeedsMdtmQuestion(const cParameters &e);
