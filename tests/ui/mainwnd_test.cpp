@@ -378,18 +378,18 @@ TEST_F(MainWndTest, OptionsOfAProfileOpenTheOptionsDialogAtThePage) {
 TEST_F(MainWndTest, TreeChangeOpensTheSectionInAViewWindowUntilTheDialogsExist) {
   p.ProgrammParameters.MainDisplay = 0;  // the typical tasks
   auto window = Window();
-  p.SetBatchDefaults();  // the batch options dialog is not built yet
+  p.SetBatchDefaults();  // the batch's profiles dialog is not built yet
   window->RefreshFileDisplay();
-  window->OpenOptionsAt(2);  // "Automation ..."
+  window->Action(QStringLiteral("ProfilesItm"))->trigger();
   ASSERT_EQ(window->ViewWindows().size(), 1);
   TNewTreeView *tree = window->ViewWindows().first()->findChild<TNewTreeView *>();
   ASSERT_NE(tree, nullptr);
-  EXPECT_EQ(tree->SelectedNode(), tree->Tree().Section(eTreeSection::Automation));
+  EXPECT_EQ(tree->SelectedNode(), tree->Tree().Section(eTreeSection::Profiles));
   // The view keeps its own tree: reopening another file leaves it intact.
   p.SetProfileDefaults();
   window->RefreshFileDisplay();
-  EXPECT_GE(tree->Tree().Section(eTreeSection::Automation), 0);
-  EXPECT_EQ(tree->SelectedNode(), tree->Tree().Section(eTreeSection::Automation));
+  EXPECT_GE(tree->Tree().Section(eTreeSection::Profiles), 0);
+  EXPECT_EQ(tree->SelectedNode(), tree->Tree().Section(eTreeSection::Profiles));
 }
 
 TEST_F(MainWndTest, ProgramsStartWithAnArgumentList) {

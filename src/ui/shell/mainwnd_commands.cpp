@@ -340,7 +340,7 @@ void TMainWnd::OpenOptionsAt(int page) {
                                                              {1, eTreeSection::Problems},
                                                              {2, eTreeSection::Automation},
                                                              {3, eTreeSection::Miscellaneous}};
-  if (m_p.FileKind == kFileProfile && EditSettings(eTreeSection::Options, page)) return;
+  if (EditSettings(eTreeSection::Options, page)) return;
   eTreeSection section = eTreeSection::Options;
   if (m_p.FileKind == kFileBatch) {
     for (const auto &[number, s] : kBatchPages)

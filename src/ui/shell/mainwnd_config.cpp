@@ -1,9 +1,10 @@
 // The main window's configuration commands that open a dialog: the options, preview and log
-// settings of a profile, and the program options.
+// settings of a profile, the options of a batch file, and the program options.
 #include <QCoreApplication>
 
 #include "platform/applications.h"
 #include "settings/parameters.h"
+#include "ui/batch/batchoptionsdlg.h"
 #include "ui/options/logdlg.h"
 #include "ui/options/optionsdlg.h"
 #include "ui/options/previewdlg.h"
@@ -16,8 +17,22 @@
 namespace pelmar {
 
 bool TMainWnd::EditSettings(eTreeSection section, int page) {
-  if (m_p.FileKind != kFileProfile) return false;
   const auto help = [this](const QString &keyword) { HelpItmClick(keyword); };
+  if (m_p.FileKind == kFileBatch && section == eTreeSection::Options) {
+    TBatchOptionsDlg dlg(m_p, page, this);
+    dlg.ShowHelp = help;
+    dlg.OpenScheduler = [this, &dlg, help] {
+      if (cAutomationHost::EditSchedule(m_p, &dlg, help)) UpdateSaveCommand();
+    };
+    ++m_close.OpenDialogCount;
+    const bool confirmed = dlg.exec() == QDialog::Accepted;
+    --m_close.OpenDialogCount;
+    if (confirmed) RebuildTreeAt({eTreeSection::Options});
+    UpdateSaveCommand();
+    if (m_automation) m_automation->Arm(m_p);
+    return true;
+  }
+  if (m_p.FileKind != kFileProfile) return false;
   const auto modal = [this](QDialog &dlg) {
     ++m_close.OpenDialogCount;
     const bool confirmed = dlg.exec() == QDialog::Accepted;
