@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -112,6 +113,8 @@ TBatchOptionsDlg::TBatchOptionsDlg(cParameters &parameters, int page, QWidget *p
   layout->addWidget(buttons);
   m_scheduler = scheduler;
   m_shortcut = shortcut;
+  // Wide enough for the four tabs side by side.
+  setMinimumWidth(m_pages->tabBar()->sizeHint().width() + 40);
   m_pages->setCurrentIndex(BatchOptionsPageOf(page >= 0 ? page : m_p.BatchParameters.OptionsPage));
   b.Changed = [this] { UpdateRules(); };
   UpdateRules();

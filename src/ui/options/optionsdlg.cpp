@@ -32,6 +32,7 @@
 #include "settings/settingstree.h"
 #include "settings/userdefaults.h"
 #include "settings/variables.h"
+#include "ui/log/variablemenu.h"
 #include "ui/options/appsdlg.h"
 #include "ui/options/commandeditor.h"
 #include "ui/options/settingbinder.h"
@@ -60,6 +61,15 @@ TOptionsDlg::TOptionsDlg(cParameters &parameters, int page, QWidget *parent)
     return ok ? drive : QString();
   };
   BuildFrame();
+  // Fields that take variables get the insert menus on a right click.
+  for (const char *field : {"PathOffset", "AppName", "SrcUserName", "DestUserName", "AlternativeLabel", "DirAesFileName",
+                            "DirAesTestFileName", "ZipTempLocation", "ZipSplitMergeDrive", "Problem1File", "Problem2File",
+                            "Problem3File", "Problem4File", "Event1File1", "Event1File2", "Event2File1", "Event2File2",
+                            "Event3File", "Event4File", "Event5File"})
+    if (auto *edit = Control<QLineEdit>(QString::fromLatin1(field)))
+      AddVariableMenus(edit, [this](const QString &name) { return Expand(u'%' + name + u'%'); });
+  for (TCommandEditor *editor : {m_before, m_after})
+    AddVariableMenus(editor->CommandEdt(), [this](const QString &name) { return Expand(u'%' + name + u'%'); });
   for (const char *own : {"TouchSrc", "TouchDest", "DirAesShow", "DirAesHash", "OptionsPage", "BeforeCommands",
                           "AfterCommands"})
     m_binder->Claim(own);

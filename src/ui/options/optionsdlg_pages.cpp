@@ -556,19 +556,31 @@ QWidget *TOptionsDlg::KeyPage() {
   auto *readKey = new QPushButton(QStringLiteral("Read key file"));
   connect(readKey, &QPushButton::clicked, this, &TOptionsDlg::ReadKeyFileNow);
   layout->addWidget(Label(QStringLiteral("Key file:"), nullptr), row, 0);
+  auto *browseKey = new QPushButton(QStringLiteral("..."));
+  browseKey->setToolTip(QStringLiteral("Browse for key file ..."));
+  connect(browseKey, &QPushButton::clicked, this, [this, file] { ChooseFile(file); });
   auto *fileRow = new QHBoxLayout;
   fileRow->addWidget(file, 1);
+  fileRow->addWidget(browseKey);
   fileRow->addWidget(readKey);
   layout->addLayout(fileRow, row++, 1);
   QCheckBox *binary = b.Check("DirAesBinary", QStringLiteral("The key file is binary"));
   QCheckBox *eject = b.Check("DirAesEject", QStringLiteral("Eject the key file's disk afterwards"));
   layout->addWidget(binary, row++, 1);
   layout->addWidget(eject, row++, 1);
-  for (QWidget *widget : {static_cast<QWidget *>(file), static_cast<QWidget *>(readKey), static_cast<QWidget *>(binary),
+  for (QWidget *widget : {static_cast<QWidget *>(file), static_cast<QWidget *>(readKey), static_cast<QWidget *>(browseKey),
+                          static_cast<QWidget *>(binary),
                           static_cast<QWidget *>(eject)})
     m_ruled << qMakePair(QStringLiteral("DirAesFileName"), widget);
   layout->addWidget(Label(QStringLiteral("Test file:"), nullptr), row, 0);
-  layout->addWidget(b.Text("DirAesTestFileName"), row++, 1);
+  QLineEdit *testFile = b.Text("DirAesTestFileName");
+  auto *browseTest = new QPushButton(QStringLiteral("..."));
+  browseTest->setToolTip(QStringLiteral("Browse for test file ..."));
+  connect(browseTest, &QPushButton::clicked, this, [this, testFile] { ChooseFile(testFile); });
+  auto *testRow = new QHBoxLayout;
+  testRow->addWidget(testFile, 1);
+  testRow->addWidget(browseTest);
+  layout->addLayout(testRow, row++, 1);
   for (QWidget *widget : {static_cast<QWidget *>(m_showKeyChk), static_cast<QWidget *>(m_lockHashChk)})
     m_ruled << qMakePair(QStringLiteral("DirAesKeyPage"), widget);
   layout->setRowStretch(row, 1);
