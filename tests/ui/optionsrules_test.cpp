@@ -196,6 +196,14 @@ TEST(OptionsRules, WriteBackRules) {
   EXPECT_EQ(e.DirAesHash, 0xABCDEF0123456789ull);
   EXPECT_EQ(e.MidnightHours, 5);
   EXPECT_EQ(e.Size1Value, 500);  // already in order: unchanged
+
+  // The key stays in the profile only while the profile is where it is stored.
+  for (const auto &[storage, kept] : {std::pair{0, true}, {1, false}, {2, false}}) {
+    e.DirAesKey = QStringLiteral("secret key text!");
+    e.DirAesStorage = storage;
+    ApplyWriteBackRules(e, extras);
+    EXPECT_EQ(!e.DirAesKey.isEmpty(), kept) << storage;
+  }
 }
 
 TEST(OptionsRules, StoredFormsOfPaths) {

@@ -259,6 +259,8 @@ void ApplyWriteBackRules(cParameters &e, const cOptionsExtras &extras) {
   e.ZipTempLocation = ZipTempLocationForm(e.ZipTempLocation);
   e.DirAesShow = extras.ShowKey && extras.RememberShow;
   e.DirAesHash = extras.LockHash ? ParseKeyHashText(extras.ShownHash) : 0;
+  // A key that is to be kept in a key file or nowhere is not left behind in the profile.
+  if (e.DirAesStorage != 0) e.DirAesKey.clear();
   e.OptionsPage = OptionsPageOf(extras.Section, extras.GeneralTab);
 }
 

@@ -131,7 +131,8 @@ struct cOptionsExtras {
 // when the lower one is larger; PercentageThreshold, PercentageCount and SizeDifferencesFactor
 // raised to 5, 2 and 2; MidnightHours 0 while its box is off; PathOffset in its stored form;
 // ZipTempLocation with a trailing separator; DirAesShow only when remembered; DirAesHash the
-// shown hash when locked, else 0; OptionsPage from the place shown. Invert age is cleared
+// shown hash when locked, else 0; DirAesKey emptied unless the key is stored in the profile;
+// OptionsPage from the place shown. Invert age is cleared
 // while no limit is chosen.
 void ApplyWriteBackRules(cParameters &e, const cOptionsExtras &extras);
 // PathOffset as stored: empty stays empty; a "\" becomes the separator (unless the text holds a
