@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/process.h"
+#include "ui/options/movewithwrap.h"
 
 namespace pelmar {
 
@@ -58,32 +59,11 @@ void cCommandList::RemoveSelected() {
 }
 
 void cCommandList::MoveUp() {
-  if (!MoveEnabled()) return;
-  // The selected block at the top leaves and is appended after the others have moved.
-  int top = 0;
-  while (top < Count() && m_selected[top]) ++top;
-  QList<cEntry> rest = m_entries.mid(top);
-  QList<bool> restSelected = m_selected.mid(top);
-  for (int i = 1; i < rest.size(); ++i) {
-    if (restSelected[i] && !restSelected[i - 1]) {
-      rest.swapItemsAt(i, i - 1);
-      restSelected.swapItemsAt(i, i - 1);
-    }
-  }
-  m_entries = rest + m_entries.mid(0, top);
-  m_selected = restSelected + QList<bool>(top, true);
-}
-
-void cCommandList::Reverse() {
-  std::reverse(m_entries.begin(), m_entries.end());
-  std::reverse(m_selected.begin(), m_selected.end());
+  if (MoveEnabled()) MoveSelectedUp(m_entries, m_selected);
 }
 
 void cCommandList::MoveDown() {
-  if (!MoveEnabled()) return;
-  Reverse();
-  MoveUp();
-  Reverse();
+  if (MoveEnabled()) MoveSelectedDown(m_entries, m_selected);
 }
 
 void cCommandList::DropSelectedOn(int targetRow) {

@@ -58,8 +58,6 @@ class cCommandList {
   bool MoveEnabled() const { return RemoveEnabled() && Count() >= 2; }
 
  private:
-  void Reverse();
-
   QList<cEntry> m_entries;
   QList<bool> m_selected;
 };
