@@ -86,3 +86,87 @@ TEST(BatchRows, NamesAndConditionTexts) {
 
 }  // namespace
 }  // namespace pelmar
+
+// ----- the profiles dialog on the offscreen platform -----
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "platform/mounts.h"
+#include "settings/settingsfile.h"
+#include "support/tempdir.h"
+#include "ui/batch/batchprofilesdlg.h"
+#include "uiapp.h"
+
+namespace pelmar {
+namespace {
+
+TEST(BatchProfilesDlg, AddMoveToggleAndOkWriteTheBatchCancelChangesNothing) {
+  test::UiApp();
+  test::cTestDir dir;
+  QDir(dir.path()).mkpath(QStringLiteral("jobs"));
+  for (const char *name : {"daily.pel", "weekly.pel", "notes.txt"}) {
+    QFile file(dir.file(QStringLiteral("jobs/") + QString::fromLatin1(name)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  cParameters p;
+  p.SetBatchDefaults();
+  cFixedMountTable mounts({{QStringLiteral("/"), QStringLiteral("/dev/sda1"), QStringLiteral("ext4"), QString(), eDriveType::Fixed}});
+  {
+    TBatchProfilesDlg dlg(p, mounts);
+    EXPECT_EQ(dlg.DriveEdt()->text(), QStringLiteral("/"));  // an empty batch starts at the root
+    dlg.ProfileEdt()->setText(QStringLiteral("x"));
+    dlg.Button(QStringLiteral("AddBtn"))->click();
+    dlg.reject();
+  }
+  EXPECT_EQ(p.BatchParameters.Profiles.Count(), 0);
+  EXPECT_FALSE(p.Modified);
+
+  TBatchProfilesDlg dlg(p, mounts);
+  QStringList reports;
+  dlg.Report = [&reports](const QString &key, const QString &) { reports << key; };
+  dlg.DriveEdt()->setText(dir.path());
+  dlg.DirectoryEdt()->setText(QStringLiteral("jobs"));
+  dlg.Button(QStringLiteral("ShowDirBtn"))->click();  // directory form, and the profiles found there
+  EXPECT_EQ(dlg.DirectoryEdt()->text(), QStringLiteral("/jobs/"));
+  ASSERT_EQ(dlg.ProfileLvw()->count(), 2);
+  EXPECT_EQ(dlg.ProfileLvw()->item(0)->text(), QStringLiteral("daily.pel"));
+  dlg.ProfileEdt()->setText(QStringLiteral("daily"));
+  dlg.Button(QStringLiteral("AddBtn"))->click();
+  dlg.ProfileEdt()->setText(QStringLiteral("weekly.txt"));
+  dlg.Button(QStringLiteral("AddBtn"))->click();
+  EXPECT_EQ(dlg.ProfilesLst()->count(), 2);
+  dlg.SelectRows({0});
+  dlg.Button(QStringLiteral("UpBtn"))->click();  // the first row wraps to the end
+  EXPECT_EQ(dlg.Rows().Row(1).FileName, QStringLiteral("daily.pel"));
+  dlg.Button(QStringLiteral("ToggleBtn"))->click();
+  dlg.ProfileEdt()->setText(QStringLiteral("Daily.PEL"));
+  dlg.Button(QStringLiteral("VerifyProfileBtn"))->click();
+  dlg.ProfileEdt()->setText(QStringLiteral("bad/name.pel"));
+  dlg.Button(QStringLiteral("VerifyProfileBtn"))->click();
+  dlg.Button(QStringLiteral("VerifyDirBtn"))->click();
+  EXPECT_EQ(reports, (QStringList{QStringLiteral("GOODPROFILE"), QStringLiteral("BADPROFILE"), QStringLiteral("GOODDIRECTORY")}));
+  dlg.accept();
+  EXPECT_TRUE(p.Modified);
+  const cBatchProfiles &stored = p.BatchParameters.Profiles;
+  ASSERT_EQ(stored.Count(), 2);
+  EXPECT_EQ(stored.FileNames[0], QStringLiteral("weekly.pel"));
+  EXPECT_EQ(stored.FileNames[1], QStringLiteral("daily.pel"));
+  EXPECT_EQ(stored.FileNames.Objects(1), 1);
+  EXPECT_EQ(stored.Directories[1], QStringLiteral("/jobs/"));
+  EXPECT_EQ(stored.Drives[1], dir.path());
+
+  const QString folder = qEnvironmentVariable("PELMAR_SCREENSHOTS");
+  if (folder.isEmpty()) return;
+  TBatchProfilesDlg shown(p, mounts);
+  shown.show();
+  QTest::qWait(200);
+  EXPECT_TRUE(shown.grab().save(folder + QStringLiteral("/batch-profiles.png")));
+}
+
+}  // namespace
+}  // namespace pelmar

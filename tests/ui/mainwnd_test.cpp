@@ -378,18 +378,18 @@ TEST_F(MainWndTest, OptionsOfAProfileOpenTheOptionsDialogAtThePage) {
 TEST_F(MainWndTest, TreeChangeOpensTheSectionInAViewWindowUntilTheDialogsExist) {
   p.ProgrammParameters.MainDisplay = 0;  // the typical tasks
   auto window = Window();
-  p.SetBatchDefaults();  // the batch's profiles dialog is not built yet
-  window->RefreshFileDisplay();
-  window->Action(QStringLiteral("ProfilesItm"))->trigger();
+  const QString path = WriteRunnableProfile(0);
+  ASSERT_TRUE(window->OpenFile(path));
+  window->Action(QStringLiteral("SourceItm"))->trigger();  // the source dialog is not built here
   ASSERT_EQ(window->ViewWindows().size(), 1);
   TNewTreeView *tree = window->ViewWindows().first()->findChild<TNewTreeView *>();
   ASSERT_NE(tree, nullptr);
-  EXPECT_EQ(tree->SelectedNode(), tree->Tree().Section(eTreeSection::Profiles));
+  EXPECT_EQ(tree->SelectedNode(), tree->Tree().Section(eTreeSection::Source));
   // The view keeps its own tree: reopening another file leaves it intact.
-  p.SetProfileDefaults();
+  p.SetBatchDefaults();
   window->RefreshFileDisplay();
-  EXPECT_GE(tree->Tree().Section(eTreeSection::Profiles), 0);
-  EXPECT_EQ(tree->SelectedNode(), tree->Tree().Section(eTreeSection::Profiles));
+  EXPECT_GE(tree->Tree().Section(eTreeSection::Source), 0);
+  EXPECT_EQ(tree->SelectedNode(), tree->Tree().Section(eTreeSection::Source));
 }
 
 TEST_F(MainWndTest, ProgramsStartWithAnArgumentList) {

@@ -15,7 +15,7 @@ inline QStringList WindowHelpKeywords() {
           QStringLiteral("Sorting"), QStringLiteral("Problems"), QStringLiteral("Events"), QStringLiteral("Automation"),
           QStringLiteral("Logins"), QStringLiteral("BeforeAfter"), QStringLiteral("Misc"), QStringLiteral("DirOptions"),
           QStringLiteral("ZipOptions1"), QStringLiteral("FTPOptions"), QStringLiteral("Preview"), QStringLiteral("Log"),
-          QStringLiteral("ProgramOptions"), QStringLiteral("BatchOptions")};
+          QStringLiteral("ProgramOptions"), QStringLiteral("BatchOptions"), QStringLiteral("BatchProfiles")};
 }
 
 }  // namespace pelmar

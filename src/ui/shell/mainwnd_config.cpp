@@ -4,7 +4,12 @@
 
 #include "platform/applications.h"
 #include "settings/parameters.h"
+#include "platform/mounts.h"
+#include "settings/settingsfile.h"
+#include "settings/settingstree.h"
 #include "ui/batch/batchoptionsdlg.h"
+#include "ui/batch/batchprofilesdlg.h"
+#include "ui/shell/viewwnd.h"
 #include "ui/options/logdlg.h"
 #include "ui/options/optionsdlg.h"
 #include "ui/options/previewdlg.h"
@@ -30,6 +35,33 @@ bool TMainWnd::EditSettings(eTreeSection section, int page) {
     if (confirmed) RebuildTreeAt({eTreeSection::Options});
     UpdateSaveCommand();
     if (m_automation) m_automation->Arm(m_p);
+    return true;
+  }
+  if (m_p.FileKind == kFileBatch && section == eTreeSection::Profiles) {
+    cSystemMountTable mounts;
+    TBatchProfilesDlg dlg(m_p, mounts, this);
+    dlg.ShowHelp = help;
+    dlg.Processes = &m_s.Processes;
+    dlg.ViewProfile = [this](const QString &path) {
+      // "View" reads the profile into a settings object of its own and shows it.
+      cParameters viewed;
+      viewed.Clock = m_p.Clock;
+      viewed.Env = m_p.Env;
+      viewed.OptionsFile = m_p.OptionsFile;
+      viewed.BatchRunning = true;  // reading it must not touch the open file's names
+      if (!ReadFile(viewed, path)) return;
+      cSettingsTree tree;
+      FillTree(viewed, tree);
+      auto *window = new TViewWnd(path, tree, false, nullptr);
+      m_viewWnds << window;
+      window->show();
+      m_viewWndsTmr->start();
+    };
+    ++m_close.OpenDialogCount;
+    const bool confirmed = dlg.exec() == QDialog::Accepted;
+    --m_close.OpenDialogCount;
+    if (confirmed) RebuildTreeAt({eTreeSection::Profiles});
+    UpdateSaveCommand();
     return true;
   }
   if (m_p.FileKind != kFileProfile) return false;
