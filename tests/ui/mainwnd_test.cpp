@@ -29,6 +29,7 @@
 #include "ui/log/viewlogdlg.h"
 #include "ui/profile/destinationdlg.h"
 #include "ui/profile/sourcedlg.h"
+#include "ui/options/optionsdlg.h"
 #include "ui/run/copywnd.h"
 #include "ui/run/guirunui.h"
 #include "ui/run/messagedlg.h"
@@ -357,22 +358,41 @@ TEST_F(MainWndTest, TopTwelveSlotOpensAndRuns) {
   EXPECT_EQ(window->Action(QStringLiteral("ContentsItm"))->shortcut(), QKeySequence(Qt::Key_F1));
 }
 
-TEST_F(MainWndTest, TreeChangeOpensTheSectionInAViewWindowUntilTheDialogsExist) {
+TEST_F(MainWndTest, OptionsOfAProfileOpenTheOptionsDialogAtThePage) {
   const QString path = WriteRunnableProfile(0);
-  p.ProgrammParameters.MainDisplay = 0;  // the typical tasks
   auto window = Window();
   ASSERT_TRUE(window->OpenFile(path));
+  cOptionsPlace shown{-1, -1};
+  int openDialogs = -1;
+  QTimer::singleShot(0, window.get(), [&] {
+    auto *dlg = qobject_cast<TOptionsDlg *>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    shown = dlg->Place();
+    openDialogs = window->OpenDialogCount();
+    dlg->reject();
+  });
   window->OpenOptionsAt(8);  // "Automation ..."
+  EXPECT_EQ(shown, (cOptionsPlace{0, 8}));
+  EXPECT_EQ(openDialogs, 1);  // no automatic run starts while it is open
+  EXPECT_EQ(window->OpenDialogCount(), 0);
+  EXPECT_FALSE(p.Modified);
+}
+
+TEST_F(MainWndTest, TreeChangeOpensTheSectionInAViewWindowUntilTheDialogsExist) {
+  p.ProgrammParameters.MainDisplay = 0;  // the typical tasks
+  auto window = Window();
+  const QString path = WriteRunnableProfile(0);
+  ASSERT_TRUE(window->OpenFile(path));
+  window->Action(QStringLiteral("SourceItm"))->trigger();  // the source dialog is not built here
   ASSERT_EQ(window->ViewWindows().size(), 1);
   TNewTreeView *tree = window->ViewWindows().first()->findChild<TNewTreeView *>();
   ASSERT_NE(tree, nullptr);
-  EXPECT_EQ(tree->SelectedNode(), tree->Tree().Section(eTreeSection::Automation));
+  EXPECT_EQ(tree->SelectedNode(), tree->Tree().Section(eTreeSection::Source));
   // The view keeps its own tree: reopening another file leaves it intact.
-  window->Action(QStringLiteral("NewItm"));
   p.SetBatchDefaults();
   window->RefreshFileDisplay();
-  EXPECT_GE(tree->Tree().Section(eTreeSection::Automation), 0);
-  EXPECT_EQ(tree->SelectedNode(), tree->Tree().Section(eTreeSection::Automation));
+  EXPECT_GE(tree->Tree().Section(eTreeSection::Source), 0);
+  EXPECT_EQ(tree->SelectedNode(), tree->Tree().Section(eTreeSection::Source));
 }
 
 TEST_F(MainWndTest, ProgramsStartWithAnArgumentList) {

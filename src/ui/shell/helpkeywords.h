@@ -11,7 +11,13 @@ inline QStringList WindowHelpKeywords() {
           QStringLiteral("Profile"),   QStringLiteral("Shortcut"),     QStringLiteral("Top12Date"),
           QStringLiteral("Checks"),    QStringLiteral("INF_VIEWERNOTFOUND"), QStringLiteral("Events"),
           QStringLiteral("FTPOptions"), QStringLiteral("Source"),   QStringLiteral("Destination"),
-          QStringLiteral("Login")};
+          QStringLiteral("Login"),
+          // the options dialog's tabs and sections, and the preview, log and program options
+          QStringLiteral("Scope"), QStringLiteral("Directories"), QStringLiteral("AgeSize"), QStringLiteral("Orphans"),
+          QStringLiteral("Sorting"), QStringLiteral("Problems"), QStringLiteral("Automation"),
+          QStringLiteral("Logins"), QStringLiteral("BeforeAfter"), QStringLiteral("Misc"), QStringLiteral("DirOptions"),
+          QStringLiteral("ZipOptions1"), QStringLiteral("Preview"), QStringLiteral("Log"),
+          QStringLiteral("ProgramOptions"), QStringLiteral("BatchOptions"), QStringLiteral("BatchProfiles")};
 }
 
 }  // namespace pelmar

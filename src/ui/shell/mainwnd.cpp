@@ -258,10 +258,11 @@ void TMainWnd::CreateActions() {
           eTreeSection::Log, QStringLiteral("LOG"));
   section(QStringLiteral("SchedulerItm"), QStringLiteral("Sched&uler ..."), QKeySequence(Qt::ALT | Qt::Key_U),
           eTreeSection::Scheduler, QStringLiteral("SCHEDULER"));
-  NewAction(QStringLiteral("ProgramItm"), QStringLiteral("P&rogram Options ..."), QKeySequence(Qt::ALT | Qt::Key_R));
+  connect(NewAction(QStringLiteral("ProgramItm"), QStringLiteral("P&rogram Options ..."), QKeySequence(Qt::ALT | Qt::Key_R)),
+          &QAction::triggered, this, &TMainWnd::EditProgramOptions);
   NewAction(QStringLiteral("TopItm"), QStringLiteral("&Top 12 ..."), QKeySequence(Qt::ALT | Qt::Key_T));
   for (const char *name : {"WizardBackupItm", "WizardSyncItm", "WizardProfileItm", "WizardCDItm", "ExpressItm",
-                           "ProgramItm", "TopItm", "ShortcutItm", "TopDate1Itm"})
+                           "TopItm", "ShortcutItm", "TopDate1Itm"})
     Action(QString::fromLatin1(name))->setEnabled(false);
 
   QAction *go = NewAction(QStringLiteral("GoItm"), QStringLiteral("&Go"));

@@ -162,6 +162,11 @@ class TMainWnd : public QMainWindow {
   // Opens the source or destination dialog on the open profile; true when it was confirmed.
   bool EditSourceOrDestination(eTreeSection section);
   void ShowInTree(eTreeSection section);
+  // Opens the configuration dialog of a section (page: the options page, -1 the remembered one)
+  // and brings the displays up to date after OK; false when the section has no dialog yet.
+  bool EditSettings(eTreeSection section, int page);
+  // "Program Options ...".
+  void EditProgramOptions();
   void HelpItmClick(const QString &keyword);
   void OpenAddress(const QString &address, const QString &failure);
   bool AskConvertedSave();

@@ -329,6 +329,7 @@ void TMainWnd::SectionCommand(eTreeSection section, const QString &) {
     if (m_p.FileKind == kFileProfile && EditSourceOrDestination(section)) RebuildTreeAt({section});
     return;
   }
+  if (EditSettings(section, -1)) return;
   // Until the configuration dialogs exist, the command shows its section in the display tree.
   ShowInTree(section);
 }
@@ -356,6 +357,7 @@ void TMainWnd::OpenOptionsAt(int page) {
                                                              {1, eTreeSection::Problems},
                                                              {2, eTreeSection::Automation},
                                                              {3, eTreeSection::Miscellaneous}};
+  if (EditSettings(eTreeSection::Options, page)) return;
   eTreeSection section = eTreeSection::Options;
   if (m_p.FileKind == kFileBatch) {
     for (const auto &[number, s] : kBatchPages)
