@@ -1,0 +1,251 @@
+// The preview window over real runs: filters and cycling as a person uses them, the Delete key's
+// question, Cancel that leaves every file as it was, OK that processes the list as changed,
+// plain copies of stored files that vanish with the window; and pictures of a long list.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+#include <QAction>
+
+#include "engine/preview/previewtexts.h"
+#include "engine/search/sortgroup.h"
+#include "support/runfakes.h"
+#include "support/treerun.h"
+#include "ui/preview/listdlg.h"
+#include "uiapp.h"
+
+namespace pelmar {
+namespace {
+
+// A run user interface whose preview is the real window, driven by a test script.
+class cWindowRunUi final : public test::cScriptedRunUi {
+ public:
+  std::function<void(TListDlg &)> Script;
+  bool PressOk = true;
+  QStringList Started;
+  QString TempDirSeen;
+  int ShowPreview(cRun &run) override {
+    Calls << QStringLiteral("ShowPreview");
+    test::cRecordingProcessStarter starter(Started, false);
+    int answer = kAnswerCancel;
+    {
+      TListDlg dialog(run, starter, {});
+      dialog.show();
+      QApplication::processEvents();
+      if (Script) Script(dialog);
+      TempDirSeen = dialog.TempDir();
+      QTest::mouseClick(PressOk ? dialog.OkBtn() : dialog.CancelBtn(), Qt::LeftButton);
+      answer = dialog.result() == QDialog::Accepted ? kAnswerOk : kAnswerCancel;
+    }
+    return answer;
+  }
+};
+
+class ListDlgTest : public test::cTreeRunTest {
+ protected:
+  ListDlgTest() {
+    test::UiApp();
+    p.ShowPreview = true;
+    p.TouchSrc = true;  // a synchronisation: every category can occur
+    p.TouchDest = true;
+    p.DeleteFiles.Add(QStringLiteral("*.tmp"));
+    WriteAged(Src() + "/Data/new.txt", "newer source", 60);
+    WriteAged(Dest() + "/Data/new.txt", "older dest", 7200);
+    WriteAged(Src() + "/Data/old.txt", "older source", 7200);
+    WriteAged(Dest() + "/Data/old.txt", "newer dest", 60);
+    WriteAged(Src() + "/Data/junk.tmp", "junk", 600);
+    WriteAged(Dest() + "/Data/junk.tmp", "junk", 600);
+    WriteAged(Src() + "/Data/Sub/lonely.txt", "only source", 600);
+  }
+
+  static QStringList RowNames(TListDlg &dialog) {
+    QStringList out;
+    cPreviewModel &m = dialog.Model();
+    for (int i = 0; i < m.RowCount(); ++i)
+      out << (m.CandidateAt(i) ? m.CandidateAt(i)->fileName() : QStringLiteral("[") + m.GroupAt(i)->Caption + u']');
+    return out;
+  }
+  static int PositionOfName(TListDlg &dialog, const QString &name) {
+    for (int i = 0; i < dialog.Model().RowCount(); ++i)
+      if (const cCandidate *c = dialog.Model().CandidateAt(i); c && c->fileName() == name) return i;
+    return -1;
+  }
+  static void ClickRow(TListDlg &dialog, int position, int x, Qt::KeyboardModifiers modifiers = {}) {
+    QTreeView *list = dialog.List();
+    const QRect rect = list->visualRect(list->model()->index(position, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, QPoint(x, rect.center().y()));
+  }
+  static std::uint16_t Category(TListDlg &dialog, const QString &name) {
+    const int at = PositionOfName(dialog, name);
+    return at < 0 ? 0 : dialog.Model().CandidateAt(at)->action();
+  }
+};
+
+TEST_F(ListDlgTest, FiltersCyclingAndTheDeleteKey) {
+  cWindowRunUi ui;
+  ui.PressOk = false;
+  ui.Script = [&ui](TListDlg &dialog) {
+    EXPECT_EQ(RowNames(dialog), QStringList({"[... /Data/]", "junk.tmp", "new.txt", "old.txt", "[... /Data/Sub/]", "lonely.txt"}));
+    EXPECT_EQ(dialog.CountLbl(kForward)->text(), "2");
+    EXPECT_EQ(dialog.CountLbl(kDelete)->text(), "1");
+    // Category filters: one button down lists only its pairs; folder rows stay.
+    dialog.ToolAction("Filter: Backward")->trigger();
+    EXPECT_EQ(RowNames(dialog), QStringList({"[... /Data/]", "old.txt", "[... /Data/Sub/]"}));
+    dialog.ToolAction("Filter: Delete")->trigger();
+    EXPECT_EQ(RowNames(dialog), QStringList({"[... /Data/]", "junk.tmp", "old.txt", "[... /Data/Sub/]"}));
+    dialog.ToolAction("Filter: Backward")->trigger();
+    dialog.ToolAction("Filter: Delete")->trigger();
+    EXPECT_EQ(RowNames(dialog).size(), 6);
+    // A click in the left margin cycles; a source-only pair passes Backward over.
+    const int lonely = PositionOfName(dialog, "lonely.txt");
+    for (const std::uint16_t expected : {kSkip, kDelete, kForward}) {
+      ClickRow(dialog, lonely, 4);
+      EXPECT_EQ(Category(dialog, "lonely.txt"), expected);
+    }
+    EXPECT_EQ(dialog.CountLbl(kForward)->text(), "2");
+    // A click on the row itself selects it and changes nothing.
+    ClickRow(dialog, PositionOfName(dialog, "new.txt"), 200);
+    EXPECT_EQ(Category(dialog, "new.txt"), kForward);
+    EXPECT_TRUE(dialog.Enables().RenameBoth);
+    // The Delete key asks first: No leaves the pair, Yes marks it.
+    ui.AnswersFor[QString()] = {kAnswerNo, kAnswerYes};
+    QTest::keyClick(dialog.List(), Qt::Key_Delete);
+    EXPECT_EQ(Category(dialog, "new.txt"), kForward);
+    QTest::keyClick(dialog.List(), Qt::Key_Delete);
+    EXPECT_EQ(Category(dialog, "new.txt"), kDelete);
+    EXPECT_EQ(dialog.CountLbl(kDelete)->text(), "2");
+    // Insert sets Skip without asking; a double click on a folder row closes it.
+    QTest::keyClick(dialog.List(), Qt::Key_Insert);
+    EXPECT_EQ(Category(dialog, "new.txt"), kSkip);
+    const QRect folder = dialog.List()->visualRect(dialog.List()->model()->index(0, 0));
+    QTest::mouseClick(dialog.List()->viewport(), Qt::LeftButton, {}, folder.center());
+    QTest::mouseDClick(dialog.List()->viewport(), Qt::LeftButton, {}, folder.center());
+    EXPECT_EQ(RowNames(dialog), QStringList({"[... /Data/]", "[... /Data/Sub/]", "lonely.txt"}));
+    // Sorting by category regroups the list.
+    dialog.ToolAction("Sort by category")->trigger();
+    EXPECT_EQ(RowNames(dialog).first(), "[Forward]");
+  };
+  const QStringList src = Tree(Src()), dest = Tree(Dest());
+  EXPECT_EQ(RunOnce(ui), kRunCanceled) << Log().toStdString();
+  int questions = 0;
+  for (const cDialogRequest &r : ui.Dialogs) questions += r.text.contains("mark the selected file pair for deletion");
+  EXPECT_EQ(questions, 2);
+  EXPECT_EQ(Tree(Src()), src);
+  EXPECT_EQ(Tree(Dest()), dest);
+}
+
+TEST_F(ListDlgTest, CancelLeavesEveryFileUntouched) {
+  cWindowRunUi ui;
+  ui.PressOk = false;
+  ui.AnswerFor[QString()] = kAnswerYes;
+  ui.Script = [](TListDlg &dialog) {
+    // Everything to Delete, through the folder rows.
+    dialog.List()->selectAll();
+    QTest::keyClick(dialog.List(), Qt::Key_Delete);
+    EXPECT_EQ(dialog.CountLbl(kDelete)->text(), "4");
+  };
+  const QStringList src = Tree(Src()), dest = Tree(Dest());
+  EXPECT_EQ(RunOnce(ui), kRunCanceled);
+  EXPECT_EQ(Tree(Src()), src);
+  EXPECT_EQ(Tree(Dest()), dest);
+  EXPECT_TRUE(Log().contains("CANCELED") || Log().contains("anceled")) << Log().toStdString();
+}
+
+TEST_F(ListDlgTest, OkProcessesTheListAsChanged) {
+  cWindowRunUi ui;
+  ui.Script = [](TListDlg &dialog) {
+    // new.txt goes backward after all; the deletion of junk.tmp is skipped.
+    ClickRow(dialog, PositionOfName(dialog, "new.txt"), 200);
+    QTest::keyClick(dialog.List(), Qt::Key_Delete, Qt::ShiftModifier);
+    ClickRow(dialog, PositionOfName(dialog, "junk.tmp"), 200);
+    QTest::keyClick(dialog.List(), Qt::Key_Insert);
+    EXPECT_EQ(dialog.CountLbl(kBackward)->text(), "2");
+  };
+  EXPECT_EQ(RunOnce(ui), kRunSuccess) << Log().toStdString();
+  EXPECT_EQ(Read(Src() + "/Data/new.txt"), "older dest");
+  EXPECT_EQ(Read(Src() + "/Data/old.txt"), "newer dest");
+  EXPECT_EQ(Read(Dest() + "/Data/Sub/lonely.txt"), "only source");
+  EXPECT_EQ(Read(Src() + "/Data/junk.tmp"), "junk");
+  EXPECT_EQ(Read(Dest() + "/Data/junk.tmp"), "junk");
+}
+
+TEST_F(ListDlgTest, CopiesOfStoredFilesLiveInAPrivateFolderThatGoesWithTheWindow) {
+  p.DirZlib = true;
+  p.TouchSrc = false;
+  p.DeleteFiles.Clear();
+  QDir(Dest()).removeRecursively();
+  QDir().mkpath(Dest());
+  ASSERT_EQ(RunOnce(), kRunSuccess) << Log().toStdString();  // the first run stores the destination files compressed
+  WriteAged(Src() + "/Data/new.txt", "changed again", 10);
+  cWindowRunUi ui;
+  ui.PressOk = false;
+  QString copy;
+  ui.Script = [&](TListDlg &dialog) {
+    ClickRow(dialog, PositionOfName(dialog, "new.txt"), 200);
+    QTest::keyClick(dialog.List(), Qt::Key_F2, Qt::ControlModifier);  // open the destination only
+    ASSERT_EQ(ui.Started.size(), 1) << (ui.Dialogs.empty() ? std::string() : ui.Dialogs.back().text.toStdString());
+    copy = ui.Started[0].mid(QStringLiteral("Open ").size());
+    EXPECT_TRUE(copy.startsWith(dialog.TempDir() + u'/')) << copy.toStdString();
+    EXPECT_EQ(Read(copy), "newer source");  // the plain content, not the stored form
+    EXPECT_EQ(QFileInfo(dialog.TempDir()).permissions() & 0x0077, 0) << "the folder is the owner's alone";
+  };
+  EXPECT_EQ(RunOnce(ui), kRunCanceled);
+  ASSERT_FALSE(copy.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(copy));
+  EXPECT_FALSE(QFileInfo::exists(ui.TempDirSeen));
+}
+
+// Pictures of a long list (PELMAR_SCREENSHOTS names the folder): every filter and both displays.
+TEST_F(ListDlgTest, PicturesOfAThousandsRowList) {
+  test::cScriptedRunUi ui;
+  cRun run(p, ui, clock, env);
+  p.Locale = QLocale(QLocale::English, QLocale::UnitedStates);
+  p.RunSrcDrive = QStringLiteral("/home/anna");
+  p.RunDestDrive = QStringLiteral("/media/anna/BACKUP");
+  p.SrcFreeSpace = 5LL << 30;
+  p.DestFreeSpace = 300LL << 20;
+  for (int d = 0; d < 40; ++d) {
+    p.SrcFolders.Add(QStringLiteral("/Documents/Project %1/Reports/").arg(d));
+    p.DestFolders.Add(QStringLiteral("/Backup/Documents/Project %1/Reports/").arg(d));
+  }
+  const std::uint16_t categories[] = {kForward, kSkip, kDelete, kBackward};
+  const std::uint64_t base = FileTimeFromFields(QDate(2026, 11, 30), QTime(9, 15, 0));
+  for (int i = 0; i < 4000; ++i) {
+    cCandidate c;
+    c.FolderIndex = i % 40;
+    c.Name = QStringLiteral("Quarterly report %1").arg(i, 4, 10, QLatin1Char('0'));
+    c.Extension = i % 3 ? QStringLiteral(".odt") : QStringLiteral(".pdf");
+    std::uint16_t category = categories[i % 4];
+    c.SrcInfo = {base + std::uint64_t(i) * 600000000ULL, 1000 + i * 731LL, 0};
+    if (category != kForward || i % 8) c.DestInfo = {base - std::uint64_t(i) * 600000000ULL, 900 + i * 517LL, 0};
+    if (!c.DestInfo.exists() && category == kBackward) category = kSkip;
+    c.Flags = std::uint16_t(category | kCopyContent | (i % 7 == 0 ? kSizeDifference : 0) | (i % 11 == 0 ? kDoubleModification : 0));
+    c.SortSize = c.SrcInfo.Size;
+    c.SortDate = c.SrcInfo.WriteTime;
+    run.Candidates.push_back(c);
+  }
+  SortCandidates(run.Candidates, p.SrcFolders.ToStringList(), kSortPath, false, p.Locale);
+  run.Groups = BuildGroups(run.Candidates, p.SrcFolders.ToStringList(), QStringLiteral("/Documents"), kSortPath, true, p.Locale);
+  test::cRecordingProcessStarter starter(ui.Calls, false);
+  TListDlg dialog(run, starter, {}, nullptr);
+  dialog.resize(1100, 640);
+  const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", "1");
+  EXPECT_TRUE(test::SaveScreenshot(dialog, "preview-twoline-x" + scale));
+  dialog.List()->selectionModel()->select(dialog.List()->model()->index(3, 0), QItemSelectionModel::Select);
+  dialog.ToolAction("Display one-line")->trigger();
+  EXPECT_TRUE(test::SaveScreenshot(dialog, "preview-oneline-x" + scale));
+  dialog.ToolAction("Filter: Delete")->trigger();
+  dialog.ToolAction("Filter: Size differences")->trigger();
+  EXPECT_TRUE(test::SaveScreenshot(dialog, "preview-filtered-x" + scale));
+  dialog.ToolAction("Filter: Delete")->trigger();
+  dialog.ToolAction("Filter: Size differences")->trigger();
+  dialog.ToolAction("Sort by size")->trigger();
+  EXPECT_TRUE(test::SaveScreenshot(dialog, "preview-bysize-x" + scale));
+  EXPECT_GT(dialog.Model().RowCount(), 4000);
+}
+
+}  // namespace
+}  // namespace pelmar
