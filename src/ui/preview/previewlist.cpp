@@ -219,7 +219,7 @@ void TPreviewDelegate::PaintSide(QPainter *painter, const QRect &rect, const cCa
   const bool oneLine = run.P.RunOneLine;
   const int line = LineHeight();
   const int pad = 4;
-  QRect nameLine(rect.left() + pad, rect.top() + 2, rect.width() - 2 * pad - (oneLine ? dataWidth : 0), line);
+  QRect nameLine(rect.left() + pad, rect.top() + 2, rect.width() - 2 * pad - (oneLine ? dataWidth + 8 : 0), line);
   QRect dataLine = oneLine ? QRect(nameLine.right() + 8, rect.top() + 2, dataWidth, line)
                            : QRect(rect.left() + pad, rect.top() + 4 + line, rect.width() - 2 * pad, line);
   if (oneLine) nameLine.moveTop(rect.top() + (rect.height() - line) / 2), dataLine.moveTop(nameLine.top());
