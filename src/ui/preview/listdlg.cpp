@@ -27,6 +27,7 @@
 #include "engine/search/sortgroup.h"
 #include "log/errordescription.h"
 #include "settings/parameters.h"
+#include "ui/preview/hardcopydlg.h"
 #include "ui/preview/previewdialogs.h"
 #include "ui/preview/previewfiles.h"
 #include "ui/run/copywnd.h"
@@ -709,11 +710,14 @@ void TListDlg::RereadFreeSpace() {
 }
 
 void TListDlg::Print() {
-  if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-    Inform(QStringLiteral("No printer installed."));
-    return;
-  }
-  Inform(QStringLiteral("Printing the preview is not available in this version."));
+  // Without an installed printer the dialog prints into a PDF file.
+  std::vector<int> all(std::size_t(m_model.RowCount()));
+  for (int i = 0; i < m_model.RowCount(); ++i) all[std::size_t(i)] = i;
+  std::vector<int> selected;
+  for (const QModelIndex &index : m_list->selectionModel()->selectedRows()) selected.push_back(index.row());
+  std::sort(selected.begin(), selected.end());
+  THardcopyDlg dialog(m_model, std::move(all), std::move(selected), m_help, this);
+  dialog.exec();
 }
 
 // ---- menus and events ----

@@ -123,7 +123,7 @@ void TPreviewDelegate::PaintFolder(QPainter *painter, const QRect &rect, const c
   // The folder image: a closed folder, or an open one with its lid tilted.
   const QRect icon(rect.left() + 3, rect.top() + (rect.height() - 11) / 2, 14, 11);
   painter->setPen(QColor(0x80, 0x60, 0x00));
-  painter->setBrush(QColor(0xF0, 0xC8, 0x40));
+  painter->setBrush(m_look.CountColors ? QColor(0xF0, 0xC8, 0x40) : QColor(0xC0, 0xC0, 0xC0));
   painter->drawRect(icon.adjusted(0, 2, 0, 0));
   painter->drawRect(QRect(icon.left(), icon.top(), 6, 2));
   if (g.Open) {
@@ -147,12 +147,12 @@ void TPreviewDelegate::PaintFolder(QPainter *painter, const QRect &rect, const c
   const int countWidth = metrics.horizontalAdvance(QStringLiteral("0,000,000")) + 8;
   int x = rect.right() - 4 * countWidth;
   for (const auto &[count, color] : counts) {
-    painter->setPen(selected ? palette.color(QPalette::HighlightedText) : color);
+    painter->setPen(selected ? palette.color(QPalette::HighlightedText) : (m_look.CountColors ? color : m_look.Forward));
     painter->drawText(QRect(x, rect.top(), countWidth - 8, rect.height()), Qt::AlignRight | Qt::AlignVCenter,
                       CountText(count, locale));
     x += countWidth;
   }
-  painter->setPen(selected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Text));
+  painter->setPen(selected ? palette.color(QPalette::HighlightedText) : (m_look.CountColors ? palette.color(QPalette::Text) : m_look.Forward));
   const QRect label(rect.left() + kMargin + 4, rect.top(), rect.width() - kMargin - 8 - 4 * countWidth, rect.height());
   painter->drawText(label, Qt::AlignLeft | Qt::AlignVCenter, ShortenMiddle(g.Caption, metrics, label.width()));
 }

@@ -21,6 +21,9 @@ struct cPreviewLook {
   QColor Forward, Skip, Delete, Backward;
   QFont Font;
   bool ForcePaths = true;
+  // Folder rows show their counts in the four fixed colours; off: in the Forward text colour
+  // (a printout without colour).
+  bool CountColors = true;
   static cPreviewLook FromSettings(const cPreviewParameters &s);
   QColor TextColor(std::uint16_t category) const;
 };
