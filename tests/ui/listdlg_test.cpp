@@ -9,12 +9,16 @@
 #include <QTest>
 #include <QTreeView>
 #include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
 
 #include "engine/preview/previewtexts.h"
 #include "engine/search/sortgroup.h"
 #include "support/runfakes.h"
 #include "support/treerun.h"
 #include "ui/preview/listdlg.h"
+#include "ui/preview/previewdialogs.h"
 #include "uiapp.h"
 
 namespace pelmar {
@@ -34,6 +38,9 @@ class cWindowRunUi final : public test::cScriptedRunUi {
     {
       TListDlg dialog(run, starter, {});
       dialog.show();
+      // The keys reach the list only in the active window (under a real display too).
+      QApplication::setActiveWindow(&dialog);
+      dialog.List()->setFocus();
       QApplication::processEvents();
       if (Script) Script(dialog);
       TempDirSeen = dialog.TempDir();
@@ -196,6 +203,84 @@ TEST_F(ListDlgTest, CopiesOfStoredFilesLiveInAPrivateFolderThatGoesWithTheWindow
   ASSERT_FALSE(copy.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(copy));
   EXPECT_FALSE(QFileInfo::exists(ui.TempDirSeen));
+}
+
+// Answers the next modal rename dialog with `name`, as soon as it is up (for at most 10 s).
+void AnswerRename(QWidget *owner, const QString &name, int tries = 200) {
+  QTimer::singleShot(50, owner, [owner, name, tries] {
+    auto *dialog = owner->findChild<TFileNameInputDlg *>();
+    if (!dialog || !dialog->isVisible()) {
+      if (tries > 0) AnswerRename(owner, name, tries - 1);
+      else ADD_FAILURE() << "no rename dialog came up";
+      return;
+    }
+    dialog->NameEdt()->setText(name);
+    dialog->accept();
+  });
+}
+
+TEST_F(ListDlgTest, RenamingOnBothSidesOnDiskAndTheRunGoesOnWithTheNewName) {
+  cWindowRunUi ui;
+  ui.Script = [&](TListDlg &dialog) {
+    ClickRow(dialog, PositionOfName(dialog, "new.txt"), 200);
+    AnswerRename(&dialog, QStringLiteral("renamed.txt"));
+    QTest::keyClick(dialog.List(), Qt::Key_F6);
+    EXPECT_EQ(PositionOfName(dialog, "new.txt"), -1);
+    ASSERT_GE(PositionOfName(dialog, "renamed.txt"), 0);
+    EXPECT_EQ(dialog.Model().CandidateAt(dialog.List()->currentIndex().row())->fileName(), "renamed.txt");
+    // A name that a listed pair of the directory has: stopped with a message, nothing renamed.
+    QApplication::setActiveWindow(&dialog);
+    dialog.List()->setFocus();
+    AnswerRename(&dialog, QStringLiteral("old.txt"));
+    QTest::keyClick(dialog.List(), Qt::Key_F6);
+    ASSERT_FALSE(ui.Dialogs.empty()) << ui.Calls.join('\n').toStdString();
+    EXPECT_TRUE(ui.Dialogs.back().text.startsWith("There already is a file pair")) << ui.Dialogs.back().text.toStdString();
+    EXPECT_EQ(dialog.List()->selectionModel()->selectedRows().size(), 2);
+  };
+  EXPECT_EQ(RunOnce(ui), kRunSuccess) << Log().toStdString();
+  EXPECT_FALSE(QFile::exists(Src() + "/Data/new.txt"));
+  EXPECT_FALSE(QFile::exists(Dest() + "/Data/new.txt"));
+  // Renamed on both sides, then copied forward under the new name.
+  EXPECT_EQ(Read(Src() + "/Data/renamed.txt"), "newer source");
+  EXPECT_EQ(Read(Dest() + "/Data/renamed.txt"), "newer source");
+  EXPECT_EQ(Read(Src() + "/Data/old.txt"), "newer dest");
+}
+
+TEST(PreviewDialogs, RenameCountsCurrentListAndComparedNames) {
+  test::UiApp();
+  TFileNameInputDlg rename(QStringLiteral("Rename"), QStringLiteral("a.txt"), QStringLiteral("/src/Data/"),
+                           QStringLiteral("/dest/B/Data/"), {});
+  EXPECT_EQ(rename.SourceCountLbl()->text(), "15");
+  EXPECT_EQ(rename.DestinationCountLbl()->text(), "18");
+  rename.NameEdt()->clear();
+  EXPECT_FALSE(rename.OkBtn()->isEnabled());
+  rename.NameEdt()->setText(QStringLiteral("longer name.txt"));
+  EXPECT_EQ(rename.SourceCountLbl()->text(), "25");
+  EXPECT_TRUE(rename.OkBtn()->isEnabled());
+  TFileNameInputDlg archive(QStringLiteral("Rename"), QStringLiteral("a.txt"), QStringLiteral("/src/"), {}, {});
+  EXPECT_EQ(archive.DestinationCountLbl()->text(), "");
+
+  TCurrentListDlg list(QStringLiteral("Current List"), QStringLiteral("1 directory added."),
+                       QStringLiteral("Current list of directories to be searched:"), {"/A/", "/B/", "/C/"}, {});
+  EXPECT_FALSE(list.RemoveBtn()->isEnabled());
+  list.List()->item(1)->setSelected(true);
+  EXPECT_TRUE(list.RemoveBtn()->isEnabled());
+  QTest::keyClick(&list, Qt::Key_Delete);
+  EXPECT_EQ(list.Entries(), QStringList({"/A/", "/C/"}));
+
+  int prefix = 0, suffix = 0;
+  CommonEnds(QStringLiteral("/Data/Report 2024.odt"), QStringLiteral("/Data/Report 2025.odt"), prefix, suffix);
+  EXPECT_EQ(prefix, 16);
+  EXPECT_EQ(suffix, 4);
+  CommonEnds(QStringLiteral("abc"), QStringLiteral("abcabc"), prefix, suffix);  // the ends never overlap
+  EXPECT_EQ(prefix + suffix, 3);
+  TCompareNamesDlg names(QStringLiteral("Show/Compare Names"), QStringLiteral("File 1"), QStringLiteral("a<b>.txt"),
+                         QStringLiteral("File 2"), QStringLiteral("a<c>.txt"), true, false, {}, {});
+  EXPECT_TRUE(names.NameLbl(0)->text().contains("&lt;b&gt;")) << "names are text, never markup";
+  const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", "1");
+  EXPECT_TRUE(test::SaveScreenshot(rename, "preview-rename-x" + scale));
+  EXPECT_TRUE(test::SaveScreenshot(list, "preview-currentlist-x" + scale));
+  EXPECT_TRUE(test::SaveScreenshot(names, "preview-comparenames-x" + scale));
 }
 
 // Pictures of a long list (PELMAR_SCREENSHOTS names the folder): every filter and both displays.

@@ -516,7 +516,9 @@ void TListDlg::RenameBoth() {
   const bool plainDestination = p.DestType == kDestDirectory;
   TFileNameInputDlg dialog(Caption(QStringLiteral("Rename")), c.fileName(), SideDirectoryPath(m_run, c, ePreviewSide::Source),
                            plainDestination ? SideDirectoryPath(m_run, c, ePreviewSide::Destination) : QString(), m_help, this);
-  if (dialog.exec() != QDialog::Accepted) return;
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  m_list->setFocus();
+  if (!accepted) return;
   const cRenameCheck check = CheckRename(m_model, index, dialog.Name(), *m_sides);
   if (check.PairAdded) AfterRowsChanged({});
   switch (check.Verdict) {
@@ -695,7 +697,9 @@ void TListDlg::ChangeSource(const cSourceChange &change) {
   TMyTntStringList &list = SourceList(m_run.P, change.List);
   TCurrentListDlg dialog(Caption(QStringLiteral("Current List")), outcome.CountText, outcome.ListTitle, list.ToStringList(),
                          m_help, this);
-  if (dialog.exec() != QDialog::Accepted) return;
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  m_list->setFocus();
+  if (!accepted) return;
   const QStringList entries = dialog.Entries();
   if (entries != list.ToStringList()) {
     list.Clear();
