@@ -17,6 +17,7 @@
 #include "engine/search/sortgroup.h"
 #include "support/runfakes.h"
 #include "support/treerun.h"
+#include "ui/preview/filetypedlg.h"
 #include "ui/preview/listdlg.h"
 #include "ui/preview/previewdialogs.h"
 #include "uiapp.h"
@@ -244,6 +245,47 @@ TEST_F(ListDlgTest, RenamingOnBothSidesOnDiskAndTheRunGoesOnWithTheNewName) {
   EXPECT_EQ(Read(Src() + "/Data/renamed.txt"), "newer source");
   EXPECT_EQ(Read(Dest() + "/Data/renamed.txt"), "newer source");
   EXPECT_EQ(Read(Src() + "/Data/old.txt"), "newer dest");
+}
+
+// Answers the next modal dialog of type T below `owner` with `answer`, once it is up.
+template <typename T>
+void AnswerDialog(QWidget *owner, std::function<void(T *)> answer, int tries = 200) {
+  QTimer::singleShot(50, owner, [owner, answer, tries] {
+    auto *dialog = owner->findChild<T *>();
+    if (!dialog || !dialog->isVisible()) {
+      if (tries > 0) AnswerDialog<T>(owner, answer, tries - 1);
+      else ADD_FAILURE() << "the dialog did not come up";
+      return;
+    }
+    answer(dialog);
+  });
+}
+
+TEST_F(ListDlgTest, IdentifyFileTypeExcludesTheTypeAndSkipsItsPairs) {
+  cWindowRunUi ui;
+  ui.PressOk = false;
+  p.ExcludeFiles.Clear();
+  QStringList listed;
+  ui.Script = [&](TListDlg &dialog) {
+    ClickRow(dialog, PositionOfName(dialog, "old.txt"), 200);
+    AnswerDialog<TFileTypeDlg>(&dialog, [&dialog, &listed](TFileTypeDlg *type) {
+      EXPECT_TRUE(type->TypeLbl()->text().startsWith("The type of files with the extension \".txt\" is"));
+      // After "Yes, as type" the current list follows.
+      AnswerDialog<TCurrentListDlg>(&dialog, [&listed](TCurrentListDlg *list) {
+        listed = list->Entries();
+        list->accept();
+      });
+      for (QPushButton *button : type->findChildren<QPushButton *>())
+        if (button->text() == "Yes, as type") button->click();
+    });
+    QTest::keyClick(dialog.List(), Qt::Key_F9);
+    for (const char *name : {"new.txt", "old.txt", "lonely.txt"}) EXPECT_EQ(Category(dialog, name), kSkip) << name;
+    EXPECT_EQ(Category(dialog, "junk.tmp"), kDelete);
+  };
+  EXPECT_EQ(RunOnce(ui), kRunCanceled);
+  EXPECT_EQ(listed, QStringList{"*.txt"});
+  EXPECT_TRUE(p.ExcludeFiles.Contains(QStringLiteral("*.txt")));
+  EXPECT_TRUE(p.Modified);
 }
 
 TEST(PreviewDialogs, RenameCountsCurrentListAndComparedNames) {

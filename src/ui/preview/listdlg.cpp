@@ -27,6 +27,7 @@
 #include "engine/search/sortgroup.h"
 #include "log/errordescription.h"
 #include "settings/parameters.h"
+#include "ui/preview/filetypedlg.h"
 #include "ui/preview/hardcopydlg.h"
 #include "ui/preview/previewdialogs.h"
 #include "ui/preview/previewfiles.h"
@@ -283,6 +284,7 @@ void TListDlg::BuildShortcuts() {
       {QKeySequence(Qt::CTRL | Qt::Key_F6), [this] { RenameLike(false); }},
       {QKeySequence(Qt::Key_F8), [this] { CompareExternally(); }},
       {QKeySequence(Qt::SHIFT | Qt::Key_F8), [this] { CompareInternally(); }},
+      {QKeySequence(Qt::Key_F9), [this] { IdentifyFileType(); }},
       {QKeySequence(Qt::Key_F11), [this] { OpenFolders(eFolderScope::Folder, true); }},
       {QKeySequence(Qt::Key_F12), [this] { OpenFolders(eFolderScope::Folder, false); }},
       {QKeySequence(Qt::SHIFT | Qt::Key_F11), [this] { OpenFolders(eFolderScope::WithSubdirectories, true); }},
@@ -708,6 +710,44 @@ void TListDlg::ChangeSource(const cSourceChange &change) {
   }
 }
 
+void TListDlg::IdentifyFileType() {
+  if (!m_enables.IdentifyType) return;
+  const std::vector<int> pairs = m_model.PairsOf(SelectedRows(), m_model.SortMode() == kSortType);
+  QStringList seen;
+  int added = 0;
+  for (const int first : pairs) {
+    const cCandidate c = m_run.Candidates[std::size_t(first)];
+    const QString extension = c.Extension.toLower();
+    if (seen.contains(extension)) continue;
+    seen << extension;
+    TFileTypeDlg dialog(Caption(QStringLiteral("File Type")), c.Extension, LookUpFileType(c.fileName()),
+                        [this, c] {
+                          const ePreviewSide side = c.SrcInfo.exists() ? ePreviewSide::Source : ePreviewSide::Destination;
+                          std::uint32_t code = 0;
+                          const QString path = m_files->LocalFile(c, side, code);
+                          if (!path.isEmpty()) m_files->Open(path);
+                        },
+                        this);
+    dialog.exec();
+    if (dialog.Answer() == TFileTypeDlg::No) continue;
+    const int index = FindCandidate(m_run.Candidates, c.FolderIndex, c.fileName());
+    const cSourceChange change{true, eSourceList::ExcludeFiles, dialog.Answer() == TFileTypeDlg::YesAsType};
+    added += ApplySourceChange(m_model, change, {index}, [](const QString &, bool) { return eSourceAnswer::Yes; }).Changed;
+  }
+  m_list->setFocus();
+  AfterCategoriesChanged();
+  if (added == 0) return;
+  TMyTntStringList &list = SourceList(m_run.P, eSourceList::ExcludeFiles);
+  TCurrentListDlg dialog(Caption(QStringLiteral("Current List")),
+                         added == 1 ? QStringLiteral("1 file or file type added.") : QStringLiteral("%1 files or file types added.").arg(added),
+                         QStringLiteral("Current list of files to be excluded:"), list.ToStringList(), m_help, this);
+  if (dialog.exec() == QDialog::Accepted && dialog.Entries() != list.ToStringList()) {
+    list.Clear();
+    list.AddStrings(dialog.Entries());
+  }
+  m_list->setFocus();
+}
+
 void TListDlg::RereadFreeSpace() {
   m_model.RereadFreeSpace();
   UpdateTotals();
@@ -773,6 +813,7 @@ std::unique_ptr<QMenu> TListDlg::RowMenu() {
   compare->setEnabled(e.CompareExternally || e.CompareInternally);
   item(compare, QStringLiteral("Compare externally"), e.CompareExternally, [this] { CompareExternally(); });
   item(compare, QStringLiteral("Compare internally"), e.CompareInternally, [this] { CompareInternally(); });
+  item(menu.get(), QStringLiteral("Identify file type"), e.IdentifyType, [this] { IdentifyFileType(); });
   menu->addSeparator();
   item(menu.get(), QStringLiteral("Open folder"), e.Category, [this] { OpenFolders(eFolderScope::Folder, true); });
   item(menu.get(), QStringLiteral("Close folder"), e.Category, [this] { OpenFolders(eFolderScope::Folder, false); });

@@ -76,6 +76,7 @@ class TListDlg final : public QDialog {
   void OpenFolders(eFolderScope scope, bool open);
   void ChangeSource(const cSourceChange &change);
   void RereadFreeSpace();
+  void IdentifyFileType();
 
  protected:
   void keyPressEvent(QKeyEvent *event) override;
