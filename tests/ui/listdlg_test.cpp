@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QDir>
 #include <QTimer>
 
 #include "engine/preview/previewtexts.h"
@@ -286,6 +287,27 @@ TEST_F(ListDlgTest, IdentifyFileTypeExcludesTheTypeAndSkipsItsPairs) {
   EXPECT_EQ(listed, QStringList{"*.txt"});
   EXPECT_TRUE(p.ExcludeFiles.Contains(QStringLiteral("*.txt")));
   EXPECT_TRUE(p.Modified);
+}
+
+TEST_F(ListDlgTest, ShortcutsLinkTheFilesWithoutACommandLine) {
+  cWindowRunUi ui;
+  ui.PressOk = false;
+  const QString desktop = dir.file(QStringLiteral("Desktop"));
+  ui.Script = [&](TListDlg &dialog) {
+    ClickRow(dialog, PositionOfName(dialog, "lonely.txt"), 200);
+    dialog.CreateShortcuts(true, true, desktop);
+  };
+  EXPECT_EQ(RunOnce(ui), kRunCanceled);
+  // Only the source file exists: one shortcut, named after its directory and name.
+  const QStringList made = QDir(desktop).entryList(QDir::Files);
+  QString expected = Src() + QStringLiteral("/Data/Sub/");
+  expected.replace(u'/', u'_');
+  expected += QStringLiteral("lonely.txt.desktop");
+  ASSERT_EQ(made, QStringList{expected});
+  const QString entry = QString::fromUtf8(Read(desktop + u'/' + expected));
+  EXPECT_TRUE(entry.contains("Type=Link\n")) << entry.toStdString();
+  EXPECT_TRUE(entry.contains("URL=file://" + Src() + "/Data/Sub/lonely.txt")) << entry.toStdString();
+  EXPECT_FALSE(entry.contains("Exec=")) << entry.toStdString();
 }
 
 TEST(PreviewDialogs, RenameCountsCurrentListAndComparedNames) {

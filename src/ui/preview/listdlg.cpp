@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -31,6 +32,7 @@
 #include "ui/preview/hardcopydlg.h"
 #include "ui/preview/previewdialogs.h"
 #include "ui/preview/previewfiles.h"
+#include "ui/preview/previewshortcuts.h"
 #include "ui/run/copywnd.h"
 
 namespace pelmar {
@@ -282,6 +284,9 @@ void TListDlg::BuildShortcuts() {
       {QKeySequence(Qt::Key_F6), [this] { RenameBoth(); }},
       {QKeySequence(Qt::SHIFT | Qt::Key_F6), [this] { RenameLike(true); }},
       {QKeySequence(Qt::CTRL | Qt::Key_F6), [this] { RenameLike(false); }},
+      {QKeySequence(Qt::Key_F7), [this] { CreateShortcuts(true, true); }},
+      {QKeySequence(Qt::SHIFT | Qt::Key_F7), [this] { CreateShortcuts(true, false); }},
+      {QKeySequence(Qt::CTRL | Qt::Key_F7), [this] { CreateShortcuts(false, true); }},
       {QKeySequence(Qt::Key_F8), [this] { CompareExternally(); }},
       {QKeySequence(Qt::SHIFT | Qt::Key_F8), [this] { CompareInternally(); }},
       {QKeySequence(Qt::Key_F9), [this] { IdentifyFileType(); }},
@@ -748,6 +753,37 @@ void TListDlg::IdentifyFileType() {
   m_list->setFocus();
 }
 
+void TListDlg::CreateShortcuts(bool source, bool destination, const QString &desktop) {
+  if (!m_enables.Shortcuts) return;
+  const QString folder = desktop.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) : desktop;
+  // Archives and servers have no file to link to on the destination side.
+  const bool destinationFiles = m_files->PlainSide(ePreviewSide::Destination) || m_run.P.DestType == kDestDirectory;
+  const cParameters &p = m_run.P;
+  for (const std::int32_t row : SelectedRows()) {
+    QString failure;
+    if (IsFolderRow(row)) {
+      if (m_model.SortMode() != kSortPath) continue;
+      const cFolder &g = m_run.Groups[std::size_t(GroupOfFolderRow(row))];
+      if (g.FirstIndex > g.LastIndex) continue;
+      const cCandidate &c = m_run.Candidates[std::size_t(g.FirstIndex)];
+      const QString dir = SideDirectoryPath(m_run, c, ePreviewSide::Source);
+      failure = WriteShortcut(folder, ShortcutFileName(dir, {}), dir, dir);
+    } else {
+      const cCandidate &c = m_run.Candidates[std::size_t(row)];
+      if (source && c.SrcInfo.exists())
+        failure = WriteShortcut(folder, ShortcutFileName(SideDirectoryPath(m_run, c, ePreviewSide::Source), c.fileName()),
+                                c.fileName(), SidePath(m_run, c, ePreviewSide::Source));
+      if (failure.isEmpty() && destination && destinationFiles && c.DestInfo.exists() && p.DestType == kDestDirectory)
+        failure = WriteShortcut(folder, ShortcutFileName(SideDirectoryPath(m_run, c, ePreviewSide::Destination), c.fileName()),
+                                c.fileName(), SidePath(m_run, c, ePreviewSide::Destination));
+    }
+    if (!failure.isEmpty()) {
+      Ask(QStringLiteral("Cannot execute %1\r\r  %2:\r\r%3").arg(QStringLiteral("the shortcut"), folder, failure), kBtnOk, kAnswerOk);
+      return;
+    }
+  }
+}
+
 void TListDlg::RereadFreeSpace() {
   m_model.RereadFreeSpace();
   UpdateTotals();
@@ -809,6 +845,11 @@ std::unique_ptr<QMenu> TListDlg::RowMenu() {
   item(rename, QStringLiteral("Rename source and destination"), e.RenameBoth, [this] { RenameBoth(); });
   item(rename, QStringLiteral("Rename source like destination"), e.RenameSourceLikeDestination, [this] { RenameLike(true); });
   item(rename, QStringLiteral("Rename destination like source"), e.RenameDestinationLikeSource, [this] { RenameLike(false); });
+  QMenu *shortcuts = menu->addMenu(QStringLiteral("Create shortcuts on the Desktop"));
+  shortcuts->setEnabled(e.Shortcuts);
+  item(shortcuts, QStringLiteral("Source and destination"), e.Shortcuts, [this] { CreateShortcuts(true, true); });
+  item(shortcuts, QStringLiteral("Source only"), e.Shortcuts, [this] { CreateShortcuts(true, false); });
+  item(shortcuts, QStringLiteral("Destination only"), e.Shortcuts, [this] { CreateShortcuts(false, true); });
   QMenu *compare = menu->addMenu(QStringLiteral("Compare"));
   compare->setEnabled(e.CompareExternally || e.CompareInternally);
   item(compare, QStringLiteral("Compare externally"), e.CompareExternally, [this] { CompareExternally(); });

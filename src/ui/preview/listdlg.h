@@ -77,6 +77,8 @@ class TListDlg final : public QDialog {
   void ChangeSource(const cSourceChange &change);
   void RereadFreeSpace();
   void IdentifyFileType();
+  // Shortcuts on the desktop (`desktop`: the folder; empty: the user's desktop folder).
+  void CreateShortcuts(bool source, bool destination, const QString &desktop = {});
 
  protected:
   void keyPressEvent(QKeyEvent *event) override;
