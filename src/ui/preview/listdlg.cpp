@@ -39,6 +39,8 @@ namespace pelmar {
 namespace {
 
 constexpr std::uint16_t kCategories[4] = {kForward, kSkip, kDelete, kBackward};
+// The answer of a message dialog's All button.
+constexpr int kAnswerAllButton = 8;
 
 int CategoryIndex(std::uint16_t category) {
   for (int i = 0; i < 4; ++i)
@@ -695,10 +697,11 @@ void TListDlg::ChangeSource(const cSourceChange &change) {
   const bool folderAsFirst = directories ? m_model.SortMode() == kSortPath : m_model.SortMode() == kSortType;
   const std::vector<int> pairs = m_model.PairsOf(SelectedRows(), folderAsFirst);
   const cSourceChangeOutcome outcome = ApplySourceChange(m_model, change, pairs, [this](const QString &question, bool several) {
-    const int answer = Ask(question, kBtnYes | kBtnNo | (several ? kBtnAll : 0), kAnswerYes);
+    const unsigned buttons = kBtnYes | kBtnNo | (several ? unsigned(kBtnAll) : 0u);
+    const int answer = Ask(question, buttons, kAnswerYes);
     if (answer == kAnswerYes) return eSourceAnswer::Yes;
-    // The All button answers with its own value; anything else is No.
-    return answer == kAnswerNo || answer == kAnswerCancel || answer == kAnswerNone ? eSourceAnswer::No : eSourceAnswer::All;
+    // The message dialog answers 8 for its All button; anything else is No.
+    return answer == kAnswerAllButton ? eSourceAnswer::All : eSourceAnswer::No;
   });
   AfterCategoriesChanged();
   TMyTntStringList &list = SourceList(m_run.P, change.List);
