@@ -2,6 +2,7 @@
 
 #include "console/editcommands.h"
 #include "console/optionscommand.h"
+#include "console/previewcommand.h"
 #include "console/showcommand.h"
 #include "console/runcommand.h"
 #include "console/schedulecommand.h"
@@ -30,8 +31,19 @@ void PrintUsage(QTextStream &out) {
          "       pelmar6-cli set FILE NAME=VALUE ...\n"
          "       pelmar6-cli add|remove FILE LIST ENTRY\n"
          "       pelmar6-cli run FILE [/sync|/backup|/restore] [--yes]\n"
+         "       pelmar6-cli preview FILE [/sync|/backup|/restore] [--yes] [--json]\n"
          "       pelmar6-cli options [--reveal | NAME=VALUE ...]\n"
-         "       pelmar6-cli schedule install|remove|list FILE\n";
+         "       pelmar6-cli schedule install|remove|list FILE\n"
+         "\n"
+         "preview runs the profile up to its preview and prints every planned action without\n"
+         "changing anything; --json prints one object of this shape (version 1):\n"
+         "  {\"version\": 1, \"profile\": PATH,\n"
+         "   \"source\"/\"destination\": {\"drive\", \"freeSpace\", \"spaceLeft\", \"spaceText\"},\n"
+         "   \"counts\": {\"forward\", \"skip\", \"delete\", \"backward\"},\n"
+         "   \"bytesToProcess\": N, \"transferText\": TEXT,\n"
+         "   \"actions\": [{\"category\", \"copyContent\", \"marks\": [...],\n"
+         "                \"source\"/\"destination\": {\"path\", \"exists\", \"size\", \"modified\"}}]}\n"
+         "  (docs/preview-json.md describes every field)\n";
 }
 
 }  // namespace
@@ -61,6 +73,7 @@ int RunCli(const QStringList &arguments) {
   if (command == QLatin1String("add")) return ListCommand(true, rest, out, err);
   if (command == QLatin1String("remove")) return ListCommand(false, rest, out, err);
   if (command == QLatin1String("schedule")) return ScheduleCommand(rest, out, err);
+  if (command == QLatin1String("preview")) return PreviewCommand(rest, out, err);
   if (command == QLatin1String("run")) {
     cLogindSession session;
     return RunCommand(rest, err, session);

@@ -131,7 +131,7 @@ void cConsoleRunUi::TimedError(const cTimedErrorRequest &request) {
   Line(request.failure);
 }
 
-int cConsoleRunUi::ShowPreview(cRun &) { return kAnswerOk; }
+int cConsoleRunUi::ShowPreview(cRun &run) { return OnPreview ? OnPreview(run) : kAnswerOk; }
 
 int cConsoleRunUi::ShowConflictList(eConflictList, cRun &) { return kAnswerOk; }
 

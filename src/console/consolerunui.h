@@ -40,7 +40,10 @@ class cConsoleRunUi final : public cRunUi {
   static constexpr int kMostRepeats = 3;
   int RepeatPauseMs = 2000;
   void TimedError(const cTimedErrorRequest &request) override;
+  // Answers OK, as a run without a person goes on, unless OnPreview is set (the console's
+  // preview command prints the planned actions there and answers Cancel).
   int ShowPreview(cRun &run) override;
+  std::function<int(cRun &)> OnPreview;
   int ShowConflictList(eConflictList list, cRun &run) override;
   int ShowInterruption(const cInterruptionRequest &request) override;
   bool AskKey(const QString &mnemonic, QString &key, cKeyTestFile *testFile) override;

@@ -19,6 +19,7 @@
 #include "platform/manualshell.h"
 #include "settings/messagetext.h"
 #include "settings/parameters.h"
+#include "ui/preview/showpreview.h"
 #include "ui/run/copywnd.h"
 #include "ui/run/keydlg.h"
 #include "ui/run/messagedlg.h"
@@ -87,7 +88,11 @@ void cGuiRunUi::TimedError(const cTimedErrorRequest &request) {
   dialog.exec();
 }
 
-int cGuiRunUi::ShowPreview(cRun &) { return kAnswerOk; }
+int cGuiRunUi::ShowPreview(cRun &run) {
+  // Mute mode shows no window: the run goes on with the list as the comparison made it.
+  if (Mute) return kAnswerOk;
+  return ShowPreviewWindow(run, m_window, [this](const QString &keyword) { ShowManual(keyword); });
+}
 
 int cGuiRunUi::ShowConflictList(eConflictList, cRun &) { return kAnswerOk; }
 

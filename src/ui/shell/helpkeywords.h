@@ -17,7 +17,8 @@ inline QStringList WindowHelpKeywords() {
           QStringLiteral("Sorting"), QStringLiteral("Problems"), QStringLiteral("Automation"),
           QStringLiteral("Logins"), QStringLiteral("BeforeAfter"), QStringLiteral("Misc"), QStringLiteral("DirOptions"),
           QStringLiteral("ZipOptions1"), QStringLiteral("Preview"), QStringLiteral("Log"),
-          QStringLiteral("ProgramOptions"), QStringLiteral("BatchOptions"), QStringLiteral("BatchProfiles")};
+          QStringLiteral("ProgramOptions"), QStringLiteral("BatchOptions"), QStringLiteral("BatchProfiles"),
+          QStringLiteral("List"), QStringLiteral("Hardcopy")};
 }
 
 }  // namespace pelmar

@@ -1,0 +1,228 @@
+// pelmar6-cli preview: the dry run. Over a tree that gives every category, the preview's JSON
+// announces what the following run then does (read back from the run's log), and the preview
+// itself changes no file on either side.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include "settings/parameters.h"
+#include "settings/settingsfile.h"
+#include "support/runnableprofile.h"
+#include "support/tempdir.h"
+
+namespace pelmar {
+namespace {
+
+struct cCliOutcome {
+  int exitCode = -1;
+  QByteArray out;
+  QString err;
+};
+
+class CliPreviewTest : public ::testing::Test {
+ protected:
+  CliPreviewTest() {
+    for (const char *sub : {"home", "config", "tmp", "jobs"}) QDir().mkpath(dir.file(QString::fromLatin1(sub)));
+  }
+
+  cCliOutcome Cli(const QStringList &arguments) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), dir.file(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.file(QStringLiteral("config")));
+    env.insert(QStringLiteral("TMPDIR"), dir.file(QStringLiteral("tmp")));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(PELMAR_CLI_PATH), arguments);
+    cCliOutcome outcome;
+    if (!process.waitForFinished(120000)) {
+      process.kill();
+      process.waitForFinished();
+      ADD_FAILURE() << "pelmar6-cli did not end: " << arguments.join(u' ').toStdString();
+      return outcome;
+    }
+    outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    outcome.out = process.readAllStandardOutput();
+    outcome.err = QString::fromUtf8(process.readAllStandardError());
+    return outcome;
+  }
+
+  void WriteFileAt(const QString &relative, const QByteArray &content, int ageDays) {
+    const QString path = dir.file(relative);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+    file.flush();
+    const QDateTime when = QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC).addDays(-ageDays);
+    ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+  }
+
+  // Every file below src and dest with its size, stamp and content digest.
+  QMap<QString, QString> Trees() {
+    QMap<QString, QString> state;
+    for (const char *side : {"src", "dest"}) {
+      QDirIterator it(dir.file(QString::fromLatin1(side)), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                      QDirIterator::Subdirectories);
+      while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        QFile file(path);
+        QByteArray digest;
+        if (info.isFile() && file.open(QIODevice::ReadOnly))
+          digest = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex();
+        state.insert(path, QString::number(info.size()) + u' ' +
+                               QString::number(info.lastModified().toMSecsSinceEpoch()) + u' ' + QString::fromLatin1(digest));
+      }
+    }
+    return state;
+  }
+
+  QString WriteSyncProfile() {
+    cParameters p;
+    p.SetProfileDefaults();
+    p.AddDefaultCompareMask();
+    test::MakeRunnableProfile(p, dir.path());
+    p.TouchSrc = true;
+    p.TouchDest = true;
+    p.DeleteFiles.Add(QStringLiteral("*.tmp"));
+    p.ShowPreview = true;
+    p.ShowSummary = 2;
+    p.Event1Sound = p.Event2Sound = false;
+    p.LogParameters.Abridge = 1000;
+    p.LogParameters.Append = true;
+    const QString path = dir.file(QStringLiteral("jobs/sync.pel"));
+    EXPECT_TRUE(WriteFile(p, path, nullptr));
+    return path;
+  }
+
+  QStringList LogLines() {
+    QFile file(dir.file(QStringLiteral("run.log")));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll().mid(2);
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2)
+        .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  }
+
+  test::cTestDir dir;
+};
+
+// The log lines of one kind of entry that name `path` on their first line (the giving file of
+// a copy, the file of a deletion).
+int Mentions(const QStringList &log, const QString &label, const QString &path) {
+  int count = 0;
+  for (const QString &line : log)
+    if (line.contains(label) && line.contains(path + u' ')) ++count;
+  return count;
+}
+
+TEST_F(CliPreviewTest, ThePreviewAnnouncesWhatTheRunDoesAndChangesNothing) {
+  WriteFileAt("src/Data/newer.txt", "new source", 1);
+  WriteFileAt("dest/Data/newer.txt", "old source", 5);
+  WriteFileAt("src/Data/older.txt", "old destination", 5);
+  WriteFileAt("dest/Data/older.txt", "new destination", 1);
+  WriteFileAt("src/Data/junk.tmp", "junk", 3);
+  WriteFileAt("dest/Data/junk.tmp", "junk", 3);
+  WriteFileAt("src/Data/same.txt", "equal stamps", 4);  // a size difference: skipped by default
+  WriteFileAt("dest/Data/same.txt", "equal stamps, other size", 4);
+  WriteFileAt("src/Data/Sub/lonely.txt", "only here", 2);
+  WriteFileAt("dest/Data/Sub/orphan.txt", "only there", 2);
+  const QString profile = WriteSyncProfile();
+  const QMap<QString, QString> before = Trees();
+
+  const cCliOutcome preview = Cli({QStringLiteral("preview"), profile, QStringLiteral("--json")});
+  ASSERT_EQ(preview.exitCode, 0) << preview.err.toStdString();
+  EXPECT_EQ(Trees(), before) << "the preview changed a file";
+  EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("run.log")))) << "the preview wrote a log";
+
+  QJsonParseError error;
+  const QJsonObject json = QJsonDocument::fromJson(preview.out, &error).object();
+  ASSERT_EQ(error.error, QJsonParseError::NoError) << preview.out.toStdString();
+  EXPECT_EQ(json["version"].toInt(), 1);
+  EXPECT_EQ(json["profile"].toString(), profile);
+  const QJsonObject counts = json["counts"].toObject();
+  EXPECT_EQ(counts["forward"].toInt(), 2);
+  EXPECT_EQ(counts["backward"].toInt(), 2);
+  EXPECT_EQ(counts["delete"].toInt(), 1);
+  EXPECT_EQ(counts["skip"].toInt(), 1);
+  EXPECT_EQ(json["bytesToProcess"].toDouble(), double(QByteArray("new sourcenew destinationonly hereonly there").size()));
+  QMap<QString, QString> categories;
+  for (const QJsonValue &value : json["actions"].toArray()) {
+    const QJsonObject a = value.toObject();
+    const QJsonObject src = a["source"].toObject(), dest = a["destination"].toObject();
+    categories.insert(QFileInfo(src["path"].toString()).fileName(), a["category"].toString());
+    EXPECT_EQ(src["exists"].toBool(), QFile::exists(src["path"].toString())) << src["path"].toString().toStdString();
+    EXPECT_EQ(dest["exists"].toBool(), QFile::exists(dest["path"].toString())) << dest["path"].toString().toStdString();
+    if (src["exists"].toBool()) EXPECT_EQ(src["size"].toDouble(), double(QFileInfo(src["path"].toString()).size()));
+  }
+  QStringList seen;
+  for (auto it = categories.begin(); it != categories.end(); ++it) seen << it.key() + u'=' + it.value();
+  EXPECT_EQ(categories, (QMap<QString, QString>{{"newer.txt", "Forward"},
+                                                {"older.txt", "Backward"},
+                                                {"junk.tmp", "Delete"},
+                                                {"same.txt", "Skip"},
+                                                {"lonely.txt", "Forward"},
+                                                {"orphan.txt", "Backward"}}))
+      << seen.join(u' ').toStdString();
+
+  // The run that follows does what was announced, pair by pair.
+  const cCliOutcome run = Cli({QStringLiteral("run"), profile});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QStringList log = LogLines();
+  ASSERT_FALSE(log.isEmpty());
+  for (const QJsonValue &value : json["actions"].toArray()) {
+    const QJsonObject a = value.toObject();
+    const QString category = a["category"].toString();
+    const QJsonObject src = a["source"].toObject(), dest = a["destination"].toObject();
+    const QString srcPath = src["path"].toString(), destPath = dest["path"].toString();
+    const int forward = Mentions(log, QStringLiteral("File copied forward:"), srcPath);
+    const int backward = Mentions(log, QStringLiteral("File copied backward:"), destPath);
+    const int deletedSrc = Mentions(log, QStringLiteral("File deleted:"), srcPath);
+    const int deletedDest = Mentions(log, QStringLiteral("File deleted:"), destPath);
+    EXPECT_EQ(forward, category == "Forward" ? 1 : 0) << srcPath.toStdString();
+    EXPECT_EQ(backward, category == "Backward" ? 1 : 0) << destPath.toStdString();
+    EXPECT_EQ(deletedSrc + deletedDest, category == "Delete" ? 2 : 0) << srcPath.toStdString();
+    EXPECT_EQ(Mentions(log, QStringLiteral("File skipped:"), srcPath), category == "Skip" ? 1 : 0) << srcPath.toStdString();
+  }
+}
+
+TEST_F(CliPreviewTest, RefusedInputsExitThree) {
+  const QString profile = WriteSyncProfile();
+  cParameters zip;
+  zip.SetProfileDefaults();
+  test::MakeRunnableProfile(zip, dir.path());
+  zip.DestType = kDestZip;
+  const QString zipProfile = dir.file(QStringLiteral("jobs/zip.pel"));
+  ASSERT_TRUE(WriteFile(zip, zipProfile, nullptr));
+  const QStringList cases[] = {
+      {QStringLiteral("preview")},
+      {QStringLiteral("preview"), profile, QStringLiteral("--frobnicate")},
+      {QStringLiteral("preview"), dir.file(QStringLiteral("jobs/missing.pel"))},
+      {QStringLiteral("preview"), zipProfile},
+  };
+  for (const QStringList &arguments : cases) {
+    const cCliOutcome outcome = Cli(arguments);
+    EXPECT_EQ(outcome.exitCode, 3) << arguments.join(u' ').toStdString();
+    EXPECT_EQ(outcome.err.count(u'\n'), 1) << outcome.err.toStdString();
+  }
+  // Text for people: the counts line and one block per pair.
+  WriteFileAt("src/Data/a.txt", "a", 1);
+  const cCliOutcome text = Cli({QStringLiteral("preview"), profile});
+  ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+  const QString out = QString::fromUtf8(text.out);
+  EXPECT_TRUE(out.contains(QStringLiteral("Forward 1, Skip 0, Delete 0, Backward 0; 0.000 MB Transfer"))) << out.toStdString();
+  EXPECT_TRUE(out.contains(QStringLiteral("\nForward\n  ") + dir.file(QStringLiteral("src/Data/a.txt")) + QStringLiteral(" (1 bytes, ")))
+      << out.toStdString();
+}
+
+}  // namespace
+}  // namespace pelmar
