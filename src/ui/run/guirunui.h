@@ -33,6 +33,7 @@
 namespace pelmar {
 
 class TCopyWnd;
+class TFtpCommWnd;
 class TInfoWnd;
 class cManualShell;
 class cParameters;
@@ -90,6 +91,10 @@ class cGuiRunUi final : public cRunUi {
   // Disables `window` while the log is mailed or printed and gives it its former state back
   // afterwards; the information window (a child of it) stays enabled so its text reads normally.
   void LogDeliveryBusy(bool busy) override;
+  // The FTP communication window: made anew (the old one's placement stored) and shown unless
+  // Mute; it stays after the run until it is closed.
+  void FtpLogOpen(const QString &profileFileName) override;
+  void FtpLogLine(eCommLine kind, const QString &line) override;
   void PlaySound(const QString &file, bool wait) override;
   void Beep() override;
   void ProcessMessages() override;
@@ -105,6 +110,7 @@ class cGuiRunUi final : public cRunUi {
   // The run's windows while they exist (null otherwise).
   TCopyWnd *CopyWindow() const { return m_copyWnd.get(); }
   TInfoWnd *InfoWindow() const { return m_infoWnd.get(); }
+  TFtpCommWnd *FtpLogWindow() const { return m_ftpLogWnd.get(); }
 
  private:
   void SetStatus(const QString &text);
@@ -121,6 +127,7 @@ class cGuiRunUi final : public cRunUi {
   bool m_enabledBeforeDelivery = true;
   std::unique_ptr<TCopyWnd> m_copyWnd;
   std::unique_ptr<TInfoWnd> m_infoWnd;
+  std::unique_ptr<TFtpCommWnd> m_ftpLogWnd;
 };
 
 }  // namespace pelmar
