@@ -154,7 +154,9 @@ std::uint32_t cFtpDestination::Retrieve(const cRelPath &source, const QString &l
 }
 
 cResult<std::unique_ptr<cReadStream>> cFtpDestination::OpenForReading(const cRelPath &file) {
-  auto dir = std::make_unique<QTemporaryDir>();
+  auto dir = m_settings.TemporaryDirectory.isEmpty()
+                 ? std::make_unique<QTemporaryDir>()
+                 : std::make_unique<QTemporaryDir>(m_settings.TemporaryDirectory + QStringLiteral("/ftp-XXXXXX"));
   if (!dir->isValid()) return cError::failed(win::kCannotMake, dir->path(), dir->errorString());
   const QString local = dir->filePath(QStringLiteral("copy"));
   const std::uint32_t code = m_session->Retrieve(Remote(file), local);

@@ -42,6 +42,9 @@ struct cFtpDestinationSettings {
   // destination directory).
   cRelPath HiddenNamesDirectory;
   QStringList HiddenNames;
+  // Where the downloads read back by OpenForReading (verification) are kept while they are
+  // read: the instance's private temporary directory; empty: the system's.
+  QString TemporaryDirectory;
 };
 
 class cFtpDestination final : public cDestination {

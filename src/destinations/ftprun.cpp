@@ -157,6 +157,10 @@ std::unique_ptr<cFtpDestination> OpenFtpDestination(cRun &run) {
   settings.ListedStamps = {p.FtpFixFuture, p.FtpServerLocal};
   settings.TimeBase = p.UseUTC ? eTimeBase::Utc : eTimeBase::Local;
   settings.HiddenNamesDirectory = cRelPath::Directory(DestinationDirectory(run));
+  if (run.TempDirs) {
+    const cResult<QString> temp = run.TempDirs->GetInstanceTempDir(true);
+    if (temp) settings.TemporaryDirectory = *temp;
+  }
   if (!p.Untitled) {
     const QString list = ProfileName(run) + QStringLiteral(".ftp");
     settings.HiddenNames = {list, list + QStringLiteral(".lock")};

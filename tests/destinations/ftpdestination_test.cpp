@@ -215,6 +215,24 @@ TEST_P(FtpDestinationTest, InterruptedPutKeepsTheOldServerFile) {
   EXPECT_EQ(d->Stamps().Entries().size(), 0u);
 }
 
+// Downloads read back for a comparison live in the given private directory only while read.
+TEST_P(FtpDestinationTest, ReadBackCopiesStayInTheTemporaryDirectoryWhileRead) {
+  QTemporaryDir temp;
+  settings.TemporaryDirectory = temp.path();
+  auto d = Make();
+  WriteAll(serverRoot + QStringLiteral("/v.txt"), "verify me");
+  {
+    auto stream = d->OpenForReading(cRelPath::FromText(QStringLiteral("v.txt")));
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    char buffer[32] = {};
+    const cResult<std::int64_t> read = (*stream)->ReadFull(buffer, sizeof buffer);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(QByteArray(buffer, int(*read)), "verify me");
+  }
+  EXPECT_TRUE(QDir(temp.path()).isEmpty());
+}
+
 // A copy back from the server replaces the local file only after a complete download, and
 // with Recycle the replaced file goes to the trash first; when the trash refuses it, the
 // download is dropped and the local file stays as it was.
