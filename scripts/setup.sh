@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools
   libzip-dev libcurl4-openssl-dev libssl-dev zlib1g-dev libblkid-dev libacl1-dev
   libgtest-dev libgmock-dev
-  python3 python3-pyftpdlib python3-aiosmtpd vsftpd curl
+  python3 python3-pyftpdlib python3-openssl python3-aiosmtpd vsftpd curl
   zip unzip p7zip-full rsync xvfb time openssl poppler-utils
   clang libclang-rt-14-dev
   libxcb1-dev dbus systemd

@@ -167,6 +167,10 @@ void cConsoleRunUi::InfoClose() { EndBar(); }
 
 void cConsoleRunUi::Notice(const QString &text) { Line(text); }
 
+void cConsoleRunUi::FtpLogLine(eCommLine kind, const QString &line) {
+  Line((kind == eCommLine::Sent ? QStringLiteral("FTP> ") : QStringLiteral("FTP< ")) + line);
+}
+
 void cConsoleRunUi::ProgressOpen(eProgressMode mode) {
   m_lastQuestion.clear();
   Line(mode == eProgressMode::Copying ? QStringLiteral("Copying ...") : QStringLiteral("Comparing ..."));

@@ -62,6 +62,9 @@ class cConsoleRunUi final : public cRunUi {
   void EventMessage(eRunEvent event, const QString &file, bool centered) override;
   bool ShowSummary(const QStringList &rows, bool countAsSuccessOffered) override;
   void Notice(const QString &text) override;
+  // The FTP conversation as lines: "FTP> " before a command, "FTP< " before a reply.
+  void FtpLogOpen(const QString &) override {}
+  void FtpLogLine(eCommLine kind, const QString &line) override;
   void PlaySound(const QString &, bool) override {}
   void Beep() override {}
   void ProcessMessages() override {}

@@ -6,6 +6,7 @@
 
 #include "destinations/ftplisting.h"
 #include "platform/clock.h"
+#include "platform/directories.h"
 #include "platform/errorcodes.h"
 #include "platform/filestamps.h"
 #include "platform/filetime.h"
@@ -129,9 +130,17 @@ std::uint32_t cFtpDestination::Put(const QString &localSource, const cRelPath &t
 std::uint32_t cFtpDestination::Retrieve(const cRelPath &source, const QString &localTarget,
                                         const cTransferOptions &options, cTransferContext &context,
                                         cTransferResult &result) {
-  const std::uint32_t code = m_session->Retrieve(Remote(source), localTarget, [&](std::int64_t done) {
-    return !context.AfterBlock(done, options.ShowProgress);
-  });
+  // The file that the download replaces goes to the trash first (Recycle), as with a copy
+  // between directories; when that fails the download is dropped and the file stays.
+  const auto trashReplaced = [&]() -> std::uint32_t {
+    if (!context.Recycle() || !IsExistingFile(localTarget)) return 0;
+    cError reason;
+    const std::uint32_t trashed = context.MoveToTrash(localTarget, &reason);
+    return trashed == 0 ? 0 : (reason.code != 0 ? reason.code : trashed);
+  };
+  const std::uint32_t code = m_session->Retrieve(
+      Remote(source), localTarget, [&](std::int64_t done) { return !context.AfterBlock(done, options.ShowProgress); },
+      trashReplaced);
   if (code != 0) {
     std::int64_t size = 0;
     if (code == kFtpFailure && m_session->Size(Remote(source), size) == win::kFileNotFound) return win::kFileNotFound;
@@ -145,7 +154,9 @@ std::uint32_t cFtpDestination::Retrieve(const cRelPath &source, const QString &l
 }
 
 cResult<std::unique_ptr<cReadStream>> cFtpDestination::OpenForReading(const cRelPath &file) {
-  auto dir = std::make_unique<QTemporaryDir>();
+  auto dir = m_settings.TemporaryDirectory.isEmpty()
+                 ? std::make_unique<QTemporaryDir>()
+                 : std::make_unique<QTemporaryDir>(m_settings.TemporaryDirectory + QStringLiteral("/ftp-XXXXXX"));
   if (!dir->isValid()) return cError::failed(win::kCannotMake, dir->path(), dir->errorString());
   const QString local = dir->filePath(QStringLiteral("copy"));
   const std::uint32_t code = m_session->Retrieve(Remote(file), local);

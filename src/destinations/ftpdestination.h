@@ -42,6 +42,9 @@ struct cFtpDestinationSettings {
   // destination directory).
   cRelPath HiddenNamesDirectory;
   QStringList HiddenNames;
+  // Where the downloads read back by OpenForReading (verification) are kept while they are
+  // read: the instance's private temporary directory; empty: the system's.
+  QString TemporaryDirectory;
 };
 
 class cFtpDestination final : public cDestination {
@@ -50,9 +53,6 @@ class cFtpDestination final : public cDestination {
 
   cFtpSession &Session() { return *m_session; }
   cFtpStampsList &Stamps() { return m_stamps; }
-  // The lines of the conversation ("> " sent, "< " received, the password masked) while the
-  // profile asks for the communication log; null otherwise.
-  std::shared_ptr<QStringList> CommunicationLog;
   // The server lock of the stamps list; null when the run keeps no list on the server.
   std::unique_ptr<cFtpStampsLock> Lock;
   const cFtpDestinationSettings &Settings() const { return m_settings; }

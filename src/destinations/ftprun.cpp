@@ -45,6 +45,23 @@ void RemoveLocal(const QString &path) {
   QFile::remove(path);
 }
 
+// The download of a file for viewing: it lets window messages run, never stops on its own and
+// replaces nothing (the old copy is removed before).
+class cViewTransfer final : public cTransferContext {
+ public:
+  explicit cViewTransfer(cRun &run) : m_run(run) {}
+  bool AfterBlock(std::int64_t, bool) override {
+    m_run.Ui.ProcessMessages();
+    return false;
+  }
+  bool Recycle() const override { return false; }
+  std::uint32_t MoveToTrash(const QString &, cError *) override { return win::kNotSupported; }
+  cPendingFlush *DeferredFlush() override { return nullptr; }
+
+ private:
+  cRun &m_run;
+};
+
 // Fetching and reading the stamps list before the search.
 void FetchStampsList(cRun &run, cFtpDestination &d) {
   const cParameters &p = run.P;
@@ -93,23 +110,21 @@ QString LocalStampsListPath(const cRun &run) {
   return run.P.ProfileFileName + QStringLiteral(".ftp");
 }
 
-QString CommunicationLogPath(const cRun &run) {
-  if (run.P.Untitled) return {};
-  return run.P.ProfileFileName + QStringLiteral(".ftplog");
-}
-
 QString RemoteStampsListPath(const cRun &run) {
   return DestinationDirectory(run) + ProfileName(run) + QStringLiteral(".ftp");
 }
 
 std::unique_ptr<cFtpDestination> OpenFtpDestination(cRun &run) {
   cParameters &p = run.P;
+  if (p.FtpLogComm) run.Ui.FtpLogOpen(p.ProfileFileName);
   RunLog(run, u"FTPSERVER", p.RunDestServer);
   cFtpConnection c;
   c.Host = p.RunDestServer;
   c.Port = p.FtpPort;
   c.TimeOutSeconds = p.FtpTimeOut > 0 ? p.FtpTimeOut : 30;
   c.Passive = p.FtpPassive;
+  c.UseTls = p.FtpTls;
+  c.CaFile = p.FtpTls ? ExpandForRun(run, p.FtpCertificateFile) : QString();
   c.UserName = ExpandForRun(run, p.RunDestUserName);
   c.Password = ExpandForRun(run, p.RunDestPassword);
   if (c.UserName.isEmpty() || c.Password.isEmpty()) {
@@ -142,23 +157,24 @@ std::unique_ptr<cFtpDestination> OpenFtpDestination(cRun &run) {
   settings.ListedStamps = {p.FtpFixFuture, p.FtpServerLocal};
   settings.TimeBase = p.UseUTC ? eTimeBase::Utc : eTimeBase::Local;
   settings.HiddenNamesDirectory = cRelPath::Directory(DestinationDirectory(run));
+  if (run.TempDirs) {
+    const cResult<QString> temp = run.TempDirs->GetInstanceTempDir(true);
+    if (temp) settings.TemporaryDirectory = *temp;
+  }
   if (!p.Untitled) {
     const QString list = ProfileName(run) + QStringLiteral(".ftp");
     settings.HiddenNames = {list, list + QStringLiteral(".lock")};
   }
   auto session = std::make_unique<cFtpSession>(c);
-  std::shared_ptr<QStringList> communication;
   if (p.FtpLogComm) {
-    // The communication log: every line sent and received, the password masked; written beside
-    // the profile at the end of the run.
-    auto lines = std::make_shared<QStringList>();
-    session->SetLineSink([lines](eFtpLineKind kind, const QString &line) {
-      *lines << (kind == eFtpLineKind::Sent ? QStringLiteral("> ") : QStringLiteral("< ")) + line;
+    // Every line sent and received, the password masked by the session, to the communication
+    // window.
+    cRunUi &ui = run.Ui;
+    session->SetLineSink([&ui](eFtpLineKind kind, const QString &line) {
+      ui.FtpLogLine(kind == eFtpLineKind::Sent ? eCommLine::Sent : eCommLine::Reply, line);
     });
-    communication = lines;
   }
   auto destination = std::make_unique<cFtpDestination>(std::move(session), settings, run.Clock);
-  destination->CommunicationLog = communication;
   destination->SetRefusedNameHandler([&run](const cRelPath &directory, const QString &name) {
     RunLog(run, u"FTPNAMEREFUSED", directory.Text() + name);
     run.CountError();
@@ -208,42 +224,59 @@ void CloseFtpDestination(cRun &run, cFtpDestination &d, bool wentThrough) {
       RunLog(run, u"LOGOUTFAILED", QString(), kFtpFailure);
     }
   }
-  if (d.CommunicationLog) {
-    const QString path = CommunicationLogPath(run);
-    if (!path.isEmpty()) WriteTextFile(path, *d.CommunicationLog, eFileMode::Private);
-  }
 }
 
 QString RetrieveFtpFile(cRun &run, cFtpDestination &d, const QString &directory, const QString &separator,
                         const QString &name) {
   QString remote = directory + separator + name;
   remote.replace(u'\\', u'/');
+  if (!remote.startsWith(u'/')) remote.prepend(u'/');
   QString base;
   if (run.TempDirs) {
     const cResult<QString> dir = run.TempDirs->GetInstanceTempDir(true);
     if (dir) base = *dir;
   }
   // The path below the temporary directory is made of checked names only.
-  QStringList parts = (directory + separator).split(QRegularExpression(QStringLiteral("[/\\\\]")), Qt::SkipEmptyParts);
+  const QStringList parts =
+      (directory + separator).split(QRegularExpression(QStringLiteral("[/\\\\]")), Qt::SkipEmptyParts);
   bool usable = !base.isEmpty() && IsUsableRemoteName(name);
   for (const QString &part : parts) usable = usable && IsUsableRemoteName(part);
   std::uint32_t code = kFtpFailure;
   QString target;
   if (usable) {
+    if (!base.endsWith(u'/')) base.append(u'/');
     const QString targetDir = base + parts.join(u'/') + (parts.isEmpty() ? QString() : QStringLiteral("/"));
     QDir().mkpath(targetDir);
     target = targetDir + name;
     RemoveLocal(target);
-    code = d.Session().Retrieve(remote.startsWith(u'/') ? remote : QStringLiteral("/") + remote, target);
-    if (code != 0) NoteServerFailure(run, d.Session(), code);
+    // The server path below the destination's root ("/"): the same download as a backward copy.
+    cViewTransfer context(run);
+    cTransferOptions options;
+    options.ShowProgress = false;
+    cTransferResult result;
+    code = d.Retrieve(cRelPath::FromText(remote), target, options, context, result);
+    if (code == win::kFileNotFound || code == win::kPathNotFound) {
+      run.ErrorTexts.LastFailure = d.Session().LastFailure();
+      code = kFtpFailure;
+    } else if (code != 0) {
+      NoteServerFailure(run, d.Session(), code);
+    }
   } else {
     run.ErrorTexts.LastFailure = QStringLiteral("The name cannot be used as a local file name");
   }
   if (code != 0) {
-    RunReport(run, eReportKey::FTPNOTRETRIEVED, remote, {}, {}, kFtpFailure);
+    RunReport(run, eReportKey::FTPNOTRETRIEVED, remote, {}, {}, code);
     return {};
   }
   return target;
+}
+
+void RemoveRetrievedFtpCopy(cRun &run, const QString &path) {
+  if (path.isEmpty() || !run.TempDirs) return;
+  const cResult<QString> dir = run.TempDirs->GetInstanceTempDir(false);
+  // Only a copy inside the instance's temporary directory is ever removed.
+  if (!dir || !QDir::cleanPath(path).startsWith(QDir::cleanPath(*dir) + u'/')) return;
+  RemoveLocal(path);
 }
 
 }  // namespace pelmar

@@ -177,6 +177,7 @@ std::uint32_t cFtpSession::Perform(const QString &url, int mode, const QStringLi
   }
   if (m_connection.UseTls) {
     curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    curl_easy_setopt(c, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));  // AUTH TLS, not the old AUTH SSL
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
@@ -261,7 +262,9 @@ std::uint32_t cFtpSession::Perform(const QString &url, int mode, const QStringLi
                            rc == CURLE_REMOTE_FILE_NOT_FOUND || rc == CURLE_UPLOAD_FAILED ||
                            rc == CURLE_FTP_COULDNT_RETR_FILE || rc == CURLE_REMOTE_DISK_FULL ||
                            rc == CURLE_FTP_ACCEPT_FAILED || rc == CURLE_FTP_PORT_FAILED ||
-                           rc == CURLE_PARTIAL_FILE || rc == CURLE_FTP_WEIRD_PASV_REPLY);
+                           rc == CURLE_PARTIAL_FILE || rc == CURLE_FTP_WEIRD_PASV_REPLY ||
+                           // curl reports a 421 ("service not available") as a time-out
+                           (rc == CURLE_OPERATION_TIMEDOUT && m_lastReplyCode == 421));
   if (serverSaid) {
     m_lastFailure = lastReply;
   } else {
@@ -285,13 +288,23 @@ std::uint32_t cFtpSession::Login() {
   return 0;
 }
 
+bool cFtpSession::ConnectionOpen() const {
+  if (!m_impl->Curl) return false;
+  curl_socket_t socket = CURL_SOCKET_BAD;
+  if (curl_easy_getinfo(m_impl->Curl, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK) return false;
+  return socket != CURL_SOCKET_BAD;
+}
+
 std::uint32_t cFtpSession::Logout() {
-  if (!m_impl->Curl) return 0;
-  // Cleaning the handle up sends QUIT on the open connection.
-  curl_easy_cleanup(m_impl->Curl);
+  std::uint32_t code = 0;
+  // QUIT on the open control connection, so that its reply tells whether the server ended the
+  // session; a connection that is already closed (after an interrupted transfer) is not opened
+  // again only to be closed.
+  if (ConnectionOpen()) code = Command(QStringLiteral("QUIT"));
+  if (m_impl->Curl) curl_easy_cleanup(m_impl->Curl);
   m_impl->Curl = nullptr;
   m_loggedIn = false;
-  return 0;
+  return code;
 }
 
 std::uint32_t cFtpSession::Command(const QString &line, QString *reply, QStringList *allReplies) {
@@ -361,7 +374,8 @@ std::uint32_t cFtpSession::Size(const QString &path, std::int64_t &size) {
   return 0;
 }
 
-std::uint32_t cFtpSession::Retrieve(const QString &remote, const QString &localPath, const cProgress &progress) {
+std::uint32_t cFtpSession::Retrieve(const QString &remote, const QString &localPath, const cProgress &progress,
+                                    const std::function<std::uint32_t()> &beforeReplace) {
   QSaveFile file(localPath);
   if (!file.open(QIODevice::WriteOnly)) {
     m_lastFailure = file.errorString();
@@ -381,7 +395,10 @@ std::uint32_t cFtpSession::Retrieve(const QString &remote, const QString &localP
     m_lastFailure = file.errorString();
     code = win::kWriteFault;
   }
-  if (code == kFtpInterrupted) Command(QStringLiteral("ABOR"));
+  // An interrupted transfer needs no ABOR afterwards: curl ended it by closing the data
+  // connection and the control connection, which ends the transfer on the server too. An ABOR
+  // now would go on a new connection, where there is nothing to abort.
+  if (code == 0 && beforeReplace) code = beforeReplace();
   if (code != 0) {
     file.cancelWriting();
     return code;
@@ -401,8 +418,9 @@ std::uint32_t cFtpSession::StoreFrom(std::function<std::size_t(char *, std::size
   std::uint32_t code = Perform(UrlOf(temp), kUpload, {}, progress);
   m_impl->Read = {};
   if (code != 0) {
+    // No ABOR after an interruption (see Retrieve): the transfer ended with its connections,
+    // and the partial upload goes on the next connection.
     const QString failure = m_lastFailure;
-    if (code == kFtpInterrupted) Command(QStringLiteral("ABOR"));
     Command(QStringLiteral("DELE ") + temp);
     m_lastFailure = failure;
     return code;

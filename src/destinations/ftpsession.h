@@ -62,8 +62,14 @@ class cFtpSession {
 
   // Connects, logs in (USER, PASS) and reads the current directory (PWD).
   std::uint32_t Login();
-  // Ends the session (QUIT) and closes the connection; the next command logs in again.
+  // Ends the session: QUIT on the open control connection, whose reply decides the result (0, or
+  // kFtpFailure with LastFailure), then closes it; nothing is sent when no connection is open.
+  // The next command logs in again.
   std::uint32_t Logout();
+  // True while the control connection is open. An interrupted transfer closes it (the server
+  // ends the transfer when its connections close, as with ABOR); the next command opens a new
+  // one and logs in again.
+  bool ConnectionOpen() const;
   bool LoggedIn() const { return m_loggedIn; }
   // The directory PWD gave after the login ("" before).
   const QString &StartDirectory() const { return m_startDirectory; }
@@ -85,8 +91,11 @@ class cFtpSession {
 
   // Downloads `remote` to `localPath`. The data goes to a temporary file beside it, which
   // replaces `localPath` only when the transfer is complete; on failure or interruption the old
-  // local file stays as it was.
-  std::uint32_t Retrieve(const QString &remote, const QString &localPath, const cProgress &progress = {});
+  // local file stays as it was. `beforeReplace`, when given, runs after a complete transfer
+  // and before the replacement (moving the old file to the trash); a code other than 0 drops
+  // the download and is the result.
+  std::uint32_t Retrieve(const QString &remote, const QString &localPath, const cProgress &progress = {},
+                         const std::function<std::uint32_t()> &beforeReplace = {});
   // Uploads `localPath` to `remote` under a temporary name in the same server directory and
   // renames it over `remote` when complete (when the server refuses to rename over an existing
   // file, the old one is deleted first). On failure or interruption the temporary file is

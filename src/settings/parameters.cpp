@@ -102,6 +102,8 @@ void cParameters::SetProfileDefaults() {
   DiskEject = false;
   BeforeCommands.Clear();
   AfterCommands.Clear();
+  FtpTls = false;
+  FtpCertificateFile.clear();
   for (const cSettingInfo &info : SettingRegistry())
     if (info.Group == eSettingGroup::Preview || info.Group == eSettingGroup::Log)
       ApplySettingDefault(*this, info);

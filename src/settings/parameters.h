@@ -495,6 +495,12 @@ class cParameters {
   bool FtpPassive = false;
   bool FtpLogComm = false;
   std::int32_t OptionsPage = 0;
+  // Explicit TLS (AUTH TLS) on the control and data connections, the server's certificate and
+  // name checked; off: plain FTP, which sends the password in clear.
+  bool FtpTls = false;
+  // A file of certificates (PEM) that alone are trusted for the FTP server's certificate; empty:
+  // the system's certificate authorities. For private servers with their own certificate.
+  QString FtpCertificateFile;
 
   // ----- records of the profile and the batch file -----
   cPreviewParameters PreviewParameters;

@@ -220,6 +220,8 @@ QList<cSettingInfo> BuildRegistry() {
       PROFILE(Schedule),
       PROFILE(BeforeCommands),
       PROFILE(AfterCommands),
+      PROFILE(FtpTls),
+      PROFILE(FtpCertificateFile),
       // preview
       RECORD(PreviewParameters, cPreviewParameters, Preview, OpenFolders, 0),
       RECORD(PreviewParameters, cPreviewParameters, Preview, OneLine, 0),

@@ -381,6 +381,9 @@ void cTreeBuilder::DestinationFtpPage(int options) {
   AddIf(p.FtpFixFuture, stamps, QStringLiteral("Fix date from the future"));
   AddIf(p.FtpPassive, page, QStringLiteral("Passive mode"));
   AddIf(p.FtpLogComm, page, QStringLiteral("Log communications"));
+  AddIf(p.FtpTls, page, QStringLiteral("Explicit TLS (FTPS)"));
+  if (p.FtpTls && !p.FtpCertificateFile.isEmpty())
+    Add(page, QStringLiteral("Trusted certificate: ") + p.FtpCertificateFile);
 }
 
 }  // namespace pelmar

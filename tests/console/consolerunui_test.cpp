@@ -114,6 +114,17 @@ TEST(ConsoleRunUi, OtherDialogsGoOnWithoutAsking) {
   EXPECT_FALSE(text.contains(QLatin1String("row")));  // no summary
 }
 
+// The FTP communication log has no window here: its lines are printed, marked by direction.
+TEST(ConsoleRunUi, FtpConversationIsPrinted) {
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  cConsoleRunUi ui(out, false, false);
+  ui.FtpLogOpen(QStringLiteral("/home/anna/p.pel"));
+  ui.FtpLogLine(eCommLine::Sent, QStringLiteral("PASS *****"));
+  ui.FtpLogLine(eCommLine::Reply, QStringLiteral("230 Login successful."));
+  EXPECT_EQ(out.data(), "FTP> PASS *****\nFTP< 230 Login successful.\n");
+}
+
 TEST(ConsoleRunUi, ProgressIsOneLineOnATerminalAndNothingOtherwise) {
   const QLocale saved;
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

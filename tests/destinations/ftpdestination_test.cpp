@@ -12,6 +12,7 @@
 #include "ftpservers.h"
 #include "platform/clock.h"
 #include "platform/errorcodes.h"
+#include "platform/fileopcodes.h"
 #include "platform/filestamps.h"
 #include "platform/filetime.h"
 
@@ -27,11 +28,24 @@ class cTestTransfer final : public cTransferContext {
     LastBytes = bytes;
     return StopAfter >= 0 && bytes > StopAfter;
   }
-  bool Recycle() const override { return false; }
-  std::uint32_t MoveToTrash(const QString &, cError *) override { return win::kNotSupported; }
+  bool Recycle() const override { return RecycleOn; }
+  // The trash is the directory `TrashDir`: the file is moved there, or the move fails with
+  // `TrashFailure` (12101) and the file stays.
+  std::uint32_t MoveToTrash(const QString &path, cError *reason) override {
+    Trashed << path;
+    if (TrashFailure != 0) {
+      if (reason) *reason = cError::failed(0, path, QStringLiteral("the trash is full"));
+      return TrashFailure;
+    }
+    return QFile::rename(path, TrashDir + u'/' + QFileInfo(path).fileName()) ? 0 : fileop::kStillExistsAfterRecycle;
+  }
   cPendingFlush *DeferredFlush() override { return nullptr; }
   std::int64_t LastBytes = 0;
   std::int64_t StopAfter = -1;
+  bool RecycleOn = false;
+  QString TrashDir;
+  std::uint32_t TrashFailure = 0;
+  QStringList Trashed;
 };
 
 struct cListed {
@@ -199,6 +213,67 @@ TEST_P(FtpDestinationTest, InterruptedPutKeepsTheOldServerFile) {
   EXPECT_EQ(ReadAll(serverRoot + QStringLiteral("/big.bin")), "old");
   EXPECT_EQ(QDir(serverRoot).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("big.bin")});
   EXPECT_EQ(d->Stamps().Entries().size(), 0u);
+}
+
+// Downloads read back for a comparison live in the given private directory only while read.
+TEST_P(FtpDestinationTest, ReadBackCopiesStayInTheTemporaryDirectoryWhileRead) {
+  QTemporaryDir temp;
+  settings.TemporaryDirectory = temp.path();
+  auto d = Make();
+  WriteAll(serverRoot + QStringLiteral("/v.txt"), "verify me");
+  {
+    auto stream = d->OpenForReading(cRelPath::FromText(QStringLiteral("v.txt")));
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    char buffer[32] = {};
+    const cResult<std::int64_t> read = (*stream)->ReadFull(buffer, sizeof buffer);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(QByteArray(buffer, int(*read)), "verify me");
+  }
+  EXPECT_TRUE(QDir(temp.path()).isEmpty());
+}
+
+// A copy back from the server replaces the local file only after a complete download, and
+// with Recycle the replaced file goes to the trash first; when the trash refuses it, the
+// download is dropped and the local file stays as it was.
+TEST_P(FtpDestinationTest, RetrieveTrashesTheReplacedLocalFileWithRecycle) {
+  auto d = Make();
+  WriteAll(serverRoot + QStringLiteral("/r.txt"), "server copy");
+  const QString target = local.filePath(QStringLiteral("r.txt"));
+  QTemporaryDir trash;
+  transfer.TrashDir = trash.path();
+  const cRelPath remote = cRelPath::FromText(QStringLiteral("r.txt"));
+  struct cCase {
+    const char *what;
+    bool recycle;
+    bool localExists;
+    std::uint32_t trashFailure;
+    std::uint32_t expected;
+    QByteArray localAfter;
+    QByteArray trashAfter;
+  } cases[] = {
+      {"recycle replaces", true, true, 0, 0, "server copy", "old local"},
+      {"recycle, nothing to replace", true, false, 0, 0, "server copy", "<missing>"},
+      {"no recycle", false, true, 0, 0, "server copy", "<missing>"},
+      {"trash refuses", true, true, fileop::kStillExistsAfterRecycle, fileop::kStillExistsAfterRecycle, "old local",
+       "<missing>"},
+  };
+  for (const cCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(target);
+    QFile::remove(trash.filePath(QStringLiteral("r.txt")));
+    if (c.localExists) WriteAll(target, "old local");
+    transfer.RecycleOn = c.recycle;
+    transfer.TrashFailure = c.trashFailure;
+    transfer.Trashed.clear();
+    cTransferResult result;
+    EXPECT_EQ(d->Retrieve(remote, target, {}, transfer, result), c.expected);
+    EXPECT_EQ(ReadAll(target), c.localAfter);
+    EXPECT_EQ(ReadAll(trash.filePath(QStringLiteral("r.txt"))), c.trashAfter);
+    EXPECT_EQ(transfer.Trashed.size(), c.recycle && c.localExists ? 1 : 0);
+    // No temporary download is left beside the target.
+    EXPECT_EQ(QDir(local.path()).entryList(QDir::Files | QDir::Hidden).size(), QFileInfo::exists(target) ? 1 : 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, FtpDestinationTest, ::testing::Values("pyftpdlib", "vsftpd"));

@@ -96,17 +96,92 @@ TEST_F(FtpRunTest, MissingPasswordIsAskedForAndAnsweredLoginGoesOn) {
   EXPECT_FALSE(d->Session().LoggedIn());
 }
 
-TEST_F(FtpRunTest, CommunicationLogMasksThePassword) {
+// With FtpLogComm the conversation goes to the communication window, opened before the login,
+// the password masked; the logout is the last exchange. Without it nothing is shown.
+TEST_F(FtpRunTest, CommunicationLogGoesToTheWindowWithThePasswordMasked) {
   p.FtpLogComm = true;
   auto d = OpenFtpDestination(*run);
   ASSERT_NE(d, nullptr);
   CloseFtpDestination(*run, *d, true);
-  const QStringList lines = DecodeLines(ReadAll(CommunicationLogPath(*run)));
+  EXPECT_EQ(ui.Calls.filter(QStringLiteral("FtpLogOpen")), QStringList{QStringLiteral("FtpLogOpen ") + p.ProfileFileName});
+  const QStringList &lines = ui.FtpLog;
+  ASSERT_GE(lines.size(), 4);
+  EXPECT_EQ(lines.first(), QStringLiteral("< 220 test server ready"));
   EXPECT_TRUE(lines.contains(QStringLiteral("> USER anna")));
   EXPECT_TRUE(lines.contains(QStringLiteral("> PASS *********")));
   EXPECT_TRUE(lines.contains(QStringLiteral("< 230 Login successful.")));
+  EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{QStringLiteral("> QUIT"), QStringLiteral("< 221 Goodbye.")}));
   EXPECT_FALSE(lines.join(u'\n').contains(u"s3cret"));
-  EXPECT_EQ(QFileInfo(CommunicationLogPath(*run)).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+  EXPECT_TRUE(LogWith(QStringLiteral("logging out")).isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(p.ProfileFileName + QStringLiteral(".ftplog")));
+
+  NewRun();
+  p.FtpLogComm = false;
+  ui.FtpLog.clear();
+  d = OpenFtpDestination(*run);
+  ASSERT_NE(d, nullptr);
+  CloseFtpDestination(*run, *d, true);
+  EXPECT_FALSE(ui.Called(QStringLiteral("FtpLogOpen")));
+  EXPECT_TRUE(ui.FtpLog.isEmpty());
+}
+
+// A logout the server refuses is logged with the server's words and counts no error.
+TEST_F(FtpRunTest, RefusedLogoutIsLogged) {
+  test::cHostileFtpServer hostile;
+  if (!hostile.Start(QStringLiteral("badquit"))) GTEST_SKIP() << "python could not start";
+  p.FtpPort = std::uint16_t(hostile.Port());
+  p.FtpUseList = false;
+  auto d = OpenFtpDestination(*run);
+  ASSERT_NE(d, nullptr);
+  ASSERT_FALSE(run->CancelRun);
+  CloseFtpDestination(*run, *d, true);
+  EXPECT_EQ(LogWith(QStringLiteral("ERROR logging out: 421 cannot close the session")).size(), 1)
+      << LogWith(QStringLiteral("ERROR")).join(u'\n').toStdString();
+  EXPECT_FALSE(d->Session().LoggedIn());
+}
+
+// FTPS from the profile: FtpTls with the server's own certificate trusted through
+// FtpCertificateFile logs in over AUTH TLS; without that certificate the check fails before the
+// login, so the password is never sent; plain FTP is refused by a server that demands TLS.
+// (Only the control connection here: data connections over TLS are run against vsftpd in the
+// whole-run tests, as pyftpdlib resets curl's data-connection handshake.)
+TEST_F(FtpRunTest, TlsFromTheProfileChecksTheCertificate) {
+  test::cPyFtpServer tlsServer;
+  if (!tlsServer.Start(true)) GTEST_SKIP() << "pyftpdlib with TLS could not start: " << tlsServer.Error().toStdString();
+  QDir(tlsServer.Root()).mkpath(QStringLiteral("backup"));
+  WriteAll(tlsServer.Root() + QStringLiteral("/backup/over-tls.txt"), "secret content");
+  struct cCase {
+    const char *what;
+    bool tls;
+    bool trustTheCertificate;
+    bool loggedIn;
+  } cases[] = {
+      {"TLS, certificate trusted", true, true, true},
+      {"TLS, certificate unknown", true, false, false},
+      {"plain FTP", false, false, false},
+  };
+  for (const cCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    NewRun();
+    p.FtpPort = std::uint16_t(tlsServer.Port());
+    p.FtpLogComm = true;
+    p.FtpUseList = false;
+    p.FtpTls = c.tls;
+    p.FtpCertificateFile = c.trustTheCertificate ? tlsServer.CertificateFile() : QString();
+    auto d = OpenFtpDestination(*run);
+    EXPECT_EQ(!run->CancelRun, c.loggedIn);
+    if (c.loggedIn) {
+      ASSERT_NE(d, nullptr);
+      EXPECT_EQ(ui.FtpLog.mid(1, 2), (QStringList{QStringLiteral("> AUTH TLS"), QStringLiteral("< 234 AUTH TLS successful.")}));
+      std::int64_t size = 0;
+      EXPECT_EQ(d->Session().Size(QStringLiteral("/backup/over-tls.txt"), size), 0u);
+      EXPECT_EQ(size, 14);
+    } else {
+      EXPECT_EQ(ui.Dialogs.back().key, u"LOGINFAILED");
+      EXPECT_FALSE(ui.FtpLog.join(u'\n').contains(u"PASS")) << ui.FtpLog.join(u'\n').toStdString();
+    }
+    if (d) CloseFtpDestination(*run, *d, c.loggedIn);
+  }
 }
 
 TEST_F(FtpRunTest, NoLoginStopsTheRunBeforeAnythingIsSent) {
@@ -226,6 +301,9 @@ TEST_F(FtpRunTest, UnusableListedNamesAreLoggedAndLeftOut) {
   CloseFtpDestination(*run, *d, false);
 }
 
+// A server file for viewing: a plain copy below the instance's private temporary directory
+// (the same path as on the server), replaced by a fresh copy when asked again, and removed by
+// RemoveRetrievedFtpCopy, which touches nothing outside that directory.
 TEST_F(FtpRunTest, RetrieveFtpFileIntoTheTemporaryDirectory) {
   cTempDirs temp(dir.file(QStringLiteral("tmp")));
   ASSERT_FALSE(temp.Prepare());
@@ -234,13 +312,33 @@ TEST_F(FtpRunTest, RetrieveFtpFileIntoTheTemporaryDirectory) {
   WriteAll(server.Root() + QStringLiteral("/backup/docs/view.txt"), "look at me");
   auto d = OpenFtpDestination(*run);
   ASSERT_NE(d, nullptr);
-  const QString local = RetrieveFtpFile(*run, *d, QStringLiteral("/backup/docs"), QStringLiteral("/"), QStringLiteral("view.txt"));
+  const QString instance = *temp.GetInstanceTempDir(false);
+  const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                          QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+  EXPECT_EQ(QFileInfo(instance).permissions() & others, QFileDevice::Permissions());
+  QString local = RetrieveFtpFile(*run, *d, QStringLiteral("/backup/docs"), QStringLiteral("/"), QStringLiteral("view.txt"));
   ASSERT_FALSE(local.isEmpty());
   EXPECT_EQ(ReadAll(local), "look at me");
-  EXPECT_TRUE(local.startsWith(*temp.GetInstanceTempDir(false)));
+  EXPECT_EQ(QDir::cleanPath(local), QDir::cleanPath(instance + QStringLiteral("/backup/docs/view.txt")));
+  // Asked again after the server's file changed: the copy is the new content.
+  WriteAll(server.Root() + QStringLiteral("/backup/docs/view.txt"), "changed");
+  local = RetrieveFtpFile(*run, *d, QStringLiteral("\\backup\\docs"), QStringLiteral("\\"), QStringLiteral("view.txt"));
+  EXPECT_EQ(ReadAll(local), "changed");
+  RemoveRetrievedFtpCopy(*run, local);
+  EXPECT_FALSE(QFileInfo::exists(local));
+  const QString outside = dir.file(QStringLiteral("outside.txt"));
+  WriteAll(outside, "stays");
+  RemoveRetrievedFtpCopy(*run, outside);
+  RemoveRetrievedFtpCopy(*run, instance + QStringLiteral("/../outside.txt"));
+  EXPECT_EQ(ReadAll(outside), "stays");
+
+  // Failures are the FTPNOTRETRIEVED question with the server's words; nothing is left.
   EXPECT_TRUE(RetrieveFtpFile(*run, *d, QStringLiteral("/backup/docs"), QStringLiteral("/"), QStringLiteral("none.txt")).isEmpty());
   EXPECT_EQ(ui.Dialogs.back().key, u"FTPNOTRETRIEVED");
+  EXPECT_TRUE(ui.Dialogs.back().text.contains(u"550")) << ui.Dialogs.back().text.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(instance + QStringLiteral("/backup/docs/none.txt")));
   EXPECT_TRUE(RetrieveFtpFile(*run, *d, QStringLiteral("/backup/../.."), QStringLiteral("/"), QStringLiteral("x")).isEmpty());
+  EXPECT_EQ(ui.Dialogs.back().key, u"FTPNOTRETRIEVED");
   CloseFtpDestination(*run, *d, false);
 }
 

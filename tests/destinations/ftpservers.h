@@ -30,6 +30,18 @@ inline QByteArray ReadAll(const QString &path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+// A throwaway self-signed certificate with its key for 127.0.0.1 (name and address), made by
+// openssl into `path` (PEM, key and certificate in one file). False when openssl failed.
+inline bool MakeLocalCertificate(const QString &path) {
+  QProcess openssl;
+  openssl.start(QStringLiteral("openssl"),
+                {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                 QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
+                 QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                 QStringLiteral("-keyout"), path, QStringLiteral("-out"), path});
+  return openssl.waitForFinished(60000) && openssl.exitStatus() == QProcess::NormalExit && openssl.exitCode() == 0;
+}
+
 // A server process that prints "PORT <n>" on its first line when it listens.
 class cFtpServerProcess {
  public:
@@ -67,11 +79,20 @@ class cFtpServerProcess {
   QString m_error;
 };
 
-// pyftpdlib serving `Root()` to user "anna" with password "s3cret pw".
+// pyftpdlib serving `Root()` to user "anna" with password "s3cret pw". With `tls` it demands
+// explicit TLS (AUTH TLS) on the control and data connections before the login, with a
+// certificate for 127.0.0.1 made for it (CertificateFile(); needs python3-openssl). Its TLS
+// data connections do not work with libcurl 7.88 (it resets curl's handshake on the data
+// connection), so with `tls` only commands without data are usable.
 class cPyFtpServer : public cFtpServerProcess {
  public:
-  bool Start() {
-    if (!m_root.isValid()) return false;
+  bool Start(bool tls = false) {
+    if (!m_root.isValid() || !m_private.isValid()) return false;
+    if (tls && !MakeLocalCertificate(CertificateFile())) {
+      m_error = QStringLiteral("openssl could not make a certificate");
+      return false;
+    }
+    m_tls = tls;
     static const char *kScript = R"PY(
 import sys, logging
 from pyftpdlib.authorizers import DummyAuthorizer
@@ -80,17 +101,28 @@ from pyftpdlib.servers import FTPServer
 logging.basicConfig(level=logging.CRITICAL)
 authorizer = DummyAuthorizer()
 authorizer.add_user(sys.argv[2], sys.argv[3], sys.argv[1], perm="elradfmwMT")
-class Handler(FTPHandler):
+Base = FTPHandler
+if sys.argv[4]:
+    from pyftpdlib.handlers import TLS_FTPHandler
+    Base = TLS_FTPHandler
+class Handler(Base):
     pass
+if sys.argv[4]:
+    Handler.certfile = sys.argv[4]
+    Handler.tls_control_required = True
+    Handler.tls_data_required = True
 Handler.authorizer = authorizer
 Handler.banner = "test server ready"
 server = FTPServer(("127.0.0.1", 0), Handler)
 print("PORT", server.socket.getsockname()[1], flush=True)
 server.serve_forever()
 )PY";
-    return StartPython(QString::fromUtf8(kScript), {m_root.path(), User(), Password()});
+    return StartPython(QString::fromUtf8(kScript),
+                       {m_root.path(), User(), Password(), tls ? CertificateFile() : QString()});
   }
   QString Root() const { return m_root.path(); }
+  // Outside the served root, so the client never sees it in a listing.
+  QString CertificateFile() const { return m_private.filePath(QStringLiteral("server.pem")); }
   static QString User() { return QStringLiteral("anna"); }
   static QString Password() { return QStringLiteral("s3cret pw"); }
   cFtpConnection Connection(bool passive = true) const {
@@ -101,11 +133,15 @@ server.serve_forever()
     c.Passive = passive;
     c.UserName = User();
     c.Password = Password();
+    c.UseTls = m_tls;
+    c.CaFile = m_tls ? CertificateFile() : QString();
     return c;
   }
 
  private:
   QTemporaryDir m_root;
+  QTemporaryDir m_private;
+  bool m_tls = false;
 };
 
 // vsftpd serving `Root()` (a directory the anonymous user may write) to "anonymous", with
@@ -117,13 +153,7 @@ class cVsftpdServer : public cFtpServerProcess {
   bool Start(bool tls = false) {
     if (!m_dir.isValid()) return false;
     if (tls) {
-      QProcess openssl;
-      openssl.start(QStringLiteral("openssl"),
-                    {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                     QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
-                     QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
-                     QStringLiteral("-keyout"), CertificateFile(), QStringLiteral("-out"), CertificateFile()});
-      if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) {
+      if (!MakeLocalCertificate(CertificateFile())) {
         m_error = QStringLiteral("openssl could not make a certificate");
         return false;
       }
@@ -216,6 +246,7 @@ class cVsftpdServer : public cFtpServerProcess {
 //   "listerror" refuses LIST with 451
 //   "drop"      closes the data connection halfway through a RETR, then the control connection
 //   "silent"    accepts the connection and never says anything
+//   "badquit"   answers QUIT with 421
 class cHostileFtpServer : public cFtpServerProcess {
  public:
   bool Start(const QString &scenario) {
@@ -266,7 +297,7 @@ def serve(c):
             say("150 opening")
             d, _ = data.accept(); d.sendall(b"x" * 4096); d.close()
             c.close(); return
-        elif verb == "QUIT": say("221 bye"); return
+        elif verb == "QUIT": say("421 cannot close the session" if scenario == "badquit" else "221 bye"); return
         else: say("502 not here")
 while True:
     conn, _ = srv.accept()

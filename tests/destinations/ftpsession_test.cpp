@@ -95,8 +95,15 @@ TEST_P(FtpSessionTest, CommandsTransfersAndListingOnOneConnection) {
 
 INSTANTIATE_TEST_SUITE_P(PassiveAndActive, FtpSessionTest, ::testing::Bool());
 
+// An interruption ends the transfer by closing its connections (curl's way); no ABOR follows on
+// a new connection, where it would abort nothing. The partial upload is deleted on the next
+// connection, the old copies stay whole, and the session goes on.
 TEST_F(FtpSessionTest, InterruptedTransfersLeaveTheOldCopiesWhole) {
   cFtpSession session(server.Connection());
+  QStringList sent;
+  session.SetLineSink([&](eFtpLineKind kind, const QString &line) {
+    if (kind == eFtpLineKind::Sent) sent << line.section(u' ', 0, 0);
+  });
   ASSERT_EQ(session.Login(), 0u);
   WriteAll(server.Root() + QStringLiteral("/old.bin"), "old server copy");
   const QString source = local.filePath(u"big.bin"_qs);
@@ -111,11 +118,41 @@ TEST_F(FtpSessionTest, InterruptedTransfersLeaveTheOldCopiesWhole) {
   EXPECT_EQ(session.Retrieve(u"/big.bin"_qs, target, [](std::int64_t done) { return done < 100000; }), kFtpInterrupted);
   EXPECT_EQ(ReadAll(target), "old local copy");
   EXPECT_EQ(QDir(local.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+  EXPECT_FALSE(session.ConnectionOpen());
+  EXPECT_FALSE(sent.contains(u"ABOR"_qs)) << sent.join(u' ').toStdString();
+  // The login after the upload's interruption (for the DELE of its temporary file), none after
+  // the download's.
+  EXPECT_EQ(sent.count(u"USER"_qs), 2) << sent.join(u' ').toStdString();
 
   // The session goes on after the interruption.
   std::int64_t size = 0;
   EXPECT_EQ(session.Size(u"/big.bin"_qs, size), 0u);
   EXPECT_EQ(size, 4 * 1024 * 1024);
+  EXPECT_TRUE(session.ConnectionOpen());
+}
+
+// Logout sends QUIT on the open connection and reports the server's refusal; with no open
+// connection it sends nothing at all.
+TEST_F(FtpSessionTest, LogoutQuitsTheOpenConnectionOnly) {
+  cFtpSession session(server.Connection());
+  QStringList sent;
+  session.SetLineSink([&](eFtpLineKind kind, const QString &line) {
+    if (kind == eFtpLineKind::Sent) sent << line;
+  });
+  EXPECT_EQ(session.Logout(), 0u);
+  EXPECT_TRUE(sent.isEmpty());
+  ASSERT_EQ(session.Login(), 0u);
+  EXPECT_EQ(session.Logout(), 0u) << session.LastFailure().toStdString();
+  EXPECT_EQ(sent.last(), u"QUIT");
+  EXPECT_FALSE(session.LoggedIn());
+  EXPECT_FALSE(session.ConnectionOpen());
+
+  test::cHostileFtpServer refusing;
+  if (!refusing.Start(u"badquit"_qs)) GTEST_SKIP() << "python could not start";
+  cFtpSession other(refusing.Connection());
+  ASSERT_EQ(other.Login(), 0u);
+  EXPECT_EQ(other.Logout(), kFtpFailure);
+  EXPECT_TRUE(other.LastFailure().startsWith(u"421")) << other.LastFailure().toStdString();
 }
 
 TEST_F(FtpSessionTest, WrongPasswordFailsWithTheServersWords) {

@@ -1,5 +1,6 @@
-// Whole runs of a profile whose destination is an FTP server (pyftpdlib and vsftpd started by
-// the test): a first backup, an unchanged second run, a changed file, a restore and a
+// Whole runs of a profile whose destination is an FTP server (pyftpdlib, vsftpd, and vsftpd
+// demanding explicit TLS with the profile trusting its certificate, started by the test): a
+// first backup, an unchanged second run, a changed file, a restore and a
 // synchronisation over several runs, with contents and stamps compared on both sides; and a
 // server whose LIST fails, which stops the run instead of looking like an empty directory.
 #include <gtest/gtest.h>
@@ -31,7 +32,9 @@ class FtpWholeRunTest : public test::cTreeRunTest, public ::testing::WithParamIn
       c = py.Connection();
       p.DestDirectory = QStringLiteral("/backup/");
     } else {
-      if (!vs.Start()) GTEST_SKIP() << "vsftpd could not start: " << vs.Error().toStdString();
+      // "vsftpd-tls": explicit TLS, demanded by the server, chosen and trusted by the profile.
+      if (!vs.Start(QString::fromLatin1(GetParam()) == u"vsftpd-tls"))
+        GTEST_SKIP() << "vsftpd could not start: " << vs.Error().toStdString();
       serverRoot = vs.Root().chopped(4);  // the directory above "pub"
       c = vs.Connection();
       p.DestDirectory = QStringLiteral("/pub/backup/");
@@ -44,6 +47,8 @@ class FtpWholeRunTest : public test::cTreeRunTest, public ::testing::WithParamIn
     p.FtpPassive = true;
     p.DestUserName = c.UserName;
     p.DestPassword = c.Password;
+    p.FtpTls = c.UseTls;
+    p.FtpCertificateFile = c.CaFile;
     profile = dir.file(QStringLiteral("server.pel"));
     ASSERT_TRUE(WriteFile(p, profile, nullptr));
   }
@@ -122,17 +127,21 @@ TEST_P(FtpWholeRunTest, SynchronisationOverSeveralRuns) {
     ASSERT_TRUE(touch.open(QIODevice::ReadWrite));
     ASSERT_TRUE(touch.setFileTime(kNow.addSecs(-10), QFileDevice::FileModificationTime));
   }
-  // The stamps list would still say "v1": with the list switched off, MDTM decides.
+  // The stamps list would still say "v1": with the list switched off, MDTM decides. With
+  // Recycle the local "v1" that the copy back replaces goes to the trash.
+  env.Set(QStringLiteral("XDG_DATA_HOME"), dir.file(QStringLiteral("xdg")));
+  p.Recycle = true;
   p.FtpUseList = false;
   ASSERT_TRUE(WriteFile(p, profile, nullptr));
   ASSERT_EQ(RunOnce(), kRunSuccess) << Log().toStdString();
   EXPECT_EQ(Read(Src() + "/both.txt"), "v2") << Log().toStdString();
+  EXPECT_EQ(Read(dir.file(QStringLiteral("xdg/Trash/files/both.txt"))), "v1");
   EXPECT_EQ(ReadWriteTime(Src() + "/both.txt"), StampOf(kNow.addSecs(-10)));
   // The stamps list and its lock never came into the source.
   EXPECT_EQ(Names(Src()), QStringList({"/both.txt", "/only-src.txt"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, FtpWholeRunTest, ::testing::Values("pyftpdlib", "vsftpd"));
+INSTANTIATE_TEST_SUITE_P(Servers, FtpWholeRunTest, ::testing::Values("pyftpdlib", "vsftpd", "vsftpd-tls"));
 
 class FtpHostileRunTest : public test::cTreeRunTest {};
 

@@ -147,6 +147,8 @@ const std::vector<cDefaultRow> &DefaultTable() {
       {eSettingGroup::Profile, "DestPassword", QVariant(QStringLiteral("pelso"))},
       {eSettingGroup::Profile, "BeforeCommands", QVariant(QStringList())},
       {eSettingGroup::Profile, "AfterCommands", QVariant(QStringList())},
+      {eSettingGroup::Profile, "FtpTls", QVariant(false)},
+      {eSettingGroup::Profile, "FtpCertificateFile", QVariant(QString())},
       {eSettingGroup::Profile, "BrowseNetwork", QVariant(false)},
       {eSettingGroup::Profile, "DiskInfo", QVariant(false)},
       {eSettingGroup::Profile, "TimeDifference", QVariant(int(2))},

@@ -122,6 +122,16 @@ TEST_F(SettingsTreeTest, PasswordsNeverAppearAndTheirLengthIsHidden) {
   Fill();
   EXPECT_EQ(Children("SMTP").last(), "Trusted certificate: /etc/pelmar/mail.pem");
   p.LogParameters.SmtpCertificateFile.clear();
+  // The FTP page names TLS and its trusted certificate only when TLS is on.
+  const int ftpPage = tree.Section(eTreeSection::DestFtp);
+  const qsizetype plainLines = tree.ChildTexts(ftpPage).size();
+  p.FtpCertificateFile = "/etc/pelmar/ftp.pem";
+  Fill();
+  EXPECT_EQ(tree.ChildTexts(tree.Section(eTreeSection::DestFtp)).size(), plainLines);
+  p.FtpTls = true;
+  Fill();
+  EXPECT_EQ(tree.ChildTexts(tree.Section(eTreeSection::DestFtp)).mid(plainLines),
+            QStringList({"Explicit TLS (FTPS)", "Trusted certificate: /etc/pelmar/ftp.pem"}));
   p.SrcPassword.clear();
   Fill();
   EXPECT_EQ(tree.ChildTexts(tree.Node(tree.Section(eTreeSection::Logins)).children[0])[1], "Password: ");

@@ -31,6 +31,15 @@ void cScriptedRunUi::TimedError(const cTimedErrorRequest &request) {
 
 void cScriptedRunUi::Notice(const QString &text) { Calls << QStringLiteral("Notice ") + text; }
 
+void cScriptedRunUi::FtpLogOpen(const QString &profileFileName) {
+  Calls << QStringLiteral("FtpLogOpen ") + profileFileName;
+  FtpLog.clear();
+}
+
+void cScriptedRunUi::FtpLogLine(eCommLine kind, const QString &line) {
+  FtpLog << (kind == eCommLine::Sent ? QStringLiteral("> ") : QStringLiteral("< ")) + line;
+}
+
 int cScriptedRunUi::ShowPreview(cRun &) {
   Calls << QStringLiteral("ShowPreview");
   return PreviewAnswer;

@@ -71,6 +71,10 @@ class cScriptedRunUi : public cRunUi {
   void Sleep(int) override {}
   cLogPresenter *LogPresenter() override { return Presenter; }
   void Notice(const QString &text) override;
+  // "FtpLogOpen <file name>" goes to Calls; the lines to FtpLog, "> " sent and "< " received.
+  QStringList FtpLog;
+  void FtpLogOpen(const QString &profileFileName) override;
+  void FtpLogLine(eCommLine kind, const QString &line) override;
 };
 
 }  // namespace pelmar::test

@@ -102,6 +102,8 @@ class cKeyTestFile {
 
 // The two run events that can show a message window.
 enum class eRunEvent { Started, Finished };
+// A line of an FTP server conversation: a command sent or a reply received.
+enum class eCommLine { Sent, Reply };
 
 // The three conflict lists shown before the preview.
 enum class eConflictList { PathTooLong, DoubleModifications, SizeDifferences, UnstorableNames };
@@ -171,6 +173,12 @@ class cRunUi {
   virtual void LogDeliveryBusy(bool) {}
   // One line for whoever follows the run without a window (the console prints it).
   virtual void Notice(const QString &) {}
+
+  // The communication log of an FTP destination (FtpLogComm). Opened, empty, before the login
+  // with the profile's file name for the caption (a window front end creates its window anew);
+  // then every line sent and received, the password already masked by the caller.
+  virtual void FtpLogOpen(const QString &profileFileName) { (void)profileFileName; }
+  virtual void FtpLogLine(eCommLine kind, const QString &line) { (void)kind, (void)line; }
 
   // Sounds: a wave file (synchronously when `wait`), or the system's simple beep.
   virtual void PlaySound(const QString &file, bool wait) = 0;

@@ -18,9 +18,11 @@
 #include "log/errordescription.h"
 #include "platform/manualshell.h"
 #include "settings/messagetext.h"
+#include "platform/result.h"
 #include "settings/parameters.h"
 #include "ui/preview/showpreview.h"
 #include "ui/run/copywnd.h"
+#include "ui/run/ftpcommwnd.h"
 #include "ui/run/keydlg.h"
 #include "ui/run/messagedlg.h"
 #include "ui/run/runeventrules.h"
@@ -72,6 +74,7 @@ cGuiRunUi::cGuiRunUi(QWidget *window, cParameters &p, cManualShell &manual, cSou
 
 cGuiRunUi::~cGuiRunUi() {
   if (m_infoWnd) StoreRunWindowPosition(*m_infoWnd, m_p.InfoWindowPos);
+  if (m_ftpLogWnd && m_ftpLogWnd->isVisible()) m_ftpLogWnd->StorePlacement();
 }
 
 void cGuiRunUi::ShowManual(const QString &keyword) { pelmar::ShowManual(keyword, m_manual, *this); }
@@ -270,6 +273,20 @@ void cGuiRunUi::LogDeliveryBusy(bool busy) {
   } else {
     m_window->setEnabled(m_enabledBeforeDelivery);
   }
+}
+
+void cGuiRunUi::FtpLogOpen(const QString &profileFileName) {
+  if (m_ftpLogWnd && m_ftpLogWnd->isVisible()) m_ftpLogWnd->StorePlacement();
+  m_ftpLogWnd = std::make_unique<TFtpCommWnd>(profileFileName, m_p.FtpCommunicationsWindowPos, m_window);
+  m_ftpLogWnd->HelpRequested = [this](const QString &topic) { ShowManual(topic); };
+  m_ftpLogWnd->ShowFailure = [this](const QString &what, const QString &file, const QString &failure) {
+    ReportFileFailure(*this, what, file, cError::failed(0, file, failure));
+  };
+  if (!Mute) m_ftpLogWnd->show();
+}
+
+void cGuiRunUi::FtpLogLine(eCommLine kind, const QString &line) {
+  if (m_ftpLogWnd) m_ftpLogWnd->AddLine(kind, line);
 }
 
 void cGuiRunUi::PlaySound(const QString &file, bool wait) {

@@ -33,6 +33,7 @@
 namespace pelmar {
 
 class TCopyWnd;
+class TFtpCommWnd;
 class TInfoWnd;
 class TRunEventWnd;
 class cManualShell;
@@ -101,6 +102,10 @@ class cGuiRunUi final : public cRunUi {
   // afterwards; the information window and the run-event windows (children of it) stay enabled
   // so their text reads normally and the event windows can be closed.
   void LogDeliveryBusy(bool busy) override;
+  // The FTP communication window: made anew (the old one's placement stored) and shown unless
+  // Mute; it stays after the run until it is closed.
+  void FtpLogOpen(const QString &profileFileName) override;
+  void FtpLogLine(eCommLine kind, const QString &line) override;
   void PlaySound(const QString &file, bool wait) override;
   void Beep() override;
   void ProcessMessages() override;
@@ -119,6 +124,7 @@ class cGuiRunUi final : public cRunUi {
   TRunEventWnd *EventWindow(eRunEvent event) const {
     return event == eRunEvent::Started ? m_startedWnd.get() : m_finishedWnd.get();
   }
+  TFtpCommWnd *FtpLogWindow() const { return m_ftpLogWnd.get(); }
 
  private:
   void SetStatus(const QString &text);
@@ -137,6 +143,7 @@ class cGuiRunUi final : public cRunUi {
   std::unique_ptr<TInfoWnd> m_infoWnd;
   std::unique_ptr<TRunEventWnd> m_startedWnd;
   std::unique_ptr<TRunEventWnd> m_finishedWnd;
+  std::unique_ptr<TFtpCommWnd> m_ftpLogWnd;
 };
 
 }  // namespace pelmar
