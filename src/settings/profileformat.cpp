@@ -223,6 +223,7 @@ bool LateBlocks(V &v, P &p) {
   // Settings of this program that the older versions did not have; appended as a block of its
   // own so files stay readable in both directions.
   if (v.Block(QStringLiteral("Pelmar 6 Mail Trust Data"))) v.String(p.LogParameters.SmtpCertificateFile);
+  if (v.Block(QStringLiteral("Pelmar 6 Zip Aes Data"))) v.Bool(p.ZipAesEncryption);
   return has67;
 }
 
