@@ -63,6 +63,27 @@ bool cScriptedRunUi::AskLogin(const QString &target, QString &userName, QString 
   return true;
 }
 
+bool cScriptedRunUi::AskZipPassword(const cZipPasswordRequest &request, QString &password) {
+  Calls << QStringLiteral("AskZipPassword ") + request.profileFileName;
+  password = ZipPasswordAnswer;
+  return !ZipPasswordAnswer.isEmpty();
+}
+
+bool cScriptedRunUi::AskInsertDisk(const cInsertDiskRequest &request) {
+  Calls << QStringLiteral("AskInsertDisk %1 %2 %3").arg(request.disk).arg(request.estimate).arg(request.drive);
+  DiskRequests.push_back(request);
+  if (InsertDiskAnswers.empty()) return false;
+  const bool answer = InsertDiskAnswers.front();
+  InsertDiskAnswers.pop_front();
+  return answer;
+}
+
+void cScriptedRunUi::ProgressBytes(std::int64_t processed, std::int64_t toProcess) {
+  ++ProgressBytesCalls;
+  LastProcessed = processed;
+  LastToProcess = toProcess;
+}
+
 void cScriptedRunUi::InfoOpen(const QString &caption, bool) { Calls << QStringLiteral("InfoOpen ") + caption; }
 void cScriptedRunUi::InfoClose() { Calls << QStringLiteral("InfoClose"); }
 void cScriptedRunUi::ProgressOpen(eProgressMode mode) {
