@@ -433,5 +433,41 @@ TEST_F(cZipRunTest, SplitAfterTheRunAndMergeBeforeTheNext) {
   EXPECT_EQ(ArchiveTree(), Tree(Src()));
 }
 
+// An archive larger than the disk needs a second one: the run asks for it with the disk
+// request, which can read the drive; Cancel stops the split with the first part kept.
+TEST_F(cZipRunTest, SplitAsksForTheNextDiskWithTheDriveToWatch) {
+  const QString disk = dir.file(QStringLiteral("disk"));
+  QDir().mkpath(disk);
+  if (RunTool(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                        QStringLiteral("size=64k"), QStringLiteral("tmpfs"), disk})
+          .exitCode != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+  struct cUnmount {
+    QString path;
+    ~cUnmount() { RunTool(QStringLiteral("umount"), {path}); }
+  } unmount{disk};
+  QByteArray noise(200 * 1024, Qt::Uninitialized);
+  for (qsizetype i = 0; i < noise.size(); ++i) noise[i] = char((i * 2654435761u) >> 13);
+  WriteAged(Src() + QStringLiteral("/noise.bin"), noise);
+  p.ZipCompression = 0;
+  p.ZipSplitMergeDrive = disk;
+  p.ZipSplit = true;
+  p.ZipSplitEject = false;
+  p.ZipSplitWarn = false;
+  p.ProfileFileName = dir.file(QStringLiteral("Job.pp6"));
+  test::cScriptedRunUi ui;
+  EXPECT_EQ(RunZip(ui), kRunCanceled) << Log().toStdString();
+  ASSERT_EQ(ui.DiskRequests.size(), 1u) << ui.Calls.join('\n').toStdString();
+  const cInsertDiskRequest &request = ui.DiskRequests.front();
+  EXPECT_EQ(request.disk, 2);
+  EXPECT_GE(request.estimate, 3);
+  EXPECT_EQ(request.drive, disk);
+  EXPECT_EQ(request.profileFileName, p.ProfileFileName);
+  EXPECT_GE(ui.DiskReadings.front(), 0);  // the request reads the drive: the full disk is still there
+  EXPECT_TRUE(QFileInfo(disk + QStringLiteral("/backup.zip.1")).isFile());
+  EXPECT_FALSE(QFileInfo::exists(disk + QStringLiteral("/backup.zip.end")));
+  EXPECT_TRUE(QFileInfo(Archive()).isFile());  // the archive is kept when the split did not end
+}
+
 }  // namespace
 }  // namespace pelmar

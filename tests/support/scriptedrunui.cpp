@@ -1,5 +1,7 @@
 #include "support/scriptedrunui.h"
 
+#include <cstdint>
+
 namespace pelmar::test {
 
 bool cScriptedRunUi::Called(const QString &prefix) const { return CountCalls(prefix) > 0; }
@@ -71,7 +73,9 @@ bool cScriptedRunUi::AskZipPassword(const cZipPasswordRequest &request, QString 
 
 bool cScriptedRunUi::AskInsertDisk(const cInsertDiskRequest &request) {
   Calls << QStringLiteral("AskInsertDisk %1 %2 %3").arg(request.disk).arg(request.estimate).arg(request.drive);
+  DiskReadings.push_back(request.freeSpace ? request.freeSpace() : INT64_MIN);
   DiskRequests.push_back(request);
+  DiskRequests.back().freeSpace = nullptr;
   if (InsertDiskAnswers.empty()) return false;
   const bool answer = InsertDiskAnswers.front();
   InsertDiskAnswers.pop_front();

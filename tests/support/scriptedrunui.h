@@ -33,10 +33,12 @@ class cScriptedRunUi : public cRunUi {
   std::deque<int> InterruptionAnswers;  // empty: kDecisionNextFile
   QString KeyAnswer;                    // empty: the key dialog is cancelled
   QString ZipPasswordAnswer;            // empty: the Zip password dialog is cancelled
-  // Answers of the disk requests (empty: Cancel); each request is recorded with its last
-  // free-space reading in DiskRequests.
+  // Answers of the disk requests (empty: Cancel). Each request is recorded (without its
+  // drive reader, which lives only for the call) with one reading of the drive taken during
+  // the call (INT64_MIN when the request had no reader).
   std::deque<bool> InsertDiskAnswers;
   std::vector<cInsertDiskRequest> DiskRequests;
+  std::vector<std::int64_t> DiskReadings;
   QString LoginUser, LoginPassword;
   bool LoginAnswer = false;
   bool SummaryCountsAsSuccess = false;

@@ -93,7 +93,7 @@ struct cZipPasswordRequest {
 
 // The request for the next disk of a split or merge. The desktop dialog closes itself with OK
 // once the drive was seen without a readable disk and then with one again; `freeSpace` reads
-// the drive for that (negative: no readable disk).
+// the drive for that (negative: no readable disk) and lives only for the request.
 struct cInsertDiskRequest {
   QString profileFileName;  // for the caption
   int disk = 1;
