@@ -458,19 +458,28 @@ void cZipRun::ExtractPhase() {
     }
     if (!Drop(m_extractList, positions, "EXTRACTITEMDROPPED2", "EXTRACTITEMSDROPPED2")) return;
   }
+  // The progress window shows each file and counts its bytes once it is extracted.
+  m_run.P.BytesProcessed = 0;
+  m_run.P.BytesToProcess = 0;
+  for (const cZipTaskItem &item : m_extractList) m_run.P.BytesToProcess += item.Size;
+  m_run.Ui.ProgressFileCount(int(m_extractList.size()));
+  m_run.Ui.ProgressOpen(eProgressMode::Copying);
   int processed = 0;
   for (const cZipTaskItem &item : m_extractList) {
-    if (m_run.CancelRun) break;
-    if (m_run.InterruptRequested) {
-      m_run.InterruptRequested = false;
-      m_run.CancelRun = true;
-      break;
-    }
+    if (StopRequested()) break;
     cCandidate &c = m_run.Candidates[std::size_t(item.Pair)];
     const QString dest = SideFilePath(m_run, c, eSide::Destination);
+    cFilePairView view;
+    view.givingDirectory = DirectoryPartOf(dest);
+    view.givingName = QFileInfo(dest).fileName();
+    view.takingDirectory = DirectoryPartOf(item.SourcePath);
+    view.takingName = view.givingName;
+    m_run.Ui.ProgressFiles(view);
     const int index = m_archive->Find(item.EntryName);
     cError e = index < 0 ? cError::failed(owncode::kZipFileNotFound, item.EntryName)
                          : m_archive->Extract(m_archive->Entries()[std::size_t(index)], item.SourcePath, m_password);
+    m_run.P.BytesProcessed += item.Size;
+    m_run.Ui.ProgressBytes(m_run.P.BytesProcessed, m_run.P.BytesToProcess);
     if (e) {
       RunLogFiles(m_run, u"ERROR", FileText(m_run, dest, c.DestInfo), e.code, FileText(m_run, item.SourcePath, c.SrcInfo));
       continue;
@@ -483,8 +492,8 @@ void cZipRun::ExtractPhase() {
     c.Flags |= kDone;
     if (p.Verify) c.Flags |= kToVerify;
     ++processed;
-    m_run.Ui.ProcessMessages();
   }
+  m_run.Ui.ProgressClose();
   if (!m_run.CancelRun) CountCheck("EXTRACTCOUNTNOTMATCHED", processed, int(m_extractList.size()));
 }
 

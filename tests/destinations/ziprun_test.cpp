@@ -99,9 +99,16 @@ TEST_F(cZipRunTest, RestoreExtractsFromTheArchive) {
 
   p.TouchSrc = true;
   p.TouchDest = false;
-  ASSERT_EQ(RunZip(), kRunSuccess) << Log().toStdString();
+  p.Verify = false;
+  test::cScriptedRunUi ui;
+  ASSERT_EQ(RunZip(ui), kRunSuccess) << Log().toStdString();
   EXPECT_EQ(counters.FilesCopiedBackward, 2);
   EXPECT_EQ(Tree(Src()), before) << Log().toStdString();
+  // The extraction runs in the progress window: both files, all their bytes.
+  EXPECT_EQ(ui.CountCalls(QStringLiteral("ProgressOpen Copying")), 1);
+  EXPECT_EQ(ui.CountCalls(QStringLiteral("ProgressFiles ")), 2);
+  EXPECT_EQ(ui.LastProcessed, 9);
+  EXPECT_EQ(ui.LastToProcess, 9);
 }
 
 TEST_F(cZipRunTest, UnreadableArchiveStopsTheRunAndIsNeverTakenAsEmpty) {
