@@ -153,6 +153,19 @@ bool cConsoleRunUi::AskLogin(const QString &target, QString &, QString &) {
   return false;
 }
 
+bool cConsoleRunUi::AskZipPassword(const cZipPasswordRequest &, QString &) {
+  Line(QStringLiteral("A password for encrypting the Zip archive is needed and cannot be asked for on the console. "
+                      "Set one in the profile."));
+  return false;
+}
+
+bool cConsoleRunUi::AskInsertDisk(const cInsertDiskRequest &request) {
+  Line(QStringLiteral("Disk no. %1 is needed in drive %2 and cannot be asked for on the console.")
+           .arg(request.disk)
+           .arg(request.drive));
+  return false;
+}
+
 void cConsoleRunUi::InfoOpen(const QString &caption, bool) {
   Line(caption);
   m_current.clear();

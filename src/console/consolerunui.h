@@ -48,6 +48,9 @@ class cConsoleRunUi final : public cRunUi {
   int ShowInterruption(const cInterruptionRequest &request) override;
   bool AskKey(const QString &mnemonic, QString &key, cKeyTestFile *testFile) override;
   bool AskLogin(const QString &target, QString &userName, QString &password) override;
+  // Neither waits: the console cannot be asked, so the run stops with a line that says why.
+  bool AskZipPassword(const cZipPasswordRequest &request, QString &password) override;
+  bool AskInsertDisk(const cInsertDiskRequest &request) override;
   void InfoOpen(const QString &caption, bool progressBar) override;
   void InfoProgress(std::int64_t position, std::int64_t maximum) override;
   void InfoExtra(const QString &text) override;

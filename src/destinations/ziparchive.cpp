@@ -24,6 +24,12 @@ namespace pelmar {
 namespace {
 
 constexpr std::uint32_t kInvalidParameter = 87;
+
+// Whether the data read matches the directory's size and (where one is stored) CRC.
+bool MatchesDirectory(const cZipEntry &entry, std::int64_t size, std::uint32_t crc) {
+  if (size != entry.Size) return false;
+  return (entry.Aes && entry.Crc == 0) || crc == entry.Crc;
+}
 constexpr std::uint32_t kInvalidPassword = 86;
 
 std::uint32_t CodeOf(const zip_error_t *error) {
@@ -36,6 +42,7 @@ std::uint32_t CodeOf(const zip_error_t *error) {
     case ZIP_ER_CRC: return win::kCrc;
     case ZIP_ER_NOPASSWD:
     case ZIP_ER_WRONGPASSWD: return kInvalidPassword;
+    case ZIP_ER_CANCELLED: return win::kRequestAborted;
     case ZIP_ER_OPEN:
     case ZIP_ER_READ:
     case ZIP_ER_WRITE:
@@ -104,7 +111,7 @@ cError ReadChecked(zip_t *za, const cZipEntry &entry, const QByteArray &password
     if (failure) break;
   }
   zip_fclose(file);
-  if (!failure && (total != entry.Size || std::uint32_t(crc) != entry.Crc))
+  if (!failure && !MatchesDirectory(entry, total, std::uint32_t(crc)))
     failure = cError::failed(win::kCrc, entry.Name, QStringLiteral("size or CRC does not match"));
   return failure;
 }
@@ -121,6 +128,8 @@ struct cZipArchive::cAddedFile {
   zip_uint64_t index = 0;
   bool replaces = false;
   bool leftOut = false;
+  const cZipCommitHooks *hooks = nullptr;
+  bool *stopped = nullptr;
   cFileHandle file;
   std::uint32_t failure = 0;
   QString failureDetail;
@@ -141,13 +150,21 @@ struct cZipArchive::cAddedFile {
         if (!opened) return f.Fail(opened.error().code, opened.error().detail, EIO);
         f.file = std::move(*opened);
         f.read = 0;
+        if (f.hooks->fileStarted) f.hooks->fileStarted(f.entryName, f.sourcePath);
         return 0;
       }
       case ZIP_SOURCE_READ: {
+        if (f.hooks->stop && f.hooks->stop()) {
+          *f.stopped = true;
+          zip_error_set(&f.error, ZIP_ER_CANCELLED, 0);
+          return -1;
+        }
         auto n = f.file.Read(static_cast<char *>(data), std::int64_t(len));
         if (!n) return f.Fail(n.error().code ? n.error().code : owncode::kZipCannotRead, n.error().detail, EIO);
         f.read += *n;
         if (f.read > kZipMaxFileSize) return f.Fail(owncode::kZipFileTooLarge, {}, EFBIG);
+        if (*n > 0 && f.hooks->fileBytes) f.hooks->fileBytes(f.read);
+        if (*n == 0 && f.hooks->fileDone) f.hooks->fileDone(f.read);
         return *n;
       }
       case ZIP_SOURCE_CLOSE:
@@ -218,7 +235,7 @@ cError cZipArchive::Reopen() {
     m_za = zip_open(QFile::encodeName(m_path).constData(), flags, &code);
     if (!m_za) zip_error_init_with_code(&error, code);
   } else {
-    zip_source_t *src = CreateZipWorkSource(m_path, m_workDir, &error);
+    zip_source_t *src = CreateZipWorkSource(m_path, m_workDir, &error, &m_hooks.removeArchive);
     if (src) {
       m_za = zip_open_from_source(src, flags, &error);
       if (!m_za) zip_source_free(src);
@@ -255,6 +272,8 @@ cError cZipArchive::ReadDirectory() {
     e.CompressedSize = std::int64_t(st.comp_size);
     e.Crc = st.crc;
     e.Encrypted = st.encryption_method != ZIP_EM_NONE;
+    e.Aes = st.encryption_method == ZIP_EM_AES_128 || st.encryption_method == ZIP_EM_AES_192 ||
+            st.encryption_method == ZIP_EM_AES_256;
     m_entries.push_back(std::move(e));
   }
   return {};
@@ -280,6 +299,8 @@ cError cZipArchive::StageAdd(const QString &entryName, const QString &sourcePath
   if (info.size() > kZipMaxFileSize) return cError::failed(owncode::kZipFileTooLarge, sourcePath);
   auto added = std::make_unique<cAddedFile>();
   zip_error_init(&added->error);
+  added->hooks = &m_hooks;
+  added->stopped = &m_stopped;
   added->entryName = entryName;
   added->sourcePath = sourcePath;
   added->size = info.size();
@@ -382,12 +403,28 @@ cError cZipArchive::Commit(std::vector<cZipLeftOut> &leftOut, bool *removedEmpty
   // The entry limit is the caller's (it decides which new files to drop); this is the guard.
   if (zip_get_num_entries(m_za, 0) > kZipMaxEntries) return cError::failed(owncode::kZipTooManyEntries, m_path);
 
+  // Stopping: asked while the added files are read (their source) and while libzip copies the
+  // rest (its cancel callback, which it asks as its progress moves).
+  m_stopped = false;
+  zip_register_cancel_callback_with_state(
+      m_za,
+      [](zip_t *, void *ud) -> int {
+        auto *self = static_cast<cZipArchive *>(ud);
+        if (self->m_stopped || (self->m_hooks.stop && self->m_hooks.stop())) self->m_stopped = true;
+        return self->m_stopped ? 1 : 0;
+      },
+      nullptr, this);
+  zip_register_progress_callback_with_state(m_za, 0.001, [](zip_t *, double, void *) {}, nullptr, nullptr);
   for (;;) {
     const bool existedBefore = QFileInfo::exists(m_path);
     if (zip_close(m_za) == 0) {
       m_za = nullptr;
       if (removedEmpty) *removedEmpty = existedBefore && !QFileInfo::exists(m_path);
       return Reopen();
+    }
+    if (m_stopped) {
+      Reopen();
+      return cError::failed(win::kRequestAborted, m_path, QStringLiteral("stopped"));
     }
     // Files that failed while being read are left out and the write is repeated.
     bool anyNew = false;
@@ -437,6 +474,50 @@ cError cZipArchive::ReadEntry(const cZipEntry &entry, const QByteArray &password
   });
   if (e) data.clear();
   return e;
+}
+
+namespace {
+
+// An entry read block by block; the read that meets the end checks size and CRC.
+class cZipEntryStream final : public cReadStream {
+ public:
+  cZipEntryStream(zip_file_t *file, const cZipEntry &entry) : m_file(file), m_entry(entry) {}
+  ~cZipEntryStream() override { zip_fclose(m_file); }
+
+  cResult<std::int64_t> ReadFull(char *buffer, std::int64_t length) override {
+    std::int64_t got = 0;
+    while (got < length) {
+      const zip_int64_t n = zip_fread(m_file, buffer + got, zip_uint64_t(length - got));
+      if (n < 0) return FromZip(zip_file_get_error(m_file), m_entry.Name);
+      if (n == 0) break;
+      m_crc = crc32(m_crc, reinterpret_cast<const Bytef *>(buffer + got), uInt(n));
+      got += n;
+      m_total += n;
+      if (m_total > m_entry.Size)
+        return cError::failed(win::kCrc, m_entry.Name, QStringLiteral("more data than the directory states"));
+    }
+    if (got < length && !MatchesDirectory(m_entry, m_total, std::uint32_t(m_crc)))
+      return cError::failed(win::kCrc, m_entry.Name, QStringLiteral("size or CRC does not match"));
+    return got;
+  }
+
+ private:
+  zip_file_t *m_file;
+  cZipEntry m_entry;
+  uLong m_crc = crc32(0, nullptr, 0);
+  std::int64_t m_total = 0;
+};
+
+}  // namespace
+
+cResult<std::unique_ptr<cReadStream>> cZipArchive::OpenEntry(const cZipEntry &entry, const QByteArray &password) const {
+  if (!entry.Safe || entry.Duplicate || entry.IsDirectory)
+    return cError::failed(kInvalidParameter, entry.Name, QStringLiteral("unsafe entry name"));
+  zip_file_t *file = entry.Encrypted
+                         ? zip_fopen_index_encrypted(m_za, entry.Index, 0, password.isEmpty() ? nullptr : password.constData())
+                         : zip_fopen_index(m_za, entry.Index, 0);
+  if (!file) return FromArchive(m_za, entry.Name);
+  return std::unique_ptr<cReadStream>(std::make_unique<cZipEntryStream>(file, entry));
 }
 
 cError cZipArchive::Test(const QByteArray &password) const {

@@ -17,9 +17,11 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "destinations/transfer.h"
 #include "platform/result.h"
 
 struct zip;
@@ -42,6 +44,9 @@ struct cZipEntry {
   std::int64_t CompressedSize = 0;
   std::uint32_t Crc = 0;
   bool Encrypted = false;
+  // WinZip AES: the data is checked by its authentication code when it is read; the AE-2 form
+  // stores no CRC (0), so the CRC is compared only where one is stored.
+  bool Aes = false;
   bool Safe = false;               // the name may name a file below a target directory
   bool Duplicate = false;          // an earlier entry has the same name
   bool IsDirectory = false;
@@ -51,6 +56,21 @@ struct cZipAddSettings {
   int Level = 6;  // 0 stores; 1..9 deflate levels
   eZipEncryption Encryption = eZipEncryption::None;
   QByteArray Password;  // 8-bit text
+};
+
+// What a Commit tells while it writes, and how it is stopped. Every member may be empty.
+struct cZipCommitHooks {
+  // An added file begins to be read (`entryName`, `sourcePath`), has `bytes` read so far, and
+  // has been read whole (`size` bytes).
+  std::function<void(const QString &entryName, const QString &sourcePath)> fileStarted;
+  std::function<void(std::int64_t bytes)> fileBytes;
+  std::function<void(std::int64_t size)> fileDone;
+  // Asked while the archive is written: true stops the write; the Commit then fails with 1235
+  // and the archive stays as it was.
+  std::function<bool()> stop;
+  // Removes the archive file when a Commit leaves it without entries (empty: deleted
+  // directly); true when it is gone.
+  std::function<bool(const QString &path)> removeArchive;
 };
 
 // A file that the last Commit left out, and why (an error code).
@@ -96,10 +116,13 @@ class cZipArchive {
   // could not be read, that grew beyond the file limit, or that would push the archive past
   // its size limit (checked against the largest size the new data could take) are left out
   // and named in `leftOut`; the rest is written. An archive left without entries is removed
-  // (`removedEmpty` set). Fails with the code of the failure, the archive unchanged.
+  // (`removedEmpty` set). Fails with the code of the failure, the archive unchanged; with 1235
+  // when the hooks stopped it (the staged changes are dropped then).
   cError Commit(std::vector<cZipLeftOut> &leftOut, bool *removedEmpty = nullptr);
   // Drops the staged changes.
   void Discard();
+  // The hooks of the following Commits (kept until replaced).
+  void SetCommitHooks(cZipCommitHooks hooks) { m_hooks = std::move(hooks); }
 
   // Extracts entry `entry` (from Entries()) to `targetPath`, whose directory must exist, via a
   // temporary file that replaces the target only when the data's size and CRC match the
@@ -109,6 +132,10 @@ class cZipArchive {
   cError Extract(const cZipEntry &entry, const QString &targetPath, const QByteArray &password) const;
   // Reads the whole entry into memory (same checks as Extract), for comparisons of small files.
   cError ReadEntry(const cZipEntry &entry, const QByteArray &password, QByteArray &data) const;
+  // A stream of the entry's content for comparisons of any size; its last read fails with 23
+  // when size or CRC do not match the directory. Fails like Extract when the entry cannot be
+  // opened. The stream must not outlive the archive or its next Commit.
+  cResult<std::unique_ptr<cReadStream>> OpenEntry(const cZipEntry &entry, const QByteArray &password) const;
 
   // Reads every file entry and checks its size and CRC (encrypted ones with `password`; without
   // one they are passed over). Returns the first failure, with the entry's name as path.
@@ -130,6 +157,8 @@ class cZipArchive {
   std::vector<cZipEntry> m_entries;
   std::vector<std::unique_ptr<cAddedFile>> m_added;
   int m_changes = 0;
+  cZipCommitHooks m_hooks;
+  bool m_stopped = false;  // the last write was stopped through the hooks
 };
 
 }  // namespace pelmar

@@ -4,6 +4,7 @@
 #include "engine/run/run.h"
 #include "platform/dirsep.h"
 #include "platform/errorcodes.h"
+#include "platform/filetime.h"
 #include "platform/freespace.h"
 #include "settings/parameters.h"
 
@@ -26,9 +27,10 @@ bool cZipDestination::HasDirectory(const cRelPath &directory) {
   return m_run.Zip->Lister()->Directories().AllDestinationDirectories.contains(directory.Text());
 }
 
-std::uint32_t cZipDestination::Put(const QString &, const cRelPath &, std::int64_t, const cTransferOptions &,
-                                   cTransferContext &, cTransferResult &) {
-  return win::kNotSupported;
+std::uint32_t cZipDestination::Put(const QString &localSource, const cRelPath &target, std::int64_t,
+                                   const cTransferOptions &, cTransferContext &, cTransferResult &) {
+  if (!m_run.Zip) return win::kNotSupported;
+  return m_run.Zip->PutEntry(localSource, Display(target));
 }
 
 std::uint32_t cZipDestination::Retrieve(const cRelPath &source, const QString &localTarget, const cTransferOptions &,
@@ -37,12 +39,14 @@ std::uint32_t cZipDestination::Retrieve(const cRelPath &source, const QString &l
   return m_run.Zip->ExtractTo(Display(source), localTarget);
 }
 
-cResult<std::unique_ptr<cReadStream>> cZipDestination::OpenForReading(const cRelPath &) {
-  return cError::failed(win::kNotSupported);
+cResult<std::unique_ptr<cReadStream>> cZipDestination::OpenForReading(const cRelPath &file) {
+  if (!m_run.Zip) return cError::failed(win::kNotSupported);
+  return m_run.Zip->OpenEntry(Display(file));
 }
 
-std::uint32_t cZipDestination::Remove(const cRelPath &, std::uint32_t, bool, cTransferContext &) {
-  return win::kNotSupported;
+std::uint32_t cZipDestination::Remove(const cRelPath &file, std::uint32_t, bool overwriteReadOnly, cTransferContext &) {
+  if (!m_run.Zip) return win::kNotSupported;
+  return m_run.Zip->RemoveEntry(Display(file), overwriteReadOnly);
 }
 
 std::uint32_t cZipDestination::Rename(const cRelPath &from, const cRelPath &to) {
@@ -54,7 +58,14 @@ std::uint32_t cZipDestination::Rename(const cRelPath &from, const cRelPath &to) 
 std::uint32_t cZipDestination::MakeDirectory(const cRelPath &) { return 0; }
 std::uint32_t cZipDestination::RemoveEmptyDirectory(const cRelPath &, bool) { return 0; }
 
-cResult<cFileStamps> cZipDestination::ReadStamps(const cRelPath &) { return cError::failed(win::kNotSupported); }
+cResult<cFileStamps> cZipDestination::ReadStamps(const cRelPath &rel) {
+  if (!m_run.Zip) return cError::failed(win::kNotSupported);
+  auto time = m_run.Zip->EntryTime(Display(rel));
+  if (!time) return time.error();
+  cFileStamps stamps;
+  stamps.LastWrite = FileTimeFromUnix(*time, 0);
+  return stamps;
+}
 std::uint32_t cZipDestination::SetStamps(const cRelPath &, const cFileStamps &) { return win::kNotSupported; }
 
 std::int64_t cZipDestination::FreeSpace() {

@@ -11,6 +11,7 @@
 #include "engine/checks/checkfailure.h"
 #include "destinations/copyfile.h"
 #include "destinations/directorytree.h"
+#include "engine/fileops/directoryprocessing.h"
 #include "engine/fileops/fileoperations.h"
 #include "engine/run/rundestination.h"
 #include "engine/run/run.h"
@@ -19,6 +20,7 @@
 #include "platform/dirsep.h"
 #include "platform/errorcodes.h"
 #include "platform/fileattributes.h"
+#include "platform/fileopcodes.h"
 #include "platform/filecopy.h"
 #include "platform/fsidentity.h"
 #include "platform/mounts.h"
@@ -35,6 +37,15 @@ constexpr char kTestFileName[] = "Pelmar Zip Temp Dir Test File";
 void CreateLocalDirectory(cRun &run, const QString &path) {
   cDirectoryTree root(QStringLiteral("/"), eTimeBase::Utc);
   CreateDirectoryPath(run, root, cRelPath::Directory(path));
+}
+
+// The password as the archive's 8-bit text: Latin-1 where every character has one, otherwise
+// UTF-8 (Latin-1 would turn every other character into "?", and so many passwords into one).
+QByteArray PasswordBytes(const QString &password) {
+  for (const QChar c : password) {
+    if (c.unicode() > 0xFF) return password.toUtf8();
+  }
+  return password.toLatin1();
 }
 
 QString WithSeparator(const QString &dir) {
@@ -62,18 +73,17 @@ class cRunSplitHost final : public cSplitMergeHost {
     return RunReport(m_run, row->Key, args.value(0));
   }
   bool InsertDisk(int n, int estimate, const QString &drive) override {
-    cDialogRequest request;
-    request.key = QStringLiteral("INSERT");
-    request.caption = QStringLiteral("Next Disk - %1 - Quindrel Pelmar 6").arg(QFileInfo(m_run.P.ProfileFileName).fileName());
-    request.text = QStringLiteral("Please insert disk no.\r%1\rinto drive\r%2").arg(n).arg(drive);
-    if (estimate >= 1) request.text += QStringLiteral("\rEstimated total number of disks: %1").arg(estimate);
-    request.buttons = kBtnOk | kBtnCancel;
-    request.defaultAnswer = kAnswerOk;
+    cInsertDiskRequest request;
+    request.profileFileName = m_run.P.ProfileFileName;
+    request.disk = n;
+    request.estimate = estimate;
+    request.drive = drive;
+    request.freeSpace = [this, drive] { return FreeSpace(drive); };
     m_run.Ui.SetTrayCancelEnabled(false);
-    const int answer = m_run.Ui.MessageDialog(request);
+    const bool ok = m_run.Ui.AskInsertDisk(request);
     m_run.Ui.SetTrayCancelEnabled(true);
     m_run.Ui.ProcessMessages();
-    return answer != kAnswerCancel;
+    return ok;
   }
   void Sound() override {
     const cParameters &p = m_run.P;
@@ -180,7 +190,7 @@ void cZipRun::Prepare() {
   // New versions of the archive are always built through the work file, which flushes them to
   // the device before they replace the archive (libzip's own file does not).
   m_workDir = work;
-  m_password = ExpandForRun(m_run, p.ZipPassword).toLatin1();
+  m_password = PasswordBytes(ExpandForRun(m_run, p.ZipPassword));
   if (m_run.CancelRun) return;
   RunLog(m_run, u"ZIPNAME", ArchivePath());
   if (p.CreateDestDirs && p.RunTouchDest) CreateLocalDirectory(m_run, joinDrive(p.RunDestDrive, p.EffectiveDestDir));
@@ -240,7 +250,26 @@ bool cZipRun::OpenArchive(bool create) {
     return false;
   }
   m_archive = std::move(*opened);
+  m_archive->SetCommitHooks(BaseHooks());
   return true;
+}
+
+cZipCommitHooks cZipRun::BaseHooks() {
+  cZipCommitHooks hooks;
+  hooks.stop = [this] { return StopRequested(); };
+  // An archive emptied by the run is a file the run deletes: to the trash with Recycle.
+  if (m_run.P.Recycle) hooks.removeArchive = [this](const QString &path) { return DeleteToRecycleBin(m_run, path) == 0; };
+  return hooks;
+}
+
+bool cZipRun::StopRequested() {
+  m_run.Ui.ProcessMessages();
+  // The interrupt button stops the archive's current write like Cancel.
+  if (m_run.InterruptRequested) {
+    m_run.InterruptRequested = false;
+    m_run.CancelRun = true;
+  }
+  return m_run.CancelRun;
 }
 
 bool cZipRun::OpenForSearch() {
@@ -364,9 +393,12 @@ bool cZipRun::EnsurePassword() {
   PlayReportSound(m_run.Ui, p.Problem3Sound, p.Problem3Beep, p.Problem3File, p.SyncSounds);
   if (p.Problem3Message) {
     m_run.Ui.SetTrayCancelEnabled(false);
+    cZipPasswordRequest request;
+    request.profileFileName = p.ProfileFileName;
+    request.expand = [this](const QString &text) { return ExpandForRun(m_run, text); };
     QString typed;
-    if (m_run.Ui.AskKey(QStringLiteral("Zip"), typed, nullptr) && !typed.isEmpty())
-      m_password = ExpandForRun(m_run, typed).toLatin1();
+    if (m_run.Ui.AskZipPassword(request, typed) && !typed.isEmpty())
+      m_password = PasswordBytes(ExpandForRun(m_run, typed));
     m_run.Ui.SetTrayCancelEnabled(true);
   }
   if (m_password.isEmpty()) {
@@ -391,9 +423,10 @@ void cZipRun::DeletePhase() {
   std::vector<cZipLeftOut> leftOut;
   bool removedEmpty = false;
   if (cError e = m_archive->Commit(leftOut, &removedEmpty)) {
+    staged.clear();
+    if (e.code == win::kRequestAborted) return;  // stopped by the user: the archive is as it was
     RunLog(m_run, u"OTHERZIPERROR", e.detail, e.code);
     m_run.CountError();
-    staged.clear();
   }
   if (removedEmpty) m_removedEmpty = true;
   for (const cZipTaskItem *item : staged) {
@@ -425,19 +458,28 @@ void cZipRun::ExtractPhase() {
     }
     if (!Drop(m_extractList, positions, "EXTRACTITEMDROPPED2", "EXTRACTITEMSDROPPED2")) return;
   }
+  // The progress window shows each file and counts its bytes once it is extracted.
+  m_run.P.BytesProcessed = 0;
+  m_run.P.BytesToProcess = 0;
+  for (const cZipTaskItem &item : m_extractList) m_run.P.BytesToProcess += item.Size;
+  m_run.Ui.ProgressFileCount(int(m_extractList.size()));
+  m_run.Ui.ProgressOpen(eProgressMode::Copying);
   int processed = 0;
   for (const cZipTaskItem &item : m_extractList) {
-    if (m_run.CancelRun) break;
-    if (m_run.InterruptRequested) {
-      m_run.InterruptRequested = false;
-      m_run.CancelRun = true;
-      break;
-    }
+    if (StopRequested()) break;
     cCandidate &c = m_run.Candidates[std::size_t(item.Pair)];
     const QString dest = SideFilePath(m_run, c, eSide::Destination);
+    cFilePairView view;
+    view.givingDirectory = DirectoryPartOf(dest);
+    view.givingName = QFileInfo(dest).fileName();
+    view.takingDirectory = DirectoryPartOf(item.SourcePath);
+    view.takingName = view.givingName;
+    m_run.Ui.ProgressFiles(view);
     const int index = m_archive->Find(item.EntryName);
     cError e = index < 0 ? cError::failed(owncode::kZipFileNotFound, item.EntryName)
                          : m_archive->Extract(m_archive->Entries()[std::size_t(index)], item.SourcePath, m_password);
+    m_run.P.BytesProcessed += item.Size;
+    m_run.Ui.ProgressBytes(m_run.P.BytesProcessed, m_run.P.BytesToProcess);
     if (e) {
       RunLogFiles(m_run, u"ERROR", FileText(m_run, dest, c.DestInfo), e.code, FileText(m_run, item.SourcePath, c.SrcInfo));
       continue;
@@ -450,8 +492,8 @@ void cZipRun::ExtractPhase() {
     c.Flags |= kDone;
     if (p.Verify) c.Flags |= kToVerify;
     ++processed;
-    m_run.Ui.ProcessMessages();
   }
+  m_run.Ui.ProgressClose();
   if (!m_run.CancelRun) CountCheck("EXTRACTCOUNTNOTMATCHED", processed, int(m_extractList.size()));
 }
 
@@ -471,10 +513,15 @@ void cZipRun::AddPhase() {
   if (!p.CreateDestDirs && !Drop(m_addList, DropAddNoDirectory(m_addList, m_lister->Directories().LeafDirectories),
                                  "ADDITEMDROPPED4", "ADDITEMSDROPPED4"))
     return;
-  cZipAddSettings settings;
-  settings.Level = p.ZipCompression;
-  settings.Password = m_password;
-  settings.Encryption = m_password.isEmpty() ? eZipEncryption::None : eZipEncryption::Traditional;
+  const cZipAddSettings settings = AddSettings();
+  if (!cZipArchive::EncryptionSupported(settings.Encryption)) {
+    const QString text = QStringLiteral("The Zip library of this system cannot write the chosen encryption");
+    RunLog(m_run, u"OTHERZIPERROR", text, win::kNotSupported);
+    RunReport(m_run, eReportKey::OTHERZIPERROR, text, {}, {}, win::kNotSupported);
+    m_run.CountError();
+    m_run.CancelRun = true;
+    return;
+  }
   QSet<QString> failed;
   auto logFailure = [&](const QString &entryName, std::uint32_t code) {
     for (const cZipTaskItem &item : m_addList) {
@@ -491,10 +538,8 @@ void cZipRun::AddPhase() {
       logFailure(item.EntryName, e.code == win::kFileNotFound ? owncode::kZipCannotRead : e.code);
   }
   std::vector<cZipLeftOut> leftOut;
-  m_run.Ui.ProgressOpen(eProgressMode::Copying);
-  cError committed = m_archive->Commit(leftOut);
-  const QString rate = m_run.Ui.ProgressClose();
-  if (!rate.isEmpty()) RunLog(m_run, u"WRITERATE", rate);
+  cError committed = CommitWithProgress(leftOut);
+  if (committed.code == win::kRequestAborted) return;  // stopped by the user: the archive is as it was
   if (committed) {
     const QString text = QStringLiteral("Cannot write the Zip archive \"%1\": %2").arg(ArchivePath(), committed.detail);
     RunLog(m_run, u"OTHERZIPERROR", text, committed.code);
@@ -520,12 +565,54 @@ void cZipRun::AddPhase() {
   CountCheck("ADDCOUNTNOTMATCHED", processed, int(m_addList.size()));
 }
 
+cZipAddSettings cZipRun::AddSettings() const {
+  cZipAddSettings settings;
+  settings.Level = m_run.P.ZipCompression;
+  settings.Password = m_password;
+  settings.Encryption = m_password.isEmpty() ? eZipEncryption::None
+                        : m_run.P.ZipAesEncryption ? eZipEncryption::Aes256
+                                                   : eZipEncryption::Traditional;
+  return settings;
+}
+
+cError cZipRun::CommitWithProgress(std::vector<cZipLeftOut> &leftOut) {
+  cParameters &p = m_run.P;
+  // The bytes of the phase are those of the files to add; each file counts as it is read.
+  p.BytesProcessed = 0;
+  p.BytesToProcess = 0;
+  for (const cZipTaskItem &item : m_addList) p.BytesToProcess += item.Size;
+  m_run.Ui.ProgressFileCount(int(m_addList.size()));
+  m_run.Ui.ProgressOpen(eProgressMode::Copying);
+  cZipCommitHooks hooks = BaseHooks();
+  hooks.fileStarted = [this](const QString &, const QString &sourcePath) {
+    cFilePairView view;
+    view.givingDirectory = DirectoryPartOf(sourcePath);
+    view.givingName = QFileInfo(sourcePath).fileName();
+    view.takingDirectory = ArchivePath();
+    view.takingName = view.givingName;
+    m_run.Ui.ProgressFiles(view);
+  };
+  hooks.fileBytes = [this](std::int64_t bytes) {
+    m_run.Ui.ProgressBytes(m_run.P.BytesProcessed + bytes, m_run.P.BytesToProcess);
+  };
+  hooks.fileDone = [this](std::int64_t size) {
+    m_run.P.BytesProcessed += size;
+    m_run.Ui.ProgressBytes(m_run.P.BytesProcessed, m_run.P.BytesToProcess);
+  };
+  m_archive->SetCommitHooks(hooks);
+  cError committed = m_archive->Commit(leftOut);
+  m_archive->SetCommitHooks(BaseHooks());
+  const QString rate = m_run.Ui.ProgressClose();
+  if (!rate.isEmpty()) RunLog(m_run, u"WRITERATE", rate);
+  return committed;
+}
+
 void cZipRun::RemoveEmptyArchive() {
   if (m_run.CancelRun || !m_archive) return;
   if (!m_archive->Entries().empty()) return;
   const QString path = ArchivePath();
   if (QFileInfo(path).isFile()) {
-    if (QFile::remove(path)) {
+    if (m_run.P.Recycle ? DeleteToRecycleBin(m_run, path) == 0 : QFile::remove(path)) {
       RunLog(m_run, u"EMPTYZIPFILEDELETED", path);
     } else {
       RunLog(m_run, u"EMPTYZIPFILENOTDELETED", path);
@@ -536,43 +623,20 @@ void cZipRun::RemoveEmptyArchive() {
   }
 }
 
+// The copies are read back from the archive and compared with the plain files; a difference
+// goes to the interruption decision like a failed verification of a directory destination
+// (the "delete" decision removes the entry of a forward copy from the archive).
 void cZipRun::Verify() {
   if (!m_run.P.Verify || m_run.CancelRun || !m_archive) return;
-  const QString temp = InstanceTempDir();
-  if (temp.isEmpty()) return;
-  m_run.Ui.ProgressOpen(eProgressMode::Comparing);
-  for (cCandidate &c : m_run.Candidates) {
-    if (!(c.Flags & kToVerify) || m_run.CancelRun) continue;
-    c.Flags &= ~kToVerify;
-    const QString src = SideFilePath(m_run, c, eSide::Source);
-    const QString dest = SideFilePath(m_run, c, eSide::Destination);
-    const QString entryName = c.action() == kForward ? EntryOfSource(src) : EntryOfDestination(dest);
-    const int index = m_archive->Find(entryName);
-    const QString extracted = temp + QStringLiteral("verify.tmp");
-    std::uint32_t code = index < 0 ? owncode::kZipFileNotFound : 0;
-    if (code == 0) code = m_archive->Extract(m_archive->Entries()[std::size_t(index)], extracted, m_password).code;
-    std::int64_t count = 0;
-    cRunTransfer transfer(m_run);
-    if (code == 0) code = CompareFileContents(src, extracted, count, false, transfer);
-    SetFileAttributes(extracted, 0);
-    QFile::remove(extracted);
-    const cLogFileText srcText = FileText(m_run, src, c.SrcInfo);
-    const cLogFileText destText = FileText(m_run, dest, c.DestInfo);
-    if (code == 0) {
-      RunLogFiles(m_run, u"FILEVERIFIED", srcText, 0, destText);
-      ++m_run.Counters.FilesVerified;
-    } else {
-      RunLogFiles(m_run, u"FILENOTVERIFIED", srcText, code, destText);
-      m_run.CountError();
-    }
-  }
-  const QString rate = m_run.Ui.ProgressClose();
-  if (!rate.isEmpty()) RunLog(m_run, u"READRATE", rate);
+  VerifyCopies(m_run);
 }
 
 void cZipRun::Tidy() {
   const cParameters &p = m_run.P;
   if (m_run.CancelRun) return;
+  // The source's empty search directories, last first; an archive keeps no empty directories,
+  // so the destination's part is the archive's directory below.
+  if (p.DeleteEmptySrcDirs && p.RunTouchSrc) RemoveEmptyDirectories(m_run);
   if (p.DeleteEmptyDestDirs && p.RunTouchDest) {
     const QString dir = joinDrive(p.RunDestDrive, p.EffectiveDestDir);
     if (dir != joinDrive(p.RunDestDrive, QString(QChar(kDirSep))) && QFileInfo(dir).isDir() &&
@@ -629,6 +693,52 @@ std::uint32_t cZipRun::ExtractTo(const QString &destinationPath, const QString &
   const int index = m_archive->Find(EntryOfDestination(destinationPath));
   if (index < 0) return win::kFileNotFound;
   return m_archive->Extract(m_archive->Entries()[std::size_t(index)], localTarget, m_password).code;
+}
+
+const cZipEntry *cZipRun::EntryAt(const QString &destinationPath) const {
+  if (!m_archive) return nullptr;
+  const QString name = EntryOfDestination(destinationPath);
+  const int index = name.isEmpty() ? -1 : m_archive->Find(name);
+  return index < 0 ? nullptr : &m_archive->Entries()[std::size_t(index)];
+}
+
+cResult<std::unique_ptr<cReadStream>> cZipRun::OpenEntry(const QString &destinationPath) {
+  const cZipEntry *entry = EntryAt(destinationPath);
+  if (!entry) return cError::failed(win::kFileNotFound, destinationPath);
+  return m_archive->OpenEntry(*entry, m_password);
+}
+
+cResult<std::int64_t> cZipRun::EntryTime(const QString &destinationPath) const {
+  const cZipEntry *entry = EntryAt(destinationPath);
+  if (!entry) return cError::failed(win::kFileNotFound, destinationPath);
+  return entry->ModTime;
+}
+
+std::uint32_t cZipRun::PutEntry(const QString &localSource, const QString &destinationPath) {
+  if (!m_archive) return win::kFileNotFound;
+  const QString name = EntryOfDestination(destinationPath);
+  if (name.isEmpty()) return win::kInvalidName;
+  const cZipAddSettings settings = AddSettings();
+  if (!cZipArchive::EncryptionSupported(settings.Encryption)) return win::kNotSupported;
+  if (cError e = m_archive->StageAdd(name, localSource, settings)) {
+    m_archive->Discard();
+    return e.code;
+  }
+  std::vector<cZipLeftOut> leftOut;
+  if (cError e = m_archive->Commit(leftOut)) return e.code;
+  return leftOut.empty() ? 0 : leftOut.front().Code;
+}
+
+std::uint32_t cZipRun::RemoveEntry(const QString &destinationPath, bool overwriteReadOnly) {
+  const cZipEntry *entry = EntryAt(destinationPath);
+  if (!entry) return win::kFileNotFound;
+  if ((entry->Attributes & attr::kReadOnly) && !overwriteReadOnly) return fileop::kReadOnlyNotAllowed;
+  if (cError e = m_archive->StageDelete(entry->Name)) return e.code;
+  std::vector<cZipLeftOut> leftOut;
+  bool removedEmpty = false;
+  if (cError e = m_archive->Commit(leftOut, &removedEmpty)) return e.code;
+  if (removedEmpty) m_removedEmpty = true;
+  return 0;
 }
 
 std::uint32_t cZipRun::RenameZipEntry(const QString &oldPath, const QString &newPath) {

@@ -54,6 +54,16 @@ class cZipRun {
   // Renames an entry (full destination-side paths); 0 or the code (12104 when the new name
   // is taken).
   std::uint32_t RenameZipEntry(const QString &oldPath, const QString &newPath);
+  // The entry at a destination-side path, for the run's verification and deletions: its
+  // content (read back and checked against its CRC), its write time (seconds since 1970) and
+  // its removal from the archive (12102 for a read-only entry unless `overwriteReadOnly`).
+  // "Not found" is 2 throughout.
+  cResult<std::unique_ptr<cReadStream>> OpenEntry(const QString &destinationPath);
+  cResult<std::int64_t> EntryTime(const QString &destinationPath) const;
+  std::uint32_t RemoveEntry(const QString &destinationPath, bool overwriteReadOnly);
+  // Adds or replaces one entry from a local file with the profile's compression and
+  // encryption, written at once; 0 or the code (the archive is as before on a failure).
+  std::uint32_t PutEntry(const QString &localSource, const QString &destinationPath);
 
   // Testing and the disk service: the split and merge host of the run (null: the system's).
   void SetSplitMergeHost(cSplitMergeHost *host) { m_splitHost = host; }
@@ -64,6 +74,13 @@ class cZipRun {
   QString EntryOfSource(const QString &sourcePath) const;
   QString EntryOfDestination(const QString &destinationPath) const;
   bool OpenArchive(bool create);
+  // Lets window messages run; true when the run is to stop (Cancel, or Interrupt, which then
+  // becomes a stop of the run).
+  bool StopRequested();
+  cError CommitWithProgress(std::vector<cZipLeftOut> &leftOut);
+  const cZipEntry *EntryAt(const QString &destinationPath) const;
+  cZipCommitHooks BaseHooks();
+  cZipAddSettings AddSettings() const;
   bool Drop(std::vector<cZipTaskItem> &items, const std::vector<int> &positions, const char *itemKey,
             const char *summaryKey, std::int32_t extraArg = -1);
   bool CountCheck(const char *key, int processed, int expected);

@@ -19,6 +19,7 @@ struct cWorkSource {
   QFile in;
   QFile out;
   QString outPath;
+  const std::function<bool(const QString &)> *removeArchive = nullptr;
   zip_error_t error;
 };
 
@@ -129,9 +130,13 @@ zip_int64_t Callback(void *userdata, void *data, zip_uint64_t len, zip_source_cm
       s.out.close();
       QFile::remove(s.outPath);
       return 0;
-    case ZIP_SOURCE_REMOVE:
-      if (QFileInfo::exists(s.archivePath) && !QFile::remove(s.archivePath)) return Fail(s, ZIP_ER_REMOVE, EACCES);
+    case ZIP_SOURCE_REMOVE: {
+      if (!QFileInfo::exists(s.archivePath)) return 0;
+      const bool removed = s.removeArchive && *s.removeArchive ? (*s.removeArchive)(s.archivePath)
+                                                               : QFile::remove(s.archivePath);
+      if (!removed || QFileInfo::exists(s.archivePath)) return Fail(s, ZIP_ER_REMOVE, EACCES);
       return 0;
+    }
     case ZIP_SOURCE_ERROR:
       return zip_error_to_data(&s.error, data, len);
     case ZIP_SOURCE_FREE:
@@ -147,8 +152,10 @@ zip_int64_t Callback(void *userdata, void *data, zip_uint64_t len, zip_source_cm
 
 }  // namespace
 
-zip_source *CreateZipWorkSource(const QString &archivePath, const QString &workDir, zip_error *error) {
+zip_source *CreateZipWorkSource(const QString &archivePath, const QString &workDir, zip_error *error,
+                                const std::function<bool(const QString &)> *removeArchive) {
   auto *s = new cWorkSource;
+  s->removeArchive = removeArchive;
   s->archivePath = archivePath;
   s->workDir = workDir.endsWith(kDirSep) ? workDir : workDir + kDirSep;
   zip_error_init(&s->error);

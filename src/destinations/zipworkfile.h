@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 struct zip_source;
 struct zip_error;
@@ -15,7 +16,10 @@ namespace pelmar {
 
 // A libzip source for the archive at `archivePath` whose new versions are built in `workDir`.
 // Returns null (with `error` set) when it cannot be made. The source belongs to the caller
-// until it is handed to zip_open_from_source.
-zip_source *CreateZipWorkSource(const QString &archivePath, const QString &workDir, zip_error *error);
+// until it is handed to zip_open_from_source. `removeArchive` (may be null or empty; it must
+// outlive the source) removes the archive file when libzip asks for that (no entries left)
+// instead of a plain delete; it returns true when the file is gone.
+zip_source *CreateZipWorkSource(const QString &archivePath, const QString &workDir, zip_error *error,
+                                const std::function<bool(const QString &)> *removeArchive = nullptr);
 
 }  // namespace pelmar

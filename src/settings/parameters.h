@@ -470,6 +470,10 @@ class cParameters {
   QString ZipTempLocation;
   bool ZipAddVariation = true;
   bool ZipLogDrops = false;
+  // With ZipEncrypt: new entries are encrypted with WinZip AES-256 instead of the traditional
+  // PKWARE method, which is weak. Off by default: 7-Zip and other current tools read such
+  // archives, unzip 6 does not.
+  bool ZipAesEncryption = false;
   QString ZipSplitMergeDrive;
   bool ZipMerge = false;
   bool ZipMergeTouch = true;

@@ -227,6 +227,7 @@ bool LateBlocks(V &v, P &p) {
     v.Bool(p.FtpTls);
     v.String(p.FtpCertificateFile);
   }
+  if (v.Block(QStringLiteral("Pelmar 6 Zip Aes Data"))) v.Bool(p.ZipAesEncryption);
   return has67;
 }
 

@@ -177,6 +177,7 @@ QList<cSettingInfo> BuildRegistry() {
       OPTION(ZipTempLocation, 0),
       OPTION(ZipAddVariation, 0),
       OPTION(ZipLogDrops, 0),
+      OPTION(ZipAesEncryption, 0),
       OPTION(ZipSplitMergeDrive, 0),
       OPTION(ZipMerge, 0),
       OPTION(ZipMergeTouch, 0),

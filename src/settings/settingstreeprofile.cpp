@@ -343,7 +343,9 @@ void cTreeBuilder::DestinationDirectoryPage(int options) {
 void cTreeBuilder::DestinationZipPage(int options) {
   const int page = Section(options, eTreeSection::DestZip, QStringLiteral("Destination: Zip"), kMarkPage);
   Add(page, QStringLiteral("Compression rate: %1  (0=none, 9=maximum)").arg(p.ZipCompression));
-  AddIf(p.ZipEncrypt, page, QStringLiteral("Encrypt/decrypt"));
+  if (p.ZipEncrypt)
+    AddIf(p.ZipAesEncryption, Add(page, QStringLiteral("Encrypt/decrypt")),
+          QStringLiteral("AES-256 (readable by 7-Zip, not by unzip 6)"));
   const QString temp = p.ZipTempMode == 2 ? p.ZipTempLocation
                                           : WordOf(p.ZipTempMode, {{0, "Same path as Zip archive"},
                                                                    {1, "System directory for temporary files"}});

@@ -95,6 +95,31 @@ TEST(ConsoleRunUi, PrintsReportsLineByLineThroughShowReport) {
   EXPECT_TRUE(yesOut.data().endsWith("-> Yes\n"));
 }
 
+// Even with "--yes" nothing is waited for: the disk is never polled, no password is invented,
+// and the line says what was needed.
+TEST(ConsoleRunUi, DiskAndZipPasswordRequestsStopAtOnceWithTheReason) {
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  cConsoleRunUi ui(out, false, true);
+  int polls = 0;
+  cInsertDiskRequest disk;
+  disk.disk = 3;
+  disk.estimate = 4;
+  disk.drive = QStringLiteral("/media/stick");
+  disk.freeSpace = [&polls] {
+    ++polls;
+    return std::int64_t(1000);
+  };
+  EXPECT_FALSE(ui.AskInsertDisk(disk));
+  EXPECT_EQ(polls, 0);
+  QString password = QStringLiteral("untouched");
+  EXPECT_FALSE(ui.AskZipPassword({QStringLiteral("/home/anna/Job.pp6"), {}}, password));
+  EXPECT_EQ(password, QStringLiteral("untouched"));
+  const QString text = QString::fromUtf8(out.data());
+  EXPECT_TRUE(text.contains(QStringLiteral("Disk no. 3 is needed in drive /media/stick"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("password for encrypting the Zip archive"))) << text.toStdString();
+}
+
 TEST(ConsoleRunUi, OtherDialogsGoOnWithoutAsking) {
   QBuffer out;
   out.open(QIODevice::WriteOnly);

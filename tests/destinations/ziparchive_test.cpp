@@ -125,6 +125,19 @@ TEST_F(cZipArchiveTest, Aes256IsReadBy7z) {
   QByteArray data;
   EXPECT_FALSE(a->ReadEntry(a->Entries()[std::size_t(a->Find(QStringLiteral("sub/b.bin")))], "s3cret", data));
   EXPECT_EQ(data, ReadTestFile(src() + QStringLiteral("/sub/b.bin")));
+
+  // A file of under 20 bytes is written without a CRC (its data is checked by the AES
+  // authentication code instead): it still reads back, and a wrong password still fails.
+  WriteTestFile(src() + QStringLiteral("/tiny.txt"), "tiny");
+  ASSERT_FALSE(a->StageAdd(QStringLiteral("tiny.txt"), src() + QStringLiteral("/tiny.txt"), s));
+  std::vector<cZipLeftOut> leftOut;
+  ASSERT_FALSE(a->Commit(leftOut));
+  const cZipEntry &tiny = a->Entries()[std::size_t(a->Find(QStringLiteral("tiny.txt")))];
+  EXPECT_FALSE(a->ReadEntry(tiny, "s3cret", data));
+  EXPECT_EQ(data, QByteArray("tiny"));
+  EXPECT_TRUE(a->ReadEntry(tiny, "wrong", data));
+  EXPECT_FALSE(a->Extract(tiny, dir.file(QStringLiteral("tiny.out")), "s3cret"));
+  EXPECT_EQ(ReadTestFile(dir.file(QStringLiteral("tiny.out"))), QByteArray("tiny"));
 }
 
 TEST_F(cZipArchiveTest, UnreadableSourceIsLeftOutAndTheRestIsWritten) {
@@ -276,6 +289,16 @@ if kind == 'crc':
       }
       if (!e.Safe || e.Duplicate) {
         EXPECT_EQ(r.code, 87u) << e.Name.toStdString();
+      }
+      // Reading back for a comparison refuses the same entries and checks the CRC as well.
+      auto stream = (*opened)->OpenEntry(e, {});
+      if (!e.Safe || e.Duplicate) {
+        EXPECT_FALSE(stream.ok()) << e.Name.toStdString();
+      } else {
+        ASSERT_TRUE(stream.ok()) << kind;
+        char buffer[64];
+        auto n = (*stream)->ReadFull(buffer, sizeof buffer);
+        EXPECT_EQ(n.ok() ? 0u : n.error().code, QByteArray(kind) == "crc" ? win::kCrc : 0u) << kind;
       }
     }
     EXPECT_EQ(extracted, QByteArray(kind) == "crc" ? 0 : 1) << kind;

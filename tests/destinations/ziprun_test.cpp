@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "destinations/ziparchive.h"
+#include "destinations/zipdestination.h"
 #include "destinations/ziprun.h"
+#include "engine/run/rundestination.h"
 #include "log/errordescription.h"
 #include "platform/tempdir.h"
 #include "support/treerun.h"
@@ -33,6 +35,7 @@ class cZipRunTest : public test::cTreeRunTest {
     cRun run(p, ui, clock, env);
     run.TempDirs = &temps;
     run.CommandLine = commandLine;
+    if (prepareZipRun) prepareZipRun(run);
     const std::uint8_t result = ExecuteRun(run, kNoBatchCondition, 0, false);
     counters = run.Counters;
     errors = run.ErrorCount;
@@ -58,6 +61,8 @@ class cZipRunTest : public test::cTreeRunTest {
   }
 
   cTempDirs temps{dir.file(QStringLiteral("tmp"))};
+  // Called with each run of RunZip before it starts.
+  std::function<void(cRun &)> prepareZipRun;
 };
 
 TEST_F(cZipRunTest, BackupWritesAnArchiveThatOtherToolsAcceptAndASecondRunFindsNothing) {
@@ -94,9 +99,16 @@ TEST_F(cZipRunTest, RestoreExtractsFromTheArchive) {
 
   p.TouchSrc = true;
   p.TouchDest = false;
-  ASSERT_EQ(RunZip(), kRunSuccess) << Log().toStdString();
+  p.Verify = false;
+  test::cScriptedRunUi ui;
+  ASSERT_EQ(RunZip(ui), kRunSuccess) << Log().toStdString();
   EXPECT_EQ(counters.FilesCopiedBackward, 2);
   EXPECT_EQ(Tree(Src()), before) << Log().toStdString();
+  // The extraction runs in the progress window: both files, all their bytes.
+  EXPECT_EQ(ui.CountCalls(QStringLiteral("ProgressOpen Copying")), 1);
+  EXPECT_EQ(ui.CountCalls(QStringLiteral("ProgressFiles ")), 2);
+  EXPECT_EQ(ui.LastProcessed, 9);
+  EXPECT_EQ(ui.LastToProcess, 9);
 }
 
 TEST_F(cZipRunTest, UnreadableArchiveStopsTheRunAndIsNeverTakenAsEmpty) {
@@ -200,6 +212,199 @@ TEST_F(cZipRunTest, RetrieveAndRenameOneEntry) {
   EXPECT_EQ(ArchiveTree(), (QStringList{"/renamed.txt=alpha", "/sub/b.txt=beta"}));
 }
 
+TEST_F(cZipRunTest, AesEncryptionIsOptInAndReadBy7ZipButNotByUnzip) {
+  WriteAged(Src() + QStringLiteral("/a.txt"), "secret alpha");
+  WriteAged(Src() + QStringLiteral("/sub/b.txt"), "secret beta");
+  p.ZipEncrypt = true;
+  p.ZipPassword = QStringLiteral("pw123");
+  p.ZipAesEncryption = true;
+  ASSERT_EQ(RunZip(), kRunSuccess) << Log().toStdString();
+  EXPECT_EQ(counters.FilesVerified, 2);
+  const test::cToolResult listed = RunTool(QStringLiteral("7z"), {QStringLiteral("l"), QStringLiteral("-slt"), Archive()});
+  EXPECT_EQ(listed.output.count(QStringLiteral("AES-256")), 2) << listed.output.toStdString();
+  EXPECT_EQ(RunTool(QStringLiteral("7z"), {QStringLiteral("t"), QStringLiteral("-ppw123"), Archive()}).exitCode, 0);
+  EXPECT_NE(RunTool(QStringLiteral("7z"), {QStringLiteral("t"), QStringLiteral("-pnope"), Archive()}).exitCode, 0);
+  EXPECT_NE(RunTool(QStringLiteral("unzip"), {QStringLiteral("-t"), QStringLiteral("-P"), QStringLiteral("pw123"), Archive()}).exitCode, 0);
+  EXPECT_EQ(ArchiveTree("pw123"), Tree(Src()));
+
+  // Off again: a changed file goes in with the traditional method, which unzip reads.
+  p.ZipAesEncryption = false;
+  WriteAged(Src() + QStringLiteral("/a.txt"), "SECRET ALPHA", 60);
+  ASSERT_EQ(RunZip(), kRunSuccess) << Log().toStdString();
+  EXPECT_EQ(RunTool(QStringLiteral("unzip"), {QStringLiteral("-p"), QStringLiteral("-P"), QStringLiteral("pw123"), Archive(),
+                                              QStringLiteral("a.txt")}).output,
+            QStringLiteral("SECRET ALPHA"));
+  EXPECT_EQ(ArchiveTree("pw123"), Tree(Src()));
+}
+
+// Without a password the run asks with the password dialog; what is typed is expanded, and
+// Cancel stops the run before anything is written.
+TEST_F(cZipRunTest, MissingPasswordIsAskedForAndCancelStopsBeforeAdding) {
+  WriteAged(Src() + QStringLiteral("/a.txt"), "alpha");
+  p.ZipEncrypt = true;
+  p.ProfileFileName = dir.file(QStringLiteral("Job.pp6"));
+  env.Set(QStringLiteral("ZIPPART"), QStringLiteral("42"));
+  test::cScriptedRunUi cancelled;
+  EXPECT_NE(RunZip(cancelled), kRunSuccess);
+  EXPECT_TRUE(cancelled.Called(QStringLiteral("AskZipPassword ") + p.ProfileFileName));
+  EXPECT_FALSE(cancelled.Called(QStringLiteral("AskKey")));
+  EXPECT_FALSE(QFileInfo::exists(Archive()));
+
+  test::cScriptedRunUi typed;
+  typed.ZipPasswordAnswer = QStringLiteral("pw-%ZIPPART%");
+  ASSERT_EQ(RunZip(typed), kRunSuccess) << Log().toStdString();
+  EXPECT_EQ(RunTool(QStringLiteral("unzip"), {QStringLiteral("-t"), QStringLiteral("-P"), QStringLiteral("pw-42"), Archive()}).exitCode, 0);
+}
+
+// A password with characters beyond Latin-1 keeps them (as UTF-8) instead of turning into
+// question marks, which would make every such password of one length the same.
+TEST_F(cZipRunTest, PasswordBeyondLatin1IsNotFlattened) {
+  WriteAged(Src() + QStringLiteral("/a.txt"), "alpha");
+  p.ZipEncrypt = true;
+  p.ZipPassword = QString::fromUtf8("\u043f\u0430\u0440\u043e\u043b\u044c");
+  ASSERT_EQ(RunZip(), kRunSuccess) << Log().toStdString();
+  EXPECT_EQ(ArchiveTree(p.ZipPassword.toUtf8()), Tree(Src()));
+  EXPECT_EQ(ArchiveTree("??????"), QStringList{QStringLiteral("<bad entry>")});
+}
+
+// The archive is written with progress per block of each added file; Interrupt in the middle
+// stops the write, and the archive stays exactly as it was.
+TEST_F(cZipRunTest, AddingShowsByteProgressAndInterruptLeavesTheOldArchive) {
+  WriteAged(Src() + QStringLiteral("/a.txt"), "alpha");
+  ASSERT_EQ(RunZip(), kRunSuccess);
+  const QByteArray before = test::ReadTestFile(Archive());
+  WriteAged(Src() + QStringLiteral("/big1.bin"), test::SampleContent(1, 3 << 20), 60);
+  WriteAged(Src() + QStringLiteral("/big2.bin"), test::SampleContent(2, 3 << 20), 60);
+
+  test::cScriptedRunUi ui;
+  cRun *current = nullptr;
+  prepareZipRun = [&current](cRun &run) { current = &run; };
+  ui.OnProcessMessages = [&] {
+    if (ui.ProgressBytesCalls >= 3 && current && !current->CancelRun) current->InterruptRequested = true;
+  };
+  EXPECT_EQ(RunZip(ui), kRunCanceled) << Log().toStdString();
+  EXPECT_GE(ui.ProgressBytesCalls, 3);
+  EXPECT_LT(ui.LastProcessed, ui.LastToProcess);
+  EXPECT_EQ(ui.LastToProcess, std::int64_t(6 << 20));
+  EXPECT_EQ(counters.FilesCopiedForward, 0);
+  EXPECT_EQ(test::ReadTestFile(Archive()), before);
+  EXPECT_EQ(QDir(*temps.GetInstanceTempDir(false)).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+  // Undisturbed, the same run reports every byte.
+  test::cScriptedRunUi quiet;
+  prepareZipRun = nullptr;
+  ASSERT_EQ(RunZip(quiet), kRunSuccess) << Log().toStdString();
+  EXPECT_EQ(counters.FilesCopiedForward, 2);
+  EXPECT_GT(quiet.ProgressBytesCalls, 4);
+  EXPECT_EQ(ArchiveTree(), Tree(Src()));
+}
+
+// An entry that does not read back like its source goes to the interruption decision; Retry
+// verifies again, "delete" removes the bad entry from the archive.
+TEST_F(cZipRunTest, FailedVerificationAsksForTheInterruptionDecision) {
+  WriteAged(Src() + QStringLiteral("/a.txt"), "alpha");
+  WriteAged(Src() + QStringLiteral("/b.txt"), "beta");
+  p.Problem4Message = true;
+  test::cScriptedRunUi ui;
+  bool changed = false;
+  ui.OnProcessMessages = [&] {
+    // The source changes after it was added, before it is compared.
+    if (!changed && ui.Called(QStringLiteral("ProgressOpen Comparing"))) {
+      changed = true;
+      test::WriteTestFile(Src() + QStringLiteral("/b.txt"), "BETA");
+    }
+  };
+  ui.InterruptionAnswers = {kDecisionRetry, kDecisionDelete};
+  EXPECT_EQ(RunZip(ui), kRunErrors) << Log().toStdString();
+  EXPECT_EQ(ui.CountCalls(QStringLiteral("ShowInterruption 2001")), 2) << ui.Calls.join('\n').toStdString();
+  EXPECT_EQ(counters.FilesVerified, 1);
+  EXPECT_EQ(counters.FilesDeleted, 1);
+  EXPECT_EQ(errors, 1);  // the retry took its error back
+  EXPECT_EQ(ArchiveTree(), QStringList{"/a.txt=alpha"});
+  EXPECT_TRUE(Log().contains(QStringLiteral("b.txt"))) << Log().toStdString();
+}
+
+TEST_F(cZipRunTest, EmptySourceDirectoriesAreDeletedAndTheEmptiedArchiveGoesToTheTrash) {
+  WriteAged(Src() + QStringLiteral("/keep/a.txt"), "alpha");
+  WriteAged(Src() + QStringLiteral("/gone/b.txt"), "beta");
+  QDir().mkpath(Src() + QStringLiteral("/empty/inner"));
+  p.TouchSrc = true;
+  p.DeleteEmptySrcDirs = true;
+  ASSERT_EQ(RunZip(), kRunSuccess) << Log().toStdString();
+  EXPECT_EQ(counters.FilesCopiedForward, 2);
+  EXPECT_FALSE(QFileInfo::exists(Src() + QStringLiteral("/empty")));
+  EXPECT_TRUE(QFileInfo(Src() + QStringLiteral("/keep/a.txt")).isFile());
+  EXPECT_TRUE(QFileInfo(Src()).isDir());
+
+  // Every entry deleted: the emptied archive is a file the run deletes, into the trash with
+  // Recycle.
+  QFile::remove(Src() + QStringLiteral("/gone/b.txt"));
+  QFile::remove(Src() + QStringLiteral("/keep/a.txt"));
+  p.TouchSrc = false;
+  p.OrphanModeD2 = 2;
+  p.Recycle = true;
+  env.Set(QStringLiteral("XDG_DATA_HOME"), dir.file(QStringLiteral("xdg-data")));
+  ASSERT_EQ(RunZip(), kRunSuccess) << Log().toStdString();
+  EXPECT_EQ(counters.FilesDeleted, 2);
+  EXPECT_FALSE(QFileInfo::exists(Archive()));
+  EXPECT_TRUE(Log().contains(QStringLiteral("Empty Zip archive"))) << Log().toStdString();
+  EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral("xdg-data/Trash/files/backup.zip"))).isFile());
+}
+
+// The per-file operations of the destination interface on an open archive.
+TEST_F(cZipRunTest, DestinationOperationsWorkOnSingleEntries) {
+  WriteAged(Src() + QStringLiteral("/a.txt"), "alpha");
+  WriteAged(Src() + QStringLiteral("/sub/b.txt"), "beta");
+  WriteAged(Src() + QStringLiteral("/ro.txt"), "read-only");
+  QFile::setPermissions(Src() + QStringLiteral("/ro.txt"), QFile::ReadOwner);
+  ASSERT_EQ(RunZip(), kRunSuccess);
+  test::cScriptedRunUi ui;
+  cRun run(p, ui, clock, env);
+  run.TempDirs = &temps;
+  p.RunDestDrive = Dest();
+  p.EffectiveDestDir = QStringLiteral("/");
+  p.EffectiveZipName = QStringLiteral("backup.zip");
+  run.Zip = std::make_shared<cZipRun>(run);
+  ASSERT_TRUE(run.Zip->OpenForSearch());
+  cZipDestination dest(run);
+  cRunTransfer transfer(run);
+
+  {
+    auto stream = dest.OpenForReading(cRelPath::File(QStringLiteral("/sub/"), QStringLiteral("b.txt")));
+    ASSERT_TRUE(stream.ok());
+    char buffer[16] = {};
+    auto n = (*stream)->ReadFull(buffer, sizeof buffer);
+    ASSERT_TRUE(n.ok());
+    EXPECT_EQ(QByteArray(buffer, int(*n)), QByteArray("beta"));
+  }
+  EXPECT_EQ(dest.OpenForReading(cRelPath::File(QStringLiteral("/"), QStringLiteral("none.txt"))).error().code, 2u);
+
+  auto stamps = dest.ReadStamps(cRelPath::File(QStringLiteral("/"), QStringLiteral("a.txt")));
+  ASSERT_TRUE(stamps.ok());
+  const std::int64_t written = std::int64_t(stamps->LastWrite / 10000000ULL) - 11644473600LL;
+  EXPECT_NEAR(double(written), double(kNow.addSecs(-3600).toSecsSinceEpoch()), 2.0);
+  EXPECT_EQ(dest.ReadStamps(cRelPath::File(QStringLiteral("/"), QStringLiteral("none.txt"))).error().code, 2u);
+  EXPECT_EQ(dest.SetStamps(cRelPath::File(QStringLiteral("/"), QStringLiteral("a.txt")), *stamps), 50u);
+
+  const cRelPath ro = cRelPath::File(QStringLiteral("/"), QStringLiteral("ro.txt"));
+  EXPECT_EQ(dest.Remove(ro, 0, false, transfer), 12102u);
+  EXPECT_EQ(dest.Remove(cRelPath::File(QStringLiteral("/"), QStringLiteral("none.txt")), 0, true, transfer), 2u);
+  EXPECT_EQ(dest.Remove(cRelPath::File(QStringLiteral("/"), QStringLiteral("a.txt")), 0, false, transfer), 0u);
+
+  test::WriteTestFile(dir.file(QStringLiteral("new.txt")), "new entry");
+  cTransferResult result;
+  EXPECT_EQ(dest.Put(dir.file(QStringLiteral("new.txt")), cRelPath::File(QStringLiteral("/sub/"), QStringLiteral("n.txt")), 9,
+                     RunTransferOptions(run), transfer, result),
+            0u);
+  EXPECT_EQ(dest.Put(dir.file(QStringLiteral("missing.txt")), cRelPath::File(QStringLiteral("/"), QStringLiteral("m.txt")), 9,
+                     RunTransferOptions(run), transfer, result),
+            2u);
+  run.Zip.reset();
+  EXPECT_EQ(ArchiveTree(), (QStringList{"/ro.txt=read-only", "/sub/b.txt=beta", "/sub/n.txt=new entry"}));
+  EXPECT_EQ(RunTool(QStringLiteral("unzip"), {QStringLiteral("-t"), Archive()}).exitCode, 0);
+  QFile::setPermissions(Src() + QStringLiteral("/ro.txt"), QFile::ReadOwner | QFile::WriteOwner);
+}
+
 // The run splits its archive to a disk after the backup and merges it back before the next
 // run; the disk is a small tmpfs the test mounts (the test is skipped where it cannot).
 TEST_F(cZipRunTest, SplitAfterTheRunAndMergeBeforeTheNext) {
@@ -233,6 +438,42 @@ TEST_F(cZipRunTest, SplitAfterTheRunAndMergeBeforeTheNext) {
   EXPECT_TRUE(Log().contains(QStringLiteral("1 disk read"))) << Log().toStdString();
   EXPECT_EQ(counters.FilesCopiedForward, 0);
   EXPECT_EQ(ArchiveTree(), Tree(Src()));
+}
+
+// An archive larger than the disk needs a second one: the run asks for it with the disk
+// request, which can read the drive; Cancel stops the split with the first part kept.
+TEST_F(cZipRunTest, SplitAsksForTheNextDiskWithTheDriveToWatch) {
+  const QString disk = dir.file(QStringLiteral("disk"));
+  QDir().mkpath(disk);
+  if (RunTool(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                        QStringLiteral("size=64k"), QStringLiteral("tmpfs"), disk})
+          .exitCode != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+  struct cUnmount {
+    QString path;
+    ~cUnmount() { RunTool(QStringLiteral("umount"), {path}); }
+  } unmount{disk};
+  QByteArray noise(200 * 1024, Qt::Uninitialized);
+  for (qsizetype i = 0; i < noise.size(); ++i) noise[i] = char((i * 2654435761u) >> 13);
+  WriteAged(Src() + QStringLiteral("/noise.bin"), noise);
+  p.ZipCompression = 0;
+  p.ZipSplitMergeDrive = disk;
+  p.ZipSplit = true;
+  p.ZipSplitEject = false;
+  p.ZipSplitWarn = false;
+  p.ProfileFileName = dir.file(QStringLiteral("Job.pp6"));
+  test::cScriptedRunUi ui;
+  EXPECT_EQ(RunZip(ui), kRunCanceled) << Log().toStdString();
+  ASSERT_EQ(ui.DiskRequests.size(), 1u) << ui.Calls.join('\n').toStdString();
+  const cInsertDiskRequest &request = ui.DiskRequests.front();
+  EXPECT_EQ(request.disk, 2);
+  EXPECT_GE(request.estimate, 3);
+  EXPECT_EQ(request.drive, disk);
+  EXPECT_EQ(request.profileFileName, p.ProfileFileName);
+  EXPECT_GE(ui.DiskReadings.front(), 0);  // the request reads the drive: the full disk is still there
+  EXPECT_TRUE(QFileInfo(disk + QStringLiteral("/backup.zip.1")).isFile());
+  EXPECT_FALSE(QFileInfo::exists(disk + QStringLiteral("/backup.zip.end")));
+  EXPECT_TRUE(QFileInfo(Archive()).isFile());  // the archive is kept when the split did not end
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ const char *const kProfileTable[] = {
     "SizeMode", "Size1Value", "Size1Unit", "Size2Value", "Size2Unit", "DirAesHash",
     "MonitorPulse", "=Pelmar 6.8 Extra Data", "FilterPathTooLong", "SmtpPort", "SmtpTls",
     "SmtpTlsMethod", "ClearArchiveBit", "=Pelmar 6 Mail Trust Data", "SmtpCertificateFile",
-    "=Pelmar 6 FTP Trust Data", "FtpTls", "FtpCertificateFile"};
+    "=Pelmar 6 FTP Trust Data", "FtpTls", "FtpCertificateFile",
+    "=Pelmar 6 Zip Aes Data", "ZipAesEncryption"};
 
 // The lines one setting is stored as, by its type in the registry.
 void AppendStored(QStringList &out, const cParameters &p, const cSettingInfo &info) {

@@ -141,18 +141,20 @@ TEST(SettingsFile, WrittenFileIsUtf16WithCrLfAndPrivate) {
 }
 
 // With empty lists the 137 rows of the current format are 265 lines; rows 1 to 97 are 217. The
-// blocks of this program's own mail and FTP settings follow them.
+// blocks of this program's own mail, FTP and Zip settings follow them.
 TEST(SettingsFile, ProfileOfDefaultsHasTheFixedLineCount) {
   cParameters p = Defaults();
   const QStringList lines = ProfileLines(p);
   EXPECT_EQ(lines.first(), "Pelmar 6 Profile");
-  EXPECT_EQ(lines.size(), 270);
+  EXPECT_EQ(lines.size(), 272);
   EXPECT_EQ(lines.at(264), "0");  // ClearArchiveBit
   EXPECT_EQ(lines.at(265), "Pelmar 6 Mail Trust Data");
   EXPECT_EQ(lines.at(266), "");  // SmtpCertificateFile
   EXPECT_EQ(lines.at(267), "Pelmar 6 FTP Trust Data");
   EXPECT_EQ(lines.at(268), "0");  // FtpTls
-  EXPECT_EQ(lines.last(), "");    // FtpCertificateFile
+  EXPECT_EQ(lines.at(269), "");   // FtpCertificateFile
+  EXPECT_EQ(lines.at(270), "Pelmar 6 Zip Aes Data");
+  EXPECT_EQ(lines.last(), "0");  // ZipAesEncryption
   EXPECT_EQ(lines.indexOf("Pelmar 6.4 Extra Data"), 217);
 }
 

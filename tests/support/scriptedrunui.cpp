@@ -1,5 +1,7 @@
 #include "support/scriptedrunui.h"
 
+#include <cstdint>
+
 namespace pelmar::test {
 
 bool cScriptedRunUi::Called(const QString &prefix) const { return CountCalls(prefix) > 0; }
@@ -70,6 +72,29 @@ bool cScriptedRunUi::AskLogin(const QString &target, QString &userName, QString 
   userName = LoginUser;
   password = LoginPassword;
   return true;
+}
+
+bool cScriptedRunUi::AskZipPassword(const cZipPasswordRequest &request, QString &password) {
+  Calls << QStringLiteral("AskZipPassword ") + request.profileFileName;
+  password = ZipPasswordAnswer;
+  return !ZipPasswordAnswer.isEmpty();
+}
+
+bool cScriptedRunUi::AskInsertDisk(const cInsertDiskRequest &request) {
+  Calls << QStringLiteral("AskInsertDisk %1 %2 %3").arg(request.disk).arg(request.estimate).arg(request.drive);
+  DiskReadings.push_back(request.freeSpace ? request.freeSpace() : INT64_MIN);
+  DiskRequests.push_back(request);
+  DiskRequests.back().freeSpace = nullptr;
+  if (InsertDiskAnswers.empty()) return false;
+  const bool answer = InsertDiskAnswers.front();
+  InsertDiskAnswers.pop_front();
+  return answer;
+}
+
+void cScriptedRunUi::ProgressBytes(std::int64_t processed, std::int64_t toProcess) {
+  ++ProgressBytesCalls;
+  LastProcessed = processed;
+  LastToProcess = toProcess;
 }
 
 void cScriptedRunUi::InfoOpen(const QString &caption, bool) { Calls << QStringLiteral("InfoOpen ") + caption; }

@@ -32,6 +32,13 @@ class cScriptedRunUi : public cRunUi {
   int ConflictAnswer = kAnswerOk;
   std::deque<int> InterruptionAnswers;  // empty: kDecisionNextFile
   QString KeyAnswer;                    // empty: the key dialog is cancelled
+  QString ZipPasswordAnswer;            // empty: the Zip password dialog is cancelled
+  // Answers of the disk requests (empty: Cancel). Each request is recorded (without its
+  // drive reader, which lives only for the call) with one reading of the drive taken during
+  // the call (INT64_MIN when the request had no reader).
+  std::deque<bool> InsertDiskAnswers;
+  std::vector<cInsertDiskRequest> DiskRequests;
+  std::vector<std::int64_t> DiskReadings;
   QString LoginUser, LoginPassword;
   bool LoginAnswer = false;
   bool SummaryCountsAsSuccess = false;
@@ -49,13 +56,18 @@ class cScriptedRunUi : public cRunUi {
   int ShowInterruption(const cInterruptionRequest &request) override;
   bool AskKey(const QString &mnemonic, QString &key, cKeyTestFile *testFile) override;
   bool AskLogin(const QString &target, QString &userName, QString &password) override;
+  bool AskZipPassword(const cZipPasswordRequest &request, QString &password) override;
+  bool AskInsertDisk(const cInsertDiskRequest &request) override;
   void InfoOpen(const QString &caption, bool progressBar) override;
   void InfoProgress(std::int64_t, std::int64_t) override {}
   void InfoExtra(const QString &) override {}
   void InfoClose() override;
   void ProgressOpen(eProgressMode mode) override;
   void ProgressFiles(const cFilePairView &pair) override;
-  void ProgressBytes(std::int64_t, std::int64_t) override {}
+  // The progress reports of the copying and comparing phases: how many, and the last one.
+  int ProgressBytesCalls = 0;
+  std::int64_t LastProcessed = 0, LastToProcess = 0;
+  void ProgressBytes(std::int64_t processed, std::int64_t toProcess) override;
   void ProgressQuestionMark(bool on) override;
   void ProgressRedLabel(const QString &) override {}
   QString ProgressClose() override;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 namespace pelmar {
 
@@ -104,6 +105,22 @@ class cKeyTestFile {
 enum class eRunEvent { Started, Finished };
 // A line of an FTP server conversation: a command sent or a reply received.
 enum class eCommLine { Sent, Reply };
+// The password question of a Zip run that is to encrypt what it adds and has no password.
+struct cZipPasswordRequest {
+  QString profileFileName;                        // for the caption
+  std::function<QString(const QString &)> expand;  // the run's variable expansion ("Evaluate")
+};
+
+// The request for the next disk of a split or merge. The desktop dialog closes itself with OK
+// once the drive was seen without a readable disk and then with one again; `freeSpace` reads
+// the drive for that (negative: no readable disk) and lives only for the request.
+struct cInsertDiskRequest {
+  QString profileFileName;  // for the caption
+  int disk = 1;
+  int estimate = 0;  // the estimated number of disks; below 1: none is shown
+  QString drive;
+  std::function<std::int64_t()> freeSpace;
+};
 
 // The three conflict lists shown before the preview.
 enum class eConflictList { PathTooLong, DoubleModifications, SizeDifferences, UnstorableNames };
@@ -131,6 +148,12 @@ class cRunUi {
   virtual bool AskKey(const QString &mnemonic, QString &key, cKeyTestFile *testFile) = 0;
   // Asks for a user name and password for `target`; false when the user cancelled.
   virtual bool AskLogin(const QString &target, QString &userName, QString &password) = 0;
+  // Asks for the password of a Zip archive's new entries; false when the user cancelled or
+  // nobody can be asked. `password` receives the typed text, variables not yet expanded.
+  virtual bool AskZipPassword(const cZipPasswordRequest &, QString &) { return false; }
+  // Asks for the next disk of a split or merge; true on OK (or when the dialog closed itself
+  // because a new disk arrived), false on Cancel or when nobody can be asked (the run stops).
+  virtual bool AskInsertDisk(const cInsertDiskRequest &) { return false; }
 
   // The information window of the phases that do not copy.
   virtual void InfoOpen(const QString &caption, bool progressBar) = 0;

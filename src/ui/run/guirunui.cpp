@@ -23,12 +23,14 @@
 #include "ui/preview/showpreview.h"
 #include "ui/run/copywnd.h"
 #include "ui/run/ftpcommwnd.h"
+#include "ui/run/insertdlg.h"
 #include "ui/run/keydlg.h"
 #include "ui/run/messagedlg.h"
 #include "ui/run/runeventrules.h"
 #include "ui/run/runeventwnd.h"
 #include "ui/run/soundplayer.h"
 #include "ui/run/timeddlg.h"
+#include "ui/run/zippassworddlg.h"
 
 namespace pelmar {
 
@@ -120,6 +122,26 @@ bool cGuiRunUi::AskKey(const QString &, QString &key, cKeyTestFile *testFile) {
   }
   WipeText(typed);  // shared with `key` after OK: only releases this reference
   return ok;
+}
+
+bool cGuiRunUi::AskZipPassword(const cZipPasswordRequest &request, QString &password) {
+  TZipPassword1Dlg dialog(request.profileFileName, request.expand,
+                          [this](const QString &keyword) { ShowManual(keyword); }, m_window);
+  const bool ok = dialog.exec() == QDialog::Accepted;
+  QString typed = dialog.TakePassword();
+  if (ok) {
+    WipeText(password);
+    password = typed;
+  }
+  WipeText(typed);  // shared with `password` after OK: only releases this reference
+  return ok;
+}
+
+bool cGuiRunUi::AskInsertDisk(const cInsertDiskRequest &request) {
+  TInsertDlg dialog(request.profileFileName, request.disk, request.estimate, request.drive, request.freeSpace,
+                    m_window);
+  dialog.WatchIntervalMs = InsertDiskWatchMs;
+  return dialog.exec() == QDialog::Accepted;
 }
 
 bool cGuiRunUi::AskLogin(const QString &target, QString &userName, QString &password) {

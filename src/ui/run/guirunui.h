@@ -79,6 +79,11 @@ class cGuiRunUi final : public cRunUi {
   // The key dialog; its test file buttons work through `testFile` when given.
   bool AskKey(const QString &mnemonic, QString &key, cKeyTestFile *testFile) override;
   bool AskLogin(const QString &target, QString &userName, QString &password) override;
+  // TZipPassword1Dlg and TInsertDlg, modal on the main window.
+  bool AskZipPassword(const cZipPasswordRequest &request, QString &password) override;
+  bool AskInsertDisk(const cInsertDiskRequest &request) override;
+  // The interval of TInsertDlg's drive readings (tests shorten it).
+  int InsertDiskWatchMs = 1000;
   void InfoOpen(const QString &caption, bool progressBar) override;
   void InfoProgress(std::int64_t position, std::int64_t maximum) override;
   void InfoExtra(const QString &text) override;
