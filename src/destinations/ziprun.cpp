@@ -12,6 +12,7 @@
 #include "destinations/copyfile.h"
 #include "destinations/directorytree.h"
 #include "engine/fileops/fileoperations.h"
+#include "engine/run/interruption.h"
 #include "engine/run/rundestination.h"
 #include "engine/run/run.h"
 #include "engine/run/runreport.h"
@@ -541,33 +542,117 @@ void cZipRun::Verify() {
   const QString temp = InstanceTempDir();
   if (temp.isEmpty()) return;
   m_run.Ui.ProgressOpen(eProgressMode::Comparing);
-  for (cCandidate &c : m_run.Candidates) {
-    if (!(c.Flags & kToVerify) || m_run.CancelRun) continue;
-    c.Flags &= ~kToVerify;
-    const QString src = SideFilePath(m_run, c, eSide::Source);
-    const QString dest = SideFilePath(m_run, c, eSide::Destination);
-    const QString entryName = c.action() == kForward ? EntryOfSource(src) : EntryOfDestination(dest);
-    const int index = m_archive->Find(entryName);
-    const QString extracted = temp + QStringLiteral("verify.tmp");
-    std::uint32_t code = index < 0 ? owncode::kZipFileNotFound : 0;
-    if (code == 0) code = m_archive->Extract(m_archive->Entries()[std::size_t(index)], extracted, m_password).code;
-    std::int64_t count = 0;
-    cRunTransfer transfer(m_run);
-    if (code == 0) code = CompareFileContents(src, extracted, count, false, transfer);
-    SetFileAttributes(extracted, 0);
-    QFile::remove(extracted);
-    const cLogFileText srcText = FileText(m_run, src, c.SrcInfo);
-    const cLogFileText destText = FileText(m_run, dest, c.DestInfo);
-    if (code == 0) {
-      RunLogFiles(m_run, u"FILEVERIFIED", srcText, 0, destText);
-      ++m_run.Counters.FilesVerified;
-    } else {
-      RunLogFiles(m_run, u"FILENOTVERIFIED", srcText, code, destText);
-      m_run.CountError();
-    }
+  for (int index = 0; index < int(m_run.Candidates.size()) && !m_run.CancelRun;) {
+    m_run.Ui.ProcessMessages();
+    if (VerifyOne(index, temp)) ++index;
   }
   const QString rate = m_run.Ui.ProgressClose();
   if (!rate.isEmpty()) RunLog(m_run, u"READRATE", rate);
+}
+
+bool cZipRun::VerifyOne(int index, const QString &temp) {
+  cCandidate &c = m_run.Candidates[std::size_t(index)];
+  if (!(c.Flags & kToVerify)) return true;
+  const bool forward = c.action() == kForward;
+  const QString src = SideFilePath(m_run, c, eSide::Source);
+  const QString dest = SideFilePath(m_run, c, eSide::Destination);
+  const QString entryName = forward ? EntryOfSource(src) : EntryOfDestination(dest);
+  const int found = m_archive->Find(entryName);
+  const QString extracted = temp + QStringLiteral("verify.tmp");
+  std::uint32_t code = found < 0 ? owncode::kZipFileNotFound : 0;
+  if (code == 0) code = m_archive->Extract(m_archive->Entries()[std::size_t(found)], extracted, m_password).code;
+  std::int64_t count = 0;
+  cRunTransfer transfer(m_run);
+  if (code == 0) code = CompareFileContents(src, extracted, count, false, transfer);
+  SetFileAttributes(extracted, 0);
+  QFile::remove(extracted);
+  const cLogFileText srcText = FileText(m_run, src, c.SrcInfo);
+  const cLogFileText destText = FileText(m_run, dest, c.DestInfo);
+  if (code == 0) {
+    RunLogFiles(m_run, u"FILEVERIFIED", srcText, 0, destText);
+    ++m_run.Counters.FilesVerified;
+    c.Flags &= ~kToVerify;
+    return true;
+  }
+  RunLogFiles(m_run, u"FILENOTVERIFIED", srcText, code, destText);
+  m_run.CountError();
+  return NotVerified(index, c, forward ? src : dest, forward ? dest : src, code);
+}
+
+// The interruption question after a failed comparison; false when the same index is to be
+// verified again.
+bool cZipRun::NotVerified(int index, cCandidate &c, const QString &giving, const QString &written,
+                          std::uint32_t code) {
+  const cParameters &p = m_run.P;
+  const bool forward = c.action() == kForward;
+  m_run.Ui.ProgressQuestionMark(true);
+  PlayReportSound(m_run.Ui, p.Problem4Sound, p.Problem4Beep, p.Problem4File, p.SyncSounds,
+                  RunReportContext(m_run).Expand);
+  cInterruptionRequest request;
+  request.mode = eProgressMode::Comparing;
+  request.code = code;
+  request.pair.givingDirectory = DirectoryPartOf(giving);
+  request.pair.givingName = QFileInfo(giving).fileName();
+  request.pair.takingDirectory = DirectoryPartOf(written);
+  request.pair.takingName = request.pair.givingName;
+  request.givingIsSource = forward;
+  const int decision = AskInterruption(m_run, request);
+  m_run.InterruptRequested = false;
+  m_run.Ui.ProgressQuestionMark(false);
+  int last = index;
+  switch (decision) {
+    case kDecisionRetry:
+      --m_run.ErrorCount;
+      RunLog(m_run, u"MANUALRETRY", written);
+      return false;
+    case kDecisionNextFolder: {
+      int first = index;
+      if (!FindGroupOf(m_run, index, first, last)) {
+        RunLog(m_run, u"CURRENTFOLDERNOTFOUND");
+        m_run.CountError();
+        RunReport(m_run, eReportKey::CURRENTFOLDERNOTFOUND);
+        last = index;
+      }
+      break;
+    }
+    case kDecisionEndOfCopying:
+      last = int(m_run.Candidates.size()) - 1;
+      break;
+    case kDecisionDelete:
+      // The copy that differs goes: the archive's entry after a forward copy, the extracted
+      // source file after a backward one. The file it was made from stays.
+      if (forward)
+        DeleteEntry(c, written);
+      else
+        DeleteSideFile(m_run, c, eSide::Source);
+      break;
+    case kDecisionQuit:
+      m_run.CancelRun = true;
+      break;
+    default:
+      break;
+  }
+  for (int i = index; i <= last && i < int(m_run.Candidates.size()); ++i)
+    m_run.Candidates[std::size_t(i)].Flags &= ~kToVerify;
+  return true;
+}
+
+void cZipRun::DeleteEntry(const cCandidate &c, const QString &destinationPath) {
+  const QString entryName = EntryOfSource(SideFilePath(m_run, c, eSide::Source));
+  std::vector<cZipLeftOut> leftOut;
+  bool removedEmpty = false;
+  cError e = m_archive->StageDelete(entryName);
+  if (!e) e = m_archive->Commit(leftOut, &removedEmpty);
+  cLogFileText text = FileText(m_run, destinationPath, c.SrcInfo);
+  if (e) {
+    m_archive->Discard();
+    RunLogFiles(m_run, u"FILENOTDELETED", text, e.code ? e.code : std::uint32_t(owncode::kZipFileNotFound));
+    m_run.CountError();
+    return;
+  }
+  if (removedEmpty) m_removedEmpty = true;
+  RunLogFiles(m_run, u"FILEDELETED", text);
+  ++m_run.Counters.FilesDeleted;
 }
 
 void cZipRun::Tidy() {

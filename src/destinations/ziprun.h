@@ -21,6 +21,7 @@ namespace pelmar {
 
 class cRun;
 class cSplitMergeHost;
+struct cCandidate;
 
 class cZipRun {
  public:
@@ -74,6 +75,9 @@ class cZipRun {
   void AddPhase();
   void RemoveEmptyArchive();
   void Verify();
+  bool VerifyOne(int index, const QString &temp);
+  bool NotVerified(int index, cCandidate &c, const QString &giving, const QString &written, std::uint32_t code);
+  void DeleteEntry(const cCandidate &c, const QString &destinationPath);
   void Tidy();
 
   cRun &m_run;
