@@ -9,7 +9,8 @@ namespace pelmar {
 inline QStringList WindowHelpKeywords() {
   return {QStringLiteral("Contents"),  QStringLiteral("Introduction"), QStringLiteral("Contact"),
           QStringLiteral("Profile"),   QStringLiteral("Shortcut"),     QStringLiteral("Top12Date"),
-          QStringLiteral("Checks"),    QStringLiteral("INF_VIEWERNOTFOUND")};
+          QStringLiteral("Checks"),    QStringLiteral("INF_VIEWERNOTFOUND"), QStringLiteral("PathTooLong"),
+          QStringLiteral("Unicode"),   QStringLiteral("Interruption"), QStringLiteral("ViewLog")};
 }
 
 }  // namespace pelmar
