@@ -13,6 +13,7 @@
 #include "destinations/directorytree.h"
 #include "engine/fileops/directoryprocessing.h"
 #include "engine/fileops/fileoperations.h"
+#include "engine/run/interruption.h"
 #include "engine/run/rundestination.h"
 #include "engine/run/run.h"
 #include "engine/run/runreport.h"

@@ -21,6 +21,7 @@ namespace pelmar {
 
 class cRun;
 class cSplitMergeHost;
+struct cCandidate;
 
 class cZipRun {
  public:

@@ -88,6 +88,39 @@ TEST_F(cZipRunTest, BackupWritesAnArchiveThatOtherToolsAcceptAndASecondRunFindsN
   EXPECT_EQ(ArchiveTree(), Tree(Src()));
 }
 
+// A copy that does not compare equal is asked about like a failed copy; Delete removes the copy
+// that differs (the archive's entry), never the source file.
+TEST_F(cZipRunTest, FailedVerificationAsksAndDeleteRemovesOnlyTheBadEntry) {
+  struct cCase {
+    int decision;
+    QStringList archive;
+    std::uint8_t result;
+  } cases[] = {
+      {kDecisionDelete, {"/b.txt=beta"}, kRunErrors},
+      {kDecisionNextFile, {"/a.txt=alpha", "/b.txt=beta"}, kRunErrors},
+      {kDecisionQuit, {"/a.txt=alpha", "/b.txt=beta"}, kRunErrors},
+  };
+  for (const cCase &c : cases) {
+    SCOPED_TRACE(c.decision);
+    QFile::remove(Archive());
+    WriteAged(Src() + QStringLiteral("/a.txt"), "alpha");
+    WriteAged(Src() + QStringLiteral("/b.txt"), "beta");
+    test::cScriptedRunUi ui;
+    ui.InterruptionAnswers = {c.decision};
+    bool changed = false;
+    // The source changes after it was added, so its entry no longer compares equal.
+    ui.OnProcessMessages = [&] {
+      if (changed || !ui.Called(QStringLiteral("ProgressOpen Comparing"))) return;
+      WriteAged(Src() + QStringLiteral("/a.txt"), "ALTERED");
+      changed = true;
+    };
+    EXPECT_EQ(RunZip(ui), c.result) << Log().toStdString();
+    EXPECT_EQ(ui.CountCalls(QStringLiteral("ShowInterruption")), 1);
+    EXPECT_EQ(ArchiveTree(), c.archive);
+    EXPECT_EQ(Read(Src() + QStringLiteral("/a.txt")), "ALTERED");  // the source is never deleted
+  }
+}
+
 TEST_F(cZipRunTest, RestoreExtractsFromTheArchive) {
   WriteAged(Src() + QStringLiteral("/a.txt"), "alpha");
   WriteAged(Src() + QStringLiteral("/sub/b.txt"), "beta");

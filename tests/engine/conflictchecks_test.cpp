@@ -1,4 +1,5 @@
 #include "checkfixture.h"
+#include "engine/search/compareoptions.h"
 #include "engine/search/conflictchecks.h"
 #include "engine/run/runsteps.h"
 
@@ -85,6 +86,72 @@ TEST_F(ConflictChecksTest, DoubleModificationsAndSizeDifferences) {
   RunSteps::ConflictLists(run);
   EXPECT_EQ(ui.Calls.filter(QStringLiteral("ShowConflictList")), QStringList({"ShowConflictList 1"}));
   EXPECT_TRUE(run.CancelRun);
+}
+
+// The answers given in a list are what the run goes on with: the default action chosen for the
+// double modifications replaces the one the comparison applied.
+TEST_F(ConflictChecksTest, DefaultActionChosenInTheListIsApplied) {
+  p.RunDoubleModificationsDefault = kDefaultForward;
+  Add(QStringLiteral("both"), kForward | kDoubleModification);
+  Add(QStringLiteral("plain"), kForward);
+  ui.OnConflictList = [](eConflictList list, cRun &r) {
+    if (list == eConflictList::DoubleModifications) r.P.RunDoubleModificationsDefault = kDefaultSkip;
+  };
+  RunSteps::ConflictLists(run);
+  RunSteps::ResolveDefaultActions(run);
+  EXPECT_EQ(run.Candidates[0].action(), kSkip);
+  EXPECT_EQ(run.Candidates[1].action(), kForward);
+}
+
+// A name the destination cannot store: a lone surrogate has no form in the system's code set.
+TEST_F(ConflictChecksTest, UnstorableNamesAreListedExcludedAndRemoved) {
+  const QString bad = QStringLiteral("bad") + QChar(0xD800);
+  struct cCase {
+    const char *what;
+    std::uint8_t destType;
+    bool message;
+    int answer;
+    bool exclude;
+    bool listShown;
+    bool excluded;   // the name went into ExcludeFiles
+    int remaining;   // candidates left
+    bool cancelled;
+    int errors;
+  } cases[] = {
+      {"zip, OK with exclusion", kDestZip, true, kAnswerOk, true, true, true, 1, false, 1},
+      {"ftp, OK without exclusion", kDestFtp, true, kAnswerOk, false, true, false, 1, false, 1},
+      {"zip, Cancel", kDestZip, true, kAnswerCancel, true, true, false, 2, true, 1},
+      {"zip, report off", kDestZip, false, kAnswerOk, true, false, false, 1, false, 1},
+      {"directory", kDestDirectory, true, kAnswerOk, true, false, false, 2, false, 0},
+  };
+  for (const cCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    Reset();
+    p.SrcFolders.Add(QStringLiteral("/Data/"));
+    p.DestType = c.destType;
+    p.Problem3Message = c.message;
+    p.ExcludeFiles.Clear();
+    p.Modified = false;
+    run.ExcludeUnstorableNames = false;
+    Add(QStringLiteral("plain"));
+    Add(bad);
+    ui.ConflictAnswer = c.answer;
+    ui.OnConflictList = [&c](eConflictList list, cRun &r) {
+      if (list == eConflictList::UnstorableNames && c.answer == kAnswerOk) r.ExcludeUnstorableNames = c.exclude;
+    };
+    const int logged = int(LogWith(QStringLiteral("because its path and/or name contains Unicode")).size());
+    RunSteps::ChecksAfterSearch(run);
+    EXPECT_EQ(ui.Called(QStringLiteral("ShowConflictList 3")), c.listShown);
+    EXPECT_EQ(p.ExcludeFiles.Contains(bad + QStringLiteral(".txt")), c.excluded);
+    EXPECT_EQ(p.Modified, c.excluded);
+    EXPECT_EQ(int(run.Candidates.size()), c.remaining);
+    EXPECT_EQ(run.Candidates.front().Name, QStringLiteral("plain"));
+    EXPECT_EQ(run.CancelRun, c.cancelled);
+    EXPECT_EQ(run.ErrorCount, c.errors);
+    EXPECT_EQ(int(LogWith(QStringLiteral("because its path and/or name contains Unicode")).size()) - logged, c.errors);
+  }
+  const cConflictListContent content = ConflictListContent(eConflictList::UnstorableNames, run);
+  EXPECT_EQ(content.Lines, QStringList({p.RunSrcDrive + QStringLiteral("/Data/") + bad + QStringLiteral(".txt")}));
 }
 
 }  // namespace

@@ -47,8 +47,9 @@ int cScriptedRunUi::ShowPreview(cRun &) {
   return PreviewAnswer;
 }
 
-int cScriptedRunUi::ShowConflictList(eConflictList list, cRun &) {
+int cScriptedRunUi::ShowConflictList(eConflictList list, cRun &run) {
   Calls << QStringLiteral("ShowConflictList %1").arg(int(list));
+  if (OnConflictList) OnConflictList(list, run);
   return ConflictAnswer;
 }
 

@@ -30,6 +30,9 @@ class cScriptedRunUi : public cRunUi {
   QMap<QString, std::deque<int>> AnswersFor;
   int PreviewAnswer = kAnswerOk;
   int ConflictAnswer = kAnswerOk;
+  // Called while a conflict list is shown, before it answers: stands for the choices a person
+  // makes in it (the run copies, the run's exclusion answer).
+  std::function<void(eConflictList, cRun &)> OnConflictList;
   std::deque<int> InterruptionAnswers;  // empty: kDecisionNextFile
   QString KeyAnswer;                    // empty: the key dialog is cancelled
   QString ZipPasswordAnswer;            // empty: the Zip password dialog is cancelled

@@ -7,6 +7,7 @@
 #include "destinations/copyfile.h"
 #include "engine/fileops/directoryprocessing.h"
 #include "engine/fileops/fileoperations.h"
+#include "engine/checks/checkfailure.h"
 #include "engine/run/interruption.h"
 #include "engine/fileops/linkcopy.h"
 #include "engine/run/run.h"
@@ -314,6 +315,10 @@ class cCopyLoop {
     request.pair.takingSize = taking.text.size;
     request.pair.takingDate = taking.text.date;
     request.pair.takingTime = taking.text.time;
+    request.pair.takingName = request.pair.givingName;
+    request.givingIsSource = c.action() != kBackward;
+    request.takingExists = taking.info->exists();
+    request.destinationRemote = IsFtpDestination(m_p);
     Decide(index, c, AskInterruption(m_run, request));
     m_run.InterruptRequested = false;
     m_run.Ui.ProgressQuestionMark(false);

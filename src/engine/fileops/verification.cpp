@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "destinations/copyfile.h"
+#include "engine/checks/checkfailure.h"
 #include "engine/fileops/directoryprocessing.h"
 #include "engine/fileops/fileoperations.h"
 #include "engine/run/interruption.h"
@@ -100,6 +101,8 @@ class cVerification {
     request.pair.givingName = QFileInfo(giving).fileName();
     request.pair.takingDirectory = QFileInfo(written).path();
     request.pair.takingName = request.pair.givingName;
+    request.givingIsSource = c.action() != kBackward;
+    request.destinationRemote = IsFtpDestination(m_p);
     const int decision = AskInterruption(m_run, request);
     int first = index, last = index;
     switch (decision) {

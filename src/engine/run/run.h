@@ -80,6 +80,9 @@ class cRun {
   std::uint8_t RunResult = kRunSuccess;
   bool NothingToProcess = false;
   bool SnapshotMissing = true;
+  // The answer of the list of names the destination cannot store: exclude those files from the
+  // source (set on OK of that list when "Exclude from source" was ticked).
+  bool ExcludeUnstorableNames = false;
   cRunCounters Counters;
   // The texts of the codes 12201-12203 and 12402, recorded just before such a code is reported.
   cErrorContext ErrorTexts;

@@ -40,7 +40,10 @@ void ChecksAfterDestination(cRun &run) {
   if (!run.CancelRun && IsFtpDestination(run.P) && !run.Destination) run.Destination = OpenFtpDestination(run);
 }
 
-void ChecksAfterSearch(cRun &run) { pelmar::ChecksAfterSearch(run); }
+void ChecksAfterSearch(cRun &run) {
+  pelmar::ChecksAfterSearch(run);
+  if (!run.CancelRun) CheckUnstorableNames(run);
+}
 
 void ConflictLists(cRun &run) { ShowConflictLists(run); }
 

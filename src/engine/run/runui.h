@@ -83,6 +83,15 @@ struct cInterruptionRequest {
   eProgressMode mode = eProgressMode::Copying;
   cFilePairView pair;
   std::uint32_t code = 0;
+  // The giving side is the source (a forward copy); false: the destination.
+  bool givingIsSource = true;
+  // Whether the taking side holds a file (Delete then removes it too in copying mode).
+  bool takingExists = true;
+  // The destination side is a server: its directory cannot be shown in the file manager.
+  bool destinationRemote = false;
+  // What Delete removes: in copying mode every existing file of the pair, the giving one (the
+  // only complete copy of its content) included; in comparing mode only the copy that failed
+  // the comparison, on the taking side.
 };
 
 // What the key dialog's test file buttons need from the run that asks for the key. The object

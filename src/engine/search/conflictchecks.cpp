@@ -111,6 +111,10 @@ void FlaggedList(cRun &run, std::uint16_t flag, eConflictList list, bool sound, 
   ShowList(run, list);
 }
 
+QString FullSourcePath(const cRun &run, const QStringList &srcFolders, const cCandidate &c) {
+  return joinDrive(run.P.RunSrcDrive, srcFolders.value(c.FolderIndex)) + c.fileName();
+}
+
 }  // namespace
 
 cConflictListContent ConflictListContent(eConflictList list, const cRun &run) {
@@ -144,7 +148,7 @@ cConflictListContent ConflictListContent(eConflictList list, const cRun &run) {
     case eConflictList::UnstorableNames: {
       const QStringList srcFolders = p.SrcFolders.ToStringList();
       for (const cCandidate &c : run.Candidates) {
-        const QString path = joinDrive(p.RunSrcDrive, srcFolders.value(c.FolderIndex)) + c.fileName();
+        const QString path = FullSourcePath(run, srcFolders, c);
         if (HasNonAnsiCharacters(path)) content.Lines << path;
       }
       break;
@@ -160,6 +164,37 @@ void ShowConflictLists(cRun &run) {
     FlaggedList(run, kDoubleModification, eConflictList::DoubleModifications, p.Event3Sound, p.Event3Beep, p.Event3File);
   if (!run.CancelRun && p.SizeDifferencesWarn)
     FlaggedList(run, kSizeDifference, eConflictList::SizeDifferences, p.Event4Sound, p.Event4Beep, p.Event4File);
+}
+
+void CheckUnstorableNames(cRun &run) {
+  cParameters &p = run.P;
+  if (IsDirectoryDestination(p)) return;
+  const QStringList srcFolders = p.SrcFolders.ToStringList();
+  std::vector<std::size_t> found;
+  for (std::size_t i = 0; i < run.Candidates.size(); ++i) {
+    const QString path = FullSourcePath(run, srcFolders, run.Candidates[i]);
+    if (!HasNonAnsiCharacters(path)) continue;
+    found.push_back(i);
+    CheckLog(run, u"UNICODEPATH", path);
+  }
+  if (found.empty()) return;
+  run.ErrorCount += int(found.size());
+  PlayReportSound(run.Ui, p.Problem3Sound, p.Problem3Beep, p.Problem3File, p.SyncSounds, Expander(run));
+  if (p.Problem3Message) {
+    run.ExcludeUnstorableNames = false;
+    ShowList(run, eConflictList::UnstorableNames);
+    if (!run.CancelRun && run.ExcludeUnstorableNames) {
+      for (std::size_t i : found) {
+        const QString name = run.Candidates[i].fileName();
+        if (p.ExcludeFiles.Contains(name)) continue;
+        p.ExcludeFiles.Add(name);
+        p.Modified = true;
+      }
+    }
+  }
+  if (run.CancelRun) return;
+  for (auto it = found.rbegin(); it != found.rend(); ++it)
+    run.Candidates.erase(run.Candidates.begin() + std::ptrdiff_t(*it));
 }
 
 }  // namespace pelmar

@@ -36,4 +36,12 @@ cConflictListContent ConflictListContent(eConflictList list, const cRun &run);
 // - size differences, when SizeDifferencesWarn is set, likewise with the sound of event 4.
 void ShowConflictLists(cRun &run);
 
+// The names a Zip archive or an FTP server cannot store (for other destinations nothing): the
+// candidates whose full source path the system's code set cannot carry. Each is logged as
+// UNICODEPATH and counted as an error; the sound of the report group "Others" plays and, when that
+// group's report is on, the list is shown: Cancel sets CancelRun, OK with "Exclude from source"
+// adds each file's name to ExcludeFiles (once) and sets Modified. Unless the run was cancelled
+// the candidates are then removed, so nothing tries to store them.
+void CheckUnstorableNames(cRun &run);
+
 }  // namespace pelmar

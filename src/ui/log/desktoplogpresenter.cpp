@@ -8,7 +8,7 @@
 #include "settings/parameters.h"
 #include "settings/variables.h"
 #include "ui/log/logprinting.h"
-#include "ui/log/viewlogdlg.h"
+#include "ui/log/builtinlogviewer.h"
 
 namespace pelmar {
 
@@ -22,9 +22,9 @@ void cDesktopLogPresenter::ShowLog(const QString &logFile) {
   if (log.ViewerKind == 1 || log.ViewerKind == 3) {
     if (QDesktopServices::openUrl(QUrl::fromLocalFile(logFile))) return;
   }
-  TViewLogDlg viewer(m_p, m_parent);
-  viewer.Open(logFile);
-  viewer.exec();
+  std::function<void()> help;
+  if (ShowManual) help = [this] { ShowManual(QStringLiteral("ViewLog")); };
+  ShowBuiltInLogViewer(m_p, m_parent, logFile, help, ReportViewerFailure);
 }
 
 QString cDesktopLogPresenter::PrinterFor(const QString &requested) {

@@ -7,6 +7,8 @@
 // handler for text files for 1 and 3 (there is no Notepad or WordPad here).
 #pragma once
 
+#include <functional>
+
 #include "log/logpresenter.h"
 
 class QWidget;
@@ -19,6 +21,11 @@ class cDesktopLogPresenter final : public cLogPresenter {
  public:
   cDesktopLogPresenter(cParameters &parameters, QWidget *parent) : m_p(parameters), m_parent(parent) {}
   void ShowLog(const QString &logFile) override;
+  // Reports an unexpected failure of the built-in viewer (under the routine name "VIEWLOG");
+  // called only when the report group "Others" is on. May be empty.
+  std::function<void(const QString &failure)> ReportViewerFailure;
+  // Opens the manual at a help keyword (the viewer's Help); may be empty.
+  std::function<void(const QString &keyword)> ShowManual;
   QString PrinterFor(const QString &requested) override;
   cLogPrintOutcome PrintLog(const cLogPrintJob &job) override;
 

@@ -173,21 +173,25 @@ TViewLogDlg::TViewLogDlg(cParameters &parameters, QWidget *parent) : QDialog(par
   SetSearchText(m_p.ViewLogLastSearch);
 }
 
-void TViewLogDlg::Open(const QString &path) {
+bool TViewLogDlg::Open(const QString &path) {
   m_file = path;
   m_lines.clear();
   m_view->clear();
+  bool loaded = true;
   if (QFileInfo(path).isFile()) {
     cResult<QStringList> lines = ReadTextFile(path);
-    if (lines.ok())
+    if (lines.ok()) {
       m_lines = std::move(lines.value());
-    else
+    } else {
+      loaded = false;
       ShowFailure(QStringLiteral("Error reading"), path, lines.error().detail);
+    }
   }
   m_view->setPlainText(m_lines.join(u'\n'));
   UpdateCaption();
   GoToLine(int(m_lines.size()) - 1);
   m_view->setFocus();
+  return loaded;
 }
 
 int TViewLogDlg::CurrentLine() const { return m_view->textCursor().blockNumber(); }

@@ -28,8 +28,9 @@ class TViewLogDlg : public QDialog {
   explicit TViewLogDlg(cParameters &parameters, QWidget *parent = nullptr);
 
   // Loads `path` (an absent or unreadable file gives an empty view; unreadable shows the error),
-  // builds the caption and makes the last line current.
-  void Open(const QString &path);
+  // builds the caption and makes the last line current. False when the file exists but could not
+  // be read.
+  bool Open(const QString &path);
 
   // The questions and messages of the viewer; tests replace them. Ask returns true for Yes.
   std::function<bool(const QString &text)> Ask;

@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -24,6 +25,9 @@
 #include "ui/run/copywnd.h"
 #include "ui/run/ftpcommwnd.h"
 #include "ui/run/insertdlg.h"
+#include "platform/process.h"
+#include "ui/run/conflictlistdlg.h"
+#include "ui/run/interruptiondlg.h"
 #include "ui/run/keydlg.h"
 #include "ui/run/messagedlg.h"
 #include "ui/run/runeventrules.h"
@@ -72,6 +76,10 @@ bool AskFields(QWidget *parent, const QString &caption, const QString &text, con
 cGuiRunUi::cGuiRunUi(QWidget *window, cParameters &p, cManualShell &manual, cSoundPlayer &sounds)
     : m_window(window), m_p(p), m_logPresenter(p, window), m_manual(manual), m_sounds(sounds) {
   m_sincePump.start();
+  m_logPresenter.ShowManual = [this](const QString &keyword) { ShowManual(keyword); };
+  m_logPresenter.ReportViewerFailure = [this](const QString &failure) {
+    ReportRoutineError(*this, failure, QStringLiteral("VIEWLOG"));
+  };
 }
 
 cGuiRunUi::~cGuiRunUi() {
@@ -99,12 +107,35 @@ int cGuiRunUi::ShowPreview(cRun &run) {
   return ShowPreviewWindow(run, m_window, [this](const QString &keyword) { ShowManual(keyword); });
 }
 
-int cGuiRunUi::ShowConflictList(eConflictList, cRun &) { return kAnswerOk; }
+int cGuiRunUi::ShowConflictList(eConflictList list, cRun &run) {
+  return TConflictListDlg::Show(list, run, [this](const QString &keyword) { ShowManual(keyword); }, m_window);
+}
 
 int cGuiRunUi::ShowInterruption(const cInterruptionRequest &request) {
-  SetStatus(QStringLiteral("%1%2: %3 - going on with the next file")
-                .arg(request.pair.givingDirectory, request.pair.givingName, ErrorDescription(request.code)));
-  return kDecisionNextFile;
+  SetTrayCancelEnabled(false);
+  int decision = kDecisionNextFile;
+  {
+    TInterruptionDlg dialog(request, m_p, m_window);
+    dialog.ShowManual = [this](const QString &keyword) { ShowManual(keyword); };
+    dialog.Confirm = [this, &dialog](const QString &text) {
+      cDialogRequest question;
+      question.caption = QFileInfo(m_p.ProfileFileName).fileName() + QStringLiteral(" - ") + kApplicationCaption;
+      question.text = text;
+      question.kind = eDialogKind::Confirmation;
+      question.buttons = kBtnYes | kBtnNo;
+      question.defaultAnswer = kAnswerNo;
+      question.helpKeyword = QStringLiteral("Interruption");
+      return TMessageDlg::Ask(question, [this](const QString &keyword) { ShowManual(keyword); }, &dialog) ==
+             kAnswerYes;
+    };
+    dialog.StartProgram = [](const cProgramCall &call) {
+      (void)cSystemProcessStarter().StartDetached(call.program, call.arguments);  // failures stay silent
+    };
+    decision = dialog.Ask();
+  }
+  SetTrayCancelEnabled(true);
+  QCoreApplication::processEvents();
+  return decision;
 }
 
 bool cGuiRunUi::AskKey(const QString &, QString &key, cKeyTestFile *testFile) {
@@ -274,6 +305,13 @@ bool cGuiRunUi::ShowSummary(const QStringList &rows, bool countAsSuccessOffered)
     layout->addWidget(success);
   }
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Help, &dialog);
+  // "View log" shows the run's log as the main window's View Log command does; only a log the
+  // run opened can be shown.
+  const QString logFile = m_p.LogParameters.CurrentLogFile;
+  QPushButton *viewLog = buttons->addButton(QStringLiteral("View &log"), QDialogButtonBox::ActionRole);
+  viewLog->setObjectName(QStringLiteral("ViewLogBtn"));
+  viewLog->setEnabled(m_p.LogParameters.Active && QFileInfo(logFile).isFile());
+  QObject::connect(viewLog, &QPushButton::clicked, &dialog, [this, logFile] { m_logPresenter.ShowLog(logFile); });
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::helpRequested, &dialog,
                    [this] { ShowManual(QStringLiteral("Checks")); });

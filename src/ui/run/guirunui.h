@@ -16,9 +16,9 @@
 //
 // The progress window (copying and comparing) and the information window (the other phases)
 // are shown during a run, except in mute mode, where they are still kept up to date. Their
-// buttons reach the run through `Interrupt` and `Cancel`. The preview, the conflict lists and
-// the interruption dialog answer as the console front end does (process, go on, next file) and
-// show their texts in the status line given by `Status`.
+// buttons reach the run through `Interrupt` and `Cancel`. The conflict lists (conflictlistdlg.h)
+// and the interruption dialog (interruptiondlg.h) are modal dialogs; the tray's Cancel is
+// disabled while one is open.
 #pragma once
 
 #include <QElapsedTimer>

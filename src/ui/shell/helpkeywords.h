@@ -18,7 +18,8 @@ inline QStringList WindowHelpKeywords() {
           QStringLiteral("Logins"), QStringLiteral("BeforeAfter"), QStringLiteral("Misc"), QStringLiteral("DirOptions"),
           QStringLiteral("ZipOptions1"), QStringLiteral("Preview"), QStringLiteral("Log"),
           QStringLiteral("ProgramOptions"), QStringLiteral("BatchOptions"), QStringLiteral("BatchProfiles"),
-          QStringLiteral("List"), QStringLiteral("Hardcopy")};
+          QStringLiteral("List"), QStringLiteral("Hardcopy"),
+          QStringLiteral("PathTooLong"), QStringLiteral("Unicode"), QStringLiteral("Interruption"), QStringLiteral("ViewLog")};
 }
 
 }  // namespace pelmar

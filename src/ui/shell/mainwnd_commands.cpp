@@ -27,6 +27,7 @@
 #include "settings/parameters.h"
 #include "settings/settingsfile.h"
 #include "settings/variables.h"
+#include "ui/log/builtinlogviewer.h"
 #include "ui/log/viewlogdlg.h"
 #include "ui/profile/destinationdlg.h"
 #include "ui/profile/sourcedlg.h"
@@ -264,10 +265,9 @@ void TMainWnd::ViewLogItmClick(bool anew) {
     RunProgram(kApplicationCaption, QStringLiteral("Viewer"), QStringLiteral("xdg-open"), {log.CurrentLogFile});
     return;
   }
-  TViewLogDlg viewer(m_p, this);
-  viewer.HelpRequested = [this] { m_ui->ShowManual(QStringLiteral("ViewLog")); };
-  viewer.Open(log.CurrentLogFile);
-  viewer.exec();
+  ShowBuiltInLogViewer(
+      m_p, this, log.CurrentLogFile, [this] { m_ui->ShowManual(QStringLiteral("ViewLog")); },
+      [this](const QString &failure) { ReportRoutineError(*m_ui, failure, QStringLiteral("VIEWLOG")); });
 }
 
 bool TMainWnd::RunProgram(const QString &caption, const QString &name, const QString &program,
