@@ -29,7 +29,7 @@
 #include "ui/options/commandeditor.h"
 #include "ui/options/optionsdlg.h"
 #include "ui/options/settingbinder.h"
-#include "ui/options/spandlg.h"
+#include "ui/run/spandlg.h"
 #include "uiapp.h"
 
 namespace pelmar {
@@ -356,25 +356,6 @@ TEST(OptionsDlg, VerifyPathAndReadLabelUseTheMountedDrives) {
   EXPECT_EQ(dlg.Edited().AlternativeLabel, QStringLiteral("STICK"));
 }
 
-TEST(OptionsDlg, SplitAndMergeCancelPutsBackTheValues) {
-  cSample s;
-  cParameters edited = s.p;
-  {
-    TSpanDlg span(edited);
-    auto *merge = span.findChild<QCheckBox *>(QStringLiteral("ZipMerge"));
-    auto *eject = span.findChild<QCheckBox *>(QStringLiteral("ZipMergeEject"));
-    EXPECT_FALSE(eject->isEnabled());
-    merge->setChecked(true);
-    EXPECT_TRUE(eject->isEnabled());
-    span.reject();
-  }
-  EXPECT_FALSE(edited.ZipMerge);
-  TSpanDlg span(edited);
-  span.findChild<QCheckBox *>(QStringLiteral("ZipSplit"))->setChecked(true);
-  span.accept();
-  EXPECT_TRUE(edited.ZipSplit);
-}
-
 // Every setting that a profile stores has a control in one of the dialogs. The settings of the
 // source and destination dialogs are built elsewhere and are listed here by name.
 const QStringList kOwnedBySourceAndDestinationDialogs = {
@@ -384,15 +365,20 @@ const QStringList kOwnedBySourceAndDestinationDialogs = {
     QStringLiteral("DestDirectory"), QStringLiteral("DestZipName"),       QStringLiteral("DestServer"),
     QStringLiteral("Variation"),     QStringLiteral("DiskLabel"),         QStringLiteral("DiskFormat"),
     QStringLiteral("DiskEject")};
+// Edited by the split & merge dialog (ui/run/spandlg.h), which has its own tests.
+const QStringList kOwnedBySpanDialog = {
+    QStringLiteral("ZipSplitMergeDrive"), QStringLiteral("ZipMerge"),         QStringLiteral("ZipMergeTouch"),
+    QStringLiteral("ZipMergeNotExist"),   QStringLiteral("ZipMergeEject"),    QStringLiteral("ZipMergeNotLast"),
+    QStringLiteral("ZipSplit"),           QStringLiteral("ZipSplitTouch"),    QStringLiteral("ZipSplitDifferences"),
+    QStringLiteral("ZipSplitWarn"),       QStringLiteral("ZipSplitEject"),    QStringLiteral("ZipSplitNotLast"),
+    QStringLiteral("ZipSplitDelete")};
 // Edited by the scheduler dialog (schedulerdialog.h), which exists already.
 const QStringList kOwnedBySchedulerDialog = {QStringLiteral("Schedule")};
 
 TEST(OptionsDlg, EveryProfileSettingIsReachableFromADialog) {
   cSample s;
   TOptionsDlg options(s.p);
-  cParameters edited = s.p;
-  TSpanDlg span(edited);
-  QStringList reachable = options.Binder().Bound() + span.Binder().Bound() + kOwnedBySourceAndDestinationDialogs +
+  QStringList reachable = options.Binder().Bound() + kOwnedBySpanDialog + kOwnedBySourceAndDestinationDialogs +
                           kOwnedBySchedulerDialog;
   for (const cSettingInfo &info : SettingRegistry()) {
     if (info.Group != eSettingGroup::Profile) continue;
@@ -436,7 +422,7 @@ TEST(OptionsDlg, Screenshots) {
   dlg.ShowPlace({3, 0});
   Type(dlg, "FtpPort", QStringLiteral("abc"));
   shoot(QStringLiteral("3-ftp-red-port"));
-  TSpanDlg span(dlg.Edited());
+  TSpanDlg span(dlg.Edited(), {});
   span.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&span));
   QTest::qWait(100);

@@ -87,22 +87,6 @@ void GiveCategory(cPreviewModel &model, eRule rule, const std::vector<int> &cand
 
 }  // namespace
 
-bool IsDirectoryList(eSourceList list) {
-  return list == eSourceList::SearchDirectories || list == eSourceList::ExcludeDirectories;
-}
-
-TMyTntStringList &SourceList(cParameters &p, eSourceList list) {
-  switch (list) {
-    case eSourceList::SearchDirectories: return p.SearchDirectories;
-    case eSourceList::ExcludeDirectories: return p.ExcludeDirectories;
-    case eSourceList::CompareFiles: return p.CompareFiles;
-    case eSourceList::EnforceFiles: return p.EnforceFiles;
-    case eSourceList::DeleteFiles: return p.DeleteFiles;
-    case eSourceList::ExcludeFiles: return p.ExcludeFiles;
-  }
-  return p.SearchDirectories;
-}
-
 QStringList SourceEntries(const cPreviewModel &model, const cSourceChange &change, const std::vector<int> &candidates) {
   const cRun &run = model.Run();
   QStringList entries;

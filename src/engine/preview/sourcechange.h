@@ -8,13 +8,13 @@
 #include <functional>
 #include <vector>
 
+#include "settings/sourcelists.h"
+
 namespace pelmar {
 
 class cParameters;
 class cPreviewModel;
 class TMyTntStringList;
-
-enum class eSourceList { SearchDirectories, ExcludeDirectories, CompareFiles, EnforceFiles, DeleteFiles, ExcludeFiles };
 
 struct cSourceChange {
   bool Expand = true;  // false: reduce
@@ -31,9 +31,6 @@ struct cSourceChangeOutcome {
   QString ListTitle;  // "Current list of directories to be searched:", ...
 };
 
-// The profile's list of `list`.
-TMyTntStringList &SourceList(cParameters &p, eSourceList list);
-bool IsDirectoryList(eSourceList list);
 
 // The entries `change` makes of the pairs `candidates`: each pair's relative source directory
 // (with "*" for subdirectories), its name and extension, or "*" and its lower-cased extension;

@@ -36,7 +36,7 @@
 #include "ui/options/appsdlg.h"
 #include "ui/options/commandeditor.h"
 #include "ui/options/settingbinder.h"
-#include "ui/options/spandlg.h"
+#include "ui/run/spandlg.h"
 
 namespace pelmar {
 
@@ -294,7 +294,7 @@ void TOptionsDlg::SelectApplication() {
 }
 
 void TOptionsDlg::ShowSpanDialog() {
-  TSpanDlg dlg(*m_e, this);
+  TSpanDlg dlg(*m_e, ShowHelp, this);
   if (dlg.exec() == QDialog::Accepted) UpdateRules();
 }
 

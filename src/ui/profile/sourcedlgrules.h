@@ -18,6 +18,7 @@
 #include <array>
 #include <functional>
 
+#include "settings/sourcelists.h"
 #include "settings/stringlist.h"
 
 namespace pelmar {
@@ -76,11 +77,6 @@ class cFileSort {
   bool m_ascending[2] = {true, true};
 };
 
-enum class eSourceList { SearchDirectories, ExcludeDirectories, CompareFiles, EnforceFiles, DeleteFiles, ExcludeFiles };
-constexpr int kSourceListCount = 6;
-inline bool IsDirectoryList(eSourceList list) {
-  return list == eSourceList::SearchDirectories || list == eSourceList::ExcludeDirectories;
-}
 
 // One list box: its entries and the texts of its selected entries.
 struct cSpecList {
