@@ -6,6 +6,7 @@
 
 #include "engine/run/run.h"
 #include "engine/reports/showreport.h"
+#include "engine/reports/summarytable.h"
 #include "log/errordescription.h"
 #include "log/logcutter.h"
 #include "platform/clock.h"
@@ -356,30 +357,10 @@ QStringList cLog::ExitLines(int continueCondition) const {
 }
 
 QStringList cLog::SummaryLines() const {
-  const cParameters &p = m_run.P;
-  const cRunCounters &c = m_run.Counters;
+  const QLocale &locale = m_run.P.Locale;
   QStringList lines{QStringLiteral("Summary:")};
-  auto row = [&](const char *label, std::int64_t count) {
-    lines << PadLeft(QString::fromLatin1(label), 40) + QStringLiteral(": ") +
-                 PadLeft(FormatWholeNumber(count, p.Locale), 10);
-  };
-  row("Directory pairs searched", c.DirPairsSearched);
-  row("File pairs examined", c.FilePairsExamined);
-  row("Files copied forward", c.FilesCopiedForward);
-  row("Files copied backward", c.FilesCopiedBackward);
-  row("File pairs skipped", c.FilesSkipped);
-  row("Single files deleted", c.FilesDeleted);
-  if (p.CreateSrcDirs || p.CreateDestDirs || p.CreateAllSrcDirs || p.CreateAllDestDirs)
-    row("Directories created", c.DirsCreated);
-  if (p.DeleteEmptySrcDirs || p.DeleteEmptyDestDirs) row("Empty directories deleted", c.DirsDeleted);
-  if (p.Verify) row("File pairs compared successfully", c.FilesVerified);
-  if (p.TransferPermissions || p.TransferOwner || p.TransferDirProperties) {
-    row("Properties transferred forward", c.PropertiesCopiedForward);
-    row("Properties transferred backward", c.PropertiesCopiedBackward);
-  }
-  if (p.VerifyErrors) row("Errors not confirmed", c.ErrorsNotConfirmed);
-  if (p.Retry > 0) row("Automatic retries", c.AutoRetries);
-  row("Errors", m_run.ErrorCount);
+  for (const cSummaryRow &row : SummaryTable(m_run))
+    lines << PadLeft(row.Label, 40) + QStringLiteral(": ") + PadLeft(FormatWholeNumber(row.Count, locale), 10);
   return lines;
 }
 

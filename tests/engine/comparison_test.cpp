@@ -56,7 +56,7 @@ enum eTouch { kBackup, kSync, kRestore };
 enum eSide { kSrcOnly, kDestOnly, kSrcNewer, kDestNewer };
 
 cCompareOptions Options(eTouch touch) {
-  cCompareOptions o;
+  cCompareOptions o = CompareOptionsFrom(cParameters());
   o.RunTouchSrc = touch != kBackup;
   o.RunTouchDest = touch != kRestore;
   return o;

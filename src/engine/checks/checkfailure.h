@@ -8,6 +8,7 @@
 
 #include "engine/reports/reporttable.h"
 #include "engine/reports/showreport.h"
+#include "engine/run/runreport.h"
 
 namespace pelmar {
 
@@ -17,12 +18,6 @@ class cParameters;
 
 // The drive services the run uses: its own when set, otherwise the system's.
 cDriveServices &RunDrives(cRun &run);
-
-// Writes the log entry of `key` when the run has a log.
-void CheckLog(cRun &run, QStringView key, const QString &a1 = {}, std::uint32_t code = 0, const QStringList &more = {});
-// Shows the report `key` with the run's report settings and returns the answer.
-int CheckReport(cRun &run, eReportKey key, const cReportArg &a1 = {}, const cReportArg &a2 = {},
-                std::uint32_t code = 0);
 
 // Ends the run with a failed check: writes the log entry of `key` with `logValues` (A1 first,
 // then the further values), shows the report with `a1`, `a2` and `code`, counts the error and

@@ -60,8 +60,8 @@ void AskMidnight(cRun &run) {
   cParameters &p = run.P;
   if ((p.AgeMode & 3) != kAgeModeDays || p.RelativeAge != 0) return;
   if (run.Clock.Now().time().hour() >= p.MidnightHours) return;
-  if (CheckReport(run, eReportKey::MIDNIGHT) != kAnswerYes) return;
-  CheckLog(run, u"MIDNIGHT");
+  if (RunReport(run, eReportKey::MIDNIGHT) != kAnswerYes) return;
+  RunLog(run, u"MIDNIGHT");
   p.DateOffset = 1.0;
 }
 

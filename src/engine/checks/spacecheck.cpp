@@ -28,8 +28,8 @@ std::int64_t Sub(std::int64_t a, std::int64_t b) {
 void AskSpace(cRun &run, const QString &drive, std::int64_t spaceLeft, std::int64_t &freeSpace) {
   if (spaceLeft >= 0 || freeSpace == kSpaceUnknown) return;
   const QString missing = MissingMegabytes(spaceLeft, run.P.Locale);
-  CheckLog(run, u"NOTENOUGHSPACE", drive, 0, {missing});
-  if (CheckReport(run, eReportKey::NOTENOUGHSPACE, drive, missing) == kAnswerYes)
+  RunLog(run, u"NOTENOUGHSPACE", drive, 0, {missing});
+  if (RunReport(run, eReportKey::NOTENOUGHSPACE, drive, missing) == kAnswerYes)
     freeSpace = RunDrives(run).GetFreeSpace(drive).Bytes;
   else
     run.CancelRun = true;
@@ -102,8 +102,8 @@ void CheckDeletionShare(cRun &run) {
     if (c.action() == kDelete) ++deletions;
   const std::int32_t share = std::int32_t(deletions * 100 / count);
   if (share < p.PercentageThreshold) return;
-  CheckLog(run, u"PERCENTAGE", QString::number(share), 0, {QString::number(count)});
-  if (CheckReport(run, eReportKey::PERCENTAGE, share, std::int32_t(count)) == kAnswerNo) run.CancelRun = true;
+  RunLog(run, u"PERCENTAGE", QString::number(share), 0, {QString::number(count)});
+  if (RunReport(run, eReportKey::PERCENTAGE, share, std::int32_t(count)) == kAnswerNo) run.CancelRun = true;
 }
 
 void CheckFreeSpace(cRun &run) {

@@ -66,7 +66,7 @@ void WakeUp(cRun &run) {
 void EjectDestination(cRun &run) {
   if (IsFtpDestination(run.P)) return;
   RunDrives(run).EjectDrive(run.P.RunDestDrive, [&run](const cError &failure) {
-    CheckLog(run, u"NOTEJECTED", failure.path, failure.code);
+    RunLog(run, u"NOTEJECTED", failure.path, failure.code);
   });
 }
 

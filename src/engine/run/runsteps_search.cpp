@@ -6,7 +6,7 @@
 #include "engine/run/run.h"
 #include "engine/search/search.h"
 #include "engine/search/searchfilter.h"
-#include "engine/search/searchreport.h"
+#include "engine/run/runreport.h"
 #include "engine/reports/showreport.h"
 #include "engine/search/snapshot.h"
 #include "engine/search/sortgroup.h"
@@ -37,7 +37,7 @@ void ReadSnapshotStep(cRun &run) {
   run.Ui.InfoOpen(QStringLiteral("Reading snapshot ..."), true);
   const QString path = SnapshotPath(run.P);
   const std::uint32_t code = run.Snapshot->ReadSnapshot(path, run, CurrentSnapIdentity(run.P));
-  SearchLog(run, u"SNAPSHOTREAD", path, code);
+  RunLog(run, u"SNAPSHOTREAD", path, code);
   run.SnapshotMissing = code != 0;
 }
 
@@ -85,7 +85,7 @@ void WriteSnapshotStep(cRun &run) {
   run.Ui.InfoOpen(QStringLiteral("Writing snapshot ..."), true);
   const QString path = SnapshotPath(run.P);
   const std::uint32_t code = WriteSnapshot(path, run);
-  SearchLog(run, u"SNAPSHOTWRITTEN", path, code);
+  RunLog(run, u"SNAPSHOTWRITTEN", path, code);
   run.P.SrcFolders.Clear();
   run.P.DestFolders.Clear();
   run.Snapshot.reset();

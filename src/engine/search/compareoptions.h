@@ -28,26 +28,28 @@ enum eConflictDefault : std::int32_t {
   kNoDefault = 4,
 };
 
-// How the flags and the orphan modes decide.
+// How the flags and the orphan modes decide. The values come from the settings object only
+// (CompareOptionsFrom), so the profile's defaults are written once, in cParameters; a value
+// made here holds zeros.
 struct cCompareOptions {
-  bool RunTouchSrc = false;
-  bool RunTouchDest = true;
-  std::uint8_t OrphanModeD1 = 0;
-  std::uint8_t OrphanModeD2 = 1;
-  std::uint8_t OrphanModeB = 4;
-  std::uint8_t OrphanModeS1 = 3;
-  std::uint8_t OrphanModeS2 = 1;
-  bool ListSkip = false;
-  bool EnforceBackward = false;
-  bool SizeDifferencesCompare = true;
-  std::int32_t SizeDifferencesFactor = 3;
-  bool CompareProperties = false;
-  std::int32_t TimeDifference = 2;  // seconds
-  std::int32_t IgnoreDST = 1;       // hours
-  std::uint64_t LastSuccessfulRun = 0;  // file time, local clock; 0 never
-  std::uint8_t DestType = kDestDirectory;
-  std::int32_t RunSizeDifferencesDefault = kNoDefault;
-  std::int32_t RunDoubleModificationsDefault = kNoDefault;
+  bool RunTouchSrc{};
+  bool RunTouchDest{};
+  std::uint8_t OrphanModeD1{};
+  std::uint8_t OrphanModeD2{};
+  std::uint8_t OrphanModeB{};
+  std::uint8_t OrphanModeS1{};
+  std::uint8_t OrphanModeS2{};
+  bool ListSkip{};
+  bool EnforceBackward{};
+  bool SizeDifferencesCompare{};
+  std::int32_t SizeDifferencesFactor{};
+  bool CompareProperties{};
+  std::int32_t TimeDifference{};  // seconds
+  std::int32_t IgnoreDST{};       // hours
+  std::uint64_t LastSuccessfulRun{};  // file time, local clock; 0 never
+  std::uint8_t DestType{};
+  std::int32_t RunSizeDifferencesDefault{};
+  std::int32_t RunDoubleModificationsDefault{};
 };
 
 // The comparison options of the profile and the run copies in `p`.

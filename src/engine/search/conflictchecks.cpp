@@ -99,7 +99,7 @@ void PathsTooLong(cRun &run) {
     count += lines;
   }
   if (count == 0) return;
-  CheckLog(run, u"PathTooLong", QString::number(count));
+  RunLog(run, u"PathTooLong", QString::number(count));
   run.ErrorCount += count;
   PlayReportSound(run.Ui, p.Problem4Sound, p.Problem4Beep, p.Problem4File, p.SyncSounds, Expander(run));
   if (p.Problem4Message) ShowList(run, eConflictList::PathTooLong);
