@@ -22,7 +22,7 @@ namespace {
 
 // The snapshot is kept for synchronisations that look orphans up in it, beside a saved profile.
 bool SnapshotInUse(const cParameters &p) {
-  return p.RunTouchSrc && p.RunTouchDest && p.OrphanModeB == kOrphanSnapshot && !p.Untitled;
+  return p.RunTouchSrc && p.RunTouchDest && eOrphanMode(p.OrphanModeB) == eOrphanMode::Snapshot && !p.Untitled;
 }
 
 QString SnapshotPath(const cParameters &p) { return p.ProfileFileName + QStringLiteral(".lst"); }

@@ -8,15 +8,17 @@
 
 namespace pelmar {
 
-// Orphan modes (what to do with a file found on one side only).
-enum eOrphanMode : std::uint8_t {
-  kOrphanForward = 0,
-  kOrphanSkip = 1,
-  kOrphanDelete = 2,
-  kOrphanBackward = 3,
-  kOrphanCopy = 4,  // forward or backward, whichever way the file is missing
-  kOrphanSnapshot = 5,
-  kOrphanOnly = 6,
+// What happens to a file found on one side only. The numbers are the values of the settings
+// OrphanModeD1 .. OrphanModeS2 as the profile file stores them; which of them a setting accepts
+// depends on its touch mode and side.
+enum class eOrphanMode : std::uint8_t {
+  Forward = 0,
+  Skip = 1,
+  Delete = 2,
+  Backward = 3,
+  Copy = 4,      // forward or backward, whichever way the file is missing
+  Snapshot = 5,  // deleted when the snapshot of the last synchronisation knew it
+  Only = 6,      // only orphans are processed; pairs are left alone
 };
 
 // Default actions for size differences and double modifications.
@@ -34,11 +36,11 @@ enum eConflictDefault : std::int32_t {
 struct cCompareOptions {
   bool RunTouchSrc{};
   bool RunTouchDest{};
-  std::uint8_t OrphanModeD1{};
-  std::uint8_t OrphanModeD2{};
-  std::uint8_t OrphanModeB{};
-  std::uint8_t OrphanModeS1{};
-  std::uint8_t OrphanModeS2{};
+  eOrphanMode OrphanModeD1{};
+  eOrphanMode OrphanModeD2{};
+  eOrphanMode OrphanModeB{};
+  eOrphanMode OrphanModeS1{};
+  eOrphanMode OrphanModeS2{};
   bool ListSkip{};
   bool EnforceBackward{};
   bool SizeDifferencesCompare{};

@@ -70,20 +70,20 @@ cDecision DecideNewer(const cCompareOptions &o, cDecisionContext &ctx, const cPa
   const bool both = o.RunTouchSrc && o.RunTouchDest;
   if (!dest.exists()) {
     if (both) {
-      if (o.OrphanModeB == kOrphanSkip) action = kSkip;
-      else if (o.OrphanModeB == kOrphanDelete) action = kDelete;
-      else if (o.OrphanModeB == kOrphanSnapshot && ctx.SnapshotHasDestFile(place))
+      if (o.OrphanModeB == eOrphanMode::Skip) action = kSkip;
+      else if (o.OrphanModeB == eOrphanMode::Delete) action = kDelete;
+      else if (o.OrphanModeB == eOrphanMode::Snapshot && ctx.SnapshotHasDestFile(place))
         action = kDelete;
     } else if (o.RunTouchDest) {
-      if (o.OrphanModeD1 == kOrphanSkip) action = kSkip;
+      if (o.OrphanModeD1 == eOrphanMode::Skip) action = kSkip;
     } else {
       // Restore: the destination may not be written, so an orphan in the source is only
       // deleted or listed.
-      action = o.OrphanModeS2 == kOrphanDelete ? kDelete : kSkip;
+      action = o.OrphanModeS2 == eOrphanMode::Delete ? kDelete : kSkip;
     }
   } else {
     if (!o.RunTouchDest) return {};
-    if ((!o.RunTouchSrc && o.OrphanModeD1 == kOrphanOnly) || (both && o.OrphanModeB == kOrphanOnly))
+    if ((!o.RunTouchSrc && o.OrphanModeD1 == eOrphanMode::Only) || (both && o.OrphanModeB == eOrphanMode::Only))
       action = kSkip;
   }
   if (action == kSkip && !o.ListSkip) return {};
@@ -101,20 +101,20 @@ cDecision DecideOlder(const cCompareOptions &o, cDecisionContext &ctx, const cPa
   const bool both = o.RunTouchSrc && o.RunTouchDest;
   if (!src.exists()) {
     if (both) {
-      if (o.OrphanModeB == kOrphanSkip) action = kSkip;
-      else if (o.OrphanModeB == kOrphanDelete) action = kDelete;
-      else if (o.OrphanModeB == kOrphanSnapshot && ctx.SnapshotHasSrcFile(place))
+      if (o.OrphanModeB == eOrphanMode::Skip) action = kSkip;
+      else if (o.OrphanModeB == eOrphanMode::Delete) action = kDelete;
+      else if (o.OrphanModeB == eOrphanMode::Snapshot && ctx.SnapshotHasSrcFile(place))
         action = kDelete;
     } else if (o.RunTouchDest) {
       // Backup: the source may not be written, so an orphan in the destination is only
       // deleted or listed.
-      action = o.OrphanModeD2 == kOrphanDelete ? kDelete : kSkip;
+      action = o.OrphanModeD2 == eOrphanMode::Delete ? kDelete : kSkip;
     } else {
-      if (o.OrphanModeS1 == kOrphanSkip) action = kSkip;
+      if (o.OrphanModeS1 == eOrphanMode::Skip) action = kSkip;
     }
   } else {
     if (!o.RunTouchSrc) return {};
-    if ((both && o.OrphanModeB == kOrphanOnly) || (!o.RunTouchDest && o.OrphanModeS1 == kOrphanOnly))
+    if ((both && o.OrphanModeB == eOrphanMode::Only) || (!o.RunTouchDest && o.OrphanModeS1 == eOrphanMode::Only))
       action = kSkip;
   }
   if (action == kSkip && !o.ListSkip) return {};
