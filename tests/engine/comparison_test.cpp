@@ -56,7 +56,9 @@ enum eTouch { kBackup, kSync, kRestore };
 enum eSide { kSrcOnly, kDestOnly, kSrcNewer, kDestNewer };
 
 cCompareOptions Options(eTouch touch) {
-  cCompareOptions o = CompareOptionsFrom(cParameters());
+  cDestinationFeatures directory;
+  directory.CarriesProperties = true;
+  cCompareOptions o = CompareOptionsFrom(cParameters(), directory);
   o.RunTouchSrc = touch != kBackup;
   o.RunTouchDest = touch != kRestore;
   return o;
@@ -218,7 +220,7 @@ TEST(Decide, PropertiesOnlyForDirectoryDestinationsWithTheOptionOn) {
   ctx.SecurityDiff = true;
   EXPECT_EQ(DecideNewer(o, ctx, kPlace, false, 0, File(At(0)), File(At(0))),
             (cDecision{true, kForward | kPropertiesDiffer}));
-  o.DestType = kDestZip;
+  o.DestCarriesProperties = false;  // an archive
   EXPECT_EQ(DecideNewer(o, ctx, kPlace, false, 0, src, dest), (cDecision{false, kForward}));
   EXPECT_EQ(ctx.SecurityCalls, 2);
 }

@@ -20,7 +20,4 @@ void FailCheck(cRun &run, eReportKey key, const QStringList &logValues, const cR
 
 QString ExpandForRun(const cRun &run, const QString &text) { return ExpandVariables(text, run.P); }
 
-bool IsFtpDestination(const cParameters &p) { return p.DestType == kDestFtp; }
-bool IsDirectoryDestination(const cParameters &p) { return p.DestType == kDestDirectory; }
-
 }  // namespace pelmar

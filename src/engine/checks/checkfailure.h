@@ -28,8 +28,4 @@ void FailCheck(cRun &run, eReportKey key, const QStringList &logValues, const cR
 // The variables of a text expanded with the run's settings.
 QString ExpandForRun(const cRun &run, const QString &text);
 
-// Whether the destination is an FTP server / a plain directory.
-bool IsFtpDestination(const cParameters &p);
-bool IsDirectoryDestination(const cParameters &p);
-
 }  // namespace pelmar

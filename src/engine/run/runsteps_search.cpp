@@ -4,6 +4,7 @@
 #include "engine/search/comparison.h"
 #include "engine/search/dirmapping.h"
 #include "engine/run/run.h"
+#include "engine/run/rundestination.h"
 #include "engine/search/search.h"
 #include "engine/search/searchfilter.h"
 #include "engine/run/runreport.h"
@@ -36,7 +37,7 @@ void ReadSnapshotStep(cRun &run) {
   if (!SnapshotInUse(run.P)) return;
   run.Ui.InfoOpen(QStringLiteral("Reading snapshot ..."), true);
   const QString path = SnapshotPath(run.P);
-  const std::uint32_t code = run.Snapshot->ReadSnapshot(path, run, CurrentSnapIdentity(run.P));
+  const std::uint32_t code = run.Snapshot->ReadSnapshot(path, run, CurrentSnapIdentity(run));
   RunLog(run, u"SNAPSHOTREAD", path, code);
   run.SnapshotMissing = code != 0;
 }
@@ -49,7 +50,7 @@ void ConfineTrees(cRun &run) {
   run.ConfinedTrees.clear();
   const QString srcRoot = ComputeCommonRoot(1, {}, p.RunSearchDirectories.ToStringList());
   run.ConfinedTrees.push_back(std::make_shared<cConfinedTree>(joinDrive(p.RunSrcDrive, srcRoot)));
-  if (p.DestType == kDestDirectory)
+  if (RunDestinationFeatures(run).LocalPaths)
     run.ConfinedTrees.push_back(std::make_shared<cConfinedTree>(joinDrive(p.RunDestDrive, p.EffectiveDestDir)));
 }
 

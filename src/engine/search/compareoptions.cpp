@@ -2,7 +2,7 @@
 
 namespace pelmar {
 
-cCompareOptions CompareOptionsFrom(const cParameters &p) {
+cCompareOptions CompareOptionsFrom(const cParameters &p, const cDestinationFeatures &destination) {
   cCompareOptions o;
   o.RunTouchSrc = p.RunTouchSrc;
   o.RunTouchDest = p.RunTouchDest;
@@ -19,7 +19,7 @@ cCompareOptions CompareOptionsFrom(const cParameters &p) {
   o.TimeDifference = p.TimeDifference;
   o.IgnoreDST = p.IgnoreDST;
   o.LastSuccessfulRun = p.LastSuccessfulRun;
-  o.DestType = p.DestType;
+  o.DestCarriesProperties = destination.CarriesProperties;
   o.RunSizeDifferencesDefault = p.RunSizeDifferencesDefault;
   o.RunDoubleModificationsDefault = p.RunDoubleModificationsDefault;
   return o;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "destinations/destination.h"
 #include "settings/parameters.h"
 
 namespace pelmar {
@@ -49,12 +50,15 @@ struct cCompareOptions {
   std::int32_t TimeDifference{};  // seconds
   std::int32_t IgnoreDST{};       // hours
   std::uint64_t LastSuccessfulRun{};  // file time, local clock; 0 never
-  std::uint8_t DestType{};
+  // The destination keeps attributes, permissions and owners (CarriesProperties), so they
+  // can be compared.
+  bool DestCarriesProperties{};
   std::int32_t RunSizeDifferencesDefault{};
   std::int32_t RunDoubleModificationsDefault{};
 };
 
-// The comparison options of the profile and the run copies in `p`.
-cCompareOptions CompareOptionsFrom(const cParameters &p);
+// The comparison options of the profile and the run copies in `p`, for a destination with
+// `destination`'s features.
+cCompareOptions CompareOptionsFrom(const cParameters &p, const cDestinationFeatures &destination);
 
 }  // namespace pelmar

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/run/run.h"
+#include "engine/run/rundestination.h"
 #include "platform/filetime.h"
 
 namespace pelmar {
@@ -48,7 +49,7 @@ bool DoubleModification(const cCompareOptions &o, std::uint64_t writeTime) {
 
 bool PropertiesDiffer(const cCompareOptions &o, cDecisionContext &ctx, const cPairPlace &place,
                       const cFileInfo &src, const cFileInfo &dest) {
-  if (o.DestType != kDestDirectory || !o.CompareProperties) return false;
+  if (!o.DestCarriesProperties || !o.CompareProperties) return false;
   const bool attributes = src.FileAttributes != dest.FileAttributes;
   const bool security = ctx.SecurityDiffers(place);
   return attributes || security;
@@ -185,6 +186,8 @@ void ResolveDefaults(cCandidateList &candidates, const cCompareOptions &o, bool 
     if (c.Flags & kPathTooLong) c.setAction(kSkip);
 }
 
-void ResolveDefaults(cRun &run) { ResolveDefaults(run.Candidates, CompareOptionsFrom(run.P), run.CancelRun); }
+void ResolveDefaults(cRun &run) {
+  ResolveDefaults(run.Candidates, CompareOptionsFrom(run.P, RunDestinationFeatures(run)), run.CancelRun);
+}
 
 }  // namespace pelmar

@@ -6,6 +6,7 @@
 #include "engine/checks/checkfailure.h"
 #include "engine/search/namerules.h"
 #include "engine/run/run.h"
+#include "engine/run/rundestination.h"
 #include "log/logformat.h"
 #include "platform/dirsep.h"
 #include "platform/filetime.h"
@@ -21,7 +22,7 @@ QStringList TooLongLines(const cRun &run, const cCandidate &c, const QStringList
                          const QStringList &destFolders) {
   const cParameters &p = run.P;
   QStringList paths{joinDrive(p.RunSrcDrive, srcFolders.value(c.FolderIndex)) + c.fileName()};
-  if (IsDirectoryDestination(p)) paths << joinDrive(p.RunDestDrive, destFolders.value(c.FolderIndex)) + c.fileName();
+  if (RunDestinationFeatures(run).LocalPaths) paths << joinDrive(p.RunDestDrive, destFolders.value(c.FolderIndex)) + c.fileName();
   QStringList lines;
   for (const QString &path : paths) {
     const int length = PathLength(path);
@@ -71,9 +72,10 @@ cVariableExpander Expander(const cRun &run) {
 std::vector<qsizetype> FolderPathUnits(const cRun &run, const QStringList &srcFolders, const QStringList &destFolders) {
   const cParameters &p = run.P;
   std::vector<qsizetype> units(std::size_t(std::max(srcFolders.size(), destFolders.size())), 0);
+  const bool localPaths = RunDestinationFeatures(run).LocalPaths;
   for (std::size_t i = 0; i < units.size(); ++i) {
     units[i] = joinDrive(p.RunSrcDrive, srcFolders.value(qsizetype(i))).size();
-    if (IsDirectoryDestination(p))
+    if (localPaths)
       units[i] = std::max(units[i], joinDrive(p.RunDestDrive, destFolders.value(qsizetype(i))).size());
   }
   return units;

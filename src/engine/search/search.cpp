@@ -76,7 +76,7 @@ cSearch::cSearch(cRun &run, const cSearchServices &services)
       m_source(RunSource(run)),
       m_destination(services.Destination ? *services.Destination : RunDestination(run)),
       m_timeBase(run.P.UseUTC ? eTimeBase::Utc : eTimeBase::Local),
-      m_options(CompareOptionsFrom(run.P)),
+      m_options(CompareOptionsFrom(run.P, m_destination.Features())),
       m_filter(PairFilterFrom(run.P)),
       m_compare(run.P.RunCompareFiles.ToStringList()),
       m_enforce(run.P.RunEnforceFiles.ToStringList()),
@@ -86,7 +86,7 @@ cSearch::cSearch(cRun &run, const cSearchServices &services)
       m_excludeDirs(run.P.RunExcludeDirectories.ToStringList()),
       m_decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless),
       m_context(new cContext(*this)) {
-  m_carriesLinks = CarriesLinks(run.P);
+  m_carriesLinks = m_destination.Features().HoldsLinks;
 }
 
 cSearch::~cSearch() { delete m_context; }
@@ -414,7 +414,7 @@ void cSearch::JudgePairs(eKind kind, const QString &relDir, const QString &destR
         LinkPairSettled(src, dest, m_source.Display(cRelPath::File(relDir, place.DiskName)),
                         m_destination.Display(cRelPath::File(destRel, place.DiskName)), snapshotMode))
       continue;
-    if (m_p.DirZlib && !snapshotMode && dest.exists() && m_services.StoredSize && m_p.DestType == kDestDirectory) {
+    if (m_p.DirZlib && !snapshotMode && dest.exists() && m_services.StoredSize && m_destination.Features().LocalPaths) {
       dest.Size = m_services.StoredSize(m_destination.Display(cRelPath::Directory(destRel)) + place.DiskName);
       if (m_run.CancelRun) break;
       if (dest.Size == -1) continue;
