@@ -9,6 +9,7 @@
 #include "engine/run/rundestination.h"
 #include "log/logformat.h"
 #include "platform/dirsep.h"
+#include "platform/relpath.h"
 #include "platform/filetime.h"
 #include "settings/parameters.h"
 
@@ -21,8 +22,9 @@ int PathLength(const QString &path) { return int(path.toLocal8Bit().size()); }
 QStringList TooLongLines(const cRun &run, const cCandidate &c, const QStringList &srcFolders,
                          const QStringList &destFolders) {
   const cParameters &p = run.P;
-  QStringList paths{joinDrive(p.RunSrcDrive, srcFolders.value(c.FolderIndex)) + c.fileName()};
-  if (RunDestinationFeatures(run).LocalPaths) paths << joinDrive(p.RunDestDrive, destFolders.value(c.FolderIndex)) + c.fileName();
+  QStringList paths{JoinRoot(p.RunSrcDrive, cRelPath::File(srcFolders.value(c.FolderIndex), c.fileName()))};
+  if (RunDestinationFeatures(run).LocalPaths)
+    paths << JoinRoot(p.RunDestDrive, cRelPath::File(destFolders.value(c.FolderIndex), c.fileName()));
   QStringList lines;
   for (const QString &path : paths) {
     const int length = PathLength(path);
@@ -74,9 +76,9 @@ std::vector<qsizetype> FolderPathUnits(const cRun &run, const QStringList &srcFo
   std::vector<qsizetype> units(std::size_t(std::max(srcFolders.size(), destFolders.size())), 0);
   const bool localPaths = RunDestinationFeatures(run).LocalPaths;
   for (std::size_t i = 0; i < units.size(); ++i) {
-    units[i] = joinDrive(p.RunSrcDrive, srcFolders.value(qsizetype(i))).size();
+    units[i] = JoinRoot(p.RunSrcDrive, cRelPath::Directory(srcFolders.value(qsizetype(i)))).size();
     if (localPaths)
-      units[i] = std::max(units[i], joinDrive(p.RunDestDrive, destFolders.value(qsizetype(i))).size());
+      units[i] = std::max(units[i], JoinRoot(p.RunDestDrive, cRelPath::Directory(destFolders.value(qsizetype(i)))).size());
   }
   return units;
 }
@@ -146,7 +148,7 @@ cConflictListContent ConflictListContent(eConflictList list, const cRun &run) {
     case eConflictList::UnstorableNames: {
       const QStringList srcFolders = p.SrcFolders.ToStringList();
       for (const cCandidate &c : run.Candidates) {
-        const QString path = joinDrive(p.RunSrcDrive, srcFolders.value(c.FolderIndex)) + c.fileName();
+        const QString path = JoinRoot(p.RunSrcDrive, cRelPath::File(srcFolders.value(c.FolderIndex), c.fileName()));
         if (HasNonAnsiCharacters(path)) content.Lines << path;
       }
       break;

@@ -100,7 +100,7 @@ void cSearch::SearchAll(bool snapshotMode) {
   m_p.SrcFolders.Clear();
   m_p.DestFolders.Clear();
   m_p.CommonRoot = ComputeCommonRoot(m_p.ShortenPaths, m_p.PathOffset, dirs);
-  m_destination.Prepare(joinDrive(m_p.RunSrcDrive, m_p.CommonRoot) + QChar(kDirSep));
+  m_destination.Prepare(m_source.Display(cRelPath::Directory(m_p.CommonRoot)));
   for (qsizetype i = 0; i < dirs.size() && !m_run.CancelRun; ++i) {
     const QString &s = dirs[i];
     if (s.contains(u'*') || s.contains(u'?')) {
@@ -312,12 +312,12 @@ void cSearch::ReportInvalidNames(const QString &srcRel, const QString &destRel) 
 // the snapshot's second search), where the search passes over it.
 void cSearch::ReportPassedOver(const QString &srcRel, const QString &destRel, bool log) {
   for (int side = 0; side < 2 && log; ++side) {
-    const QString directory =
-        joinDrive(side == 0 ? m_p.RunSrcDrive : m_p.RunDestDrive, side == 0 ? srcRel : destRel);
+    const cDestination &tree = side == 0 ? m_source : m_destination;
+    const QString &directory = side == 0 ? srcRel : destRel;
     for (const std::string &bytes : m_sides[side].leftOutLinks)
-      RunLog(m_run, u"LINKLEFTOUT", directory + QString::fromUtf8(bytes));
+      RunLog(m_run, u"LINKLEFTOUT", tree.Display(cRelPath::File(directory, QString::fromUtf8(bytes))));
     for (const std::string &bytes : m_sides[side].specials)
-      RunLog(m_run, u"SPECIALFILESKIPPED", directory + QString::fromUtf8(bytes));
+      RunLog(m_run, u"SPECIALFILESKIPPED", tree.Display(cRelPath::File(directory, QString::fromUtf8(bytes))));
   }
   for (cSideScratch &scratch : m_sides) {
     scratch.leftOutLinks.clear();
@@ -346,9 +346,10 @@ void cSearch::SettleLinkConflicts(const QString &srcRel, const QString &destRel,
       for (auto &list : m_lists[side])
         std::erase_if(list, [entry](const cFileRef &ref) { return ref.Entry == entry; });
       if (!log) continue;
-      const QString linkPath = joinDrive(side == 0 ? m_p.RunSrcDrive : m_p.RunDestDrive, side == 0 ? srcRel : destRel);
-      const QString dirPath = joinDrive(other == 0 ? m_p.RunSrcDrive : m_p.RunDestDrive, otherRel);
-      RunLog(m_run, u"LINKCONFLICT", linkPath + decoded, 0, {dirPath + decoded + QChar(kDirSep)});
+      const cRelPath link = cRelPath::File(side == 0 ? srcRel : destRel, decoded);
+      const cRelPath directory = cRelPath::Directory(otherRel + decoded);
+      RunLog(m_run, u"LINKCONFLICT", (side == 0 ? m_source : m_destination).Display(link), 0,
+             {(other == 0 ? m_source : m_destination).Display(directory)});
     }
     links.clear();
   }
