@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "engine/reports/deliverlog.h"
+#include "log/logdelivery.h"
 #include "engine/reports/summarytable.h"
 #include "engine/run/executerun.h"
 #include "engine/run/run.h"
@@ -114,7 +114,7 @@ std::uint8_t RunProfile(cRun &run, cRunServices &services, std::uint8_t Continue
   }
   if (p.LogParameters.Active) {
     run.Ui.SetTrayCancelEnabled(false);
-    DeliverLog(run, result);
+    DeliverRunLog(run, result);
     run.Ui.SetTrayCancelEnabled(true);
   }
   return result;
