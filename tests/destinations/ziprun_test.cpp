@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "destinations/ziparchive.h"
-#include "destinations/ziprun.h"
+#include "engine/destinations/ziprun.h"
 #include "log/errordescription.h"
 #include "platform/tempdir.h"
 #include "support/treerun.h"

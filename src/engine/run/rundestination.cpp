@@ -4,7 +4,7 @@
 #include "engine/run/run.h"
 #include "destinations/ftpdestination.h"
 #include "destinations/storedchain.h"
-#include "destinations/zipdestination.h"
+#include "engine/destinations/zipdestination.h"
 #include "settings/parameters.h"
 
 namespace pelmar {

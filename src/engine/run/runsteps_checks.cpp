@@ -1,6 +1,6 @@
 // Steps of a run done by the pre-run checks and the drives.
-#include "destinations/ziprun.h"
-#include "destinations/ftprun.h"
+#include "engine/destinations/ziprun.h"
+#include "engine/destinations/ftprun.h"
 #include "drives/driveservices.h"
 #include "engine/checks/checkfailure.h"
 #include "engine/search/conflictchecks.h"

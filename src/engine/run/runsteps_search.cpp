@@ -13,8 +13,8 @@
 #include "engine/search/sortgroup.h"
 #include "platform/beneath.h"
 #include "platform/dirsep.h"
-#include "destinations/storedsize.h"
-#include "destinations/ziprun.h"
+#include "engine/destinations/storedsize.h"
+#include "engine/destinations/ziprun.h"
 #include "settings/parameters.h"
 
 namespace pelmar::RunSteps {

@@ -1,4 +1,4 @@
-#include "destinations/getkey.h"
+#include "engine/destinations/getkey.h"
 
 #include "drives/driveservices.h"
 #include "engine/checks/checkfailure.h"

@@ -1,4 +1,4 @@
-#include "destinations/storedsize.h"
+#include "engine/destinations/storedsize.h"
 
 #include "destinations/storedheader.h"
 #include "engine/reports/reporttable.h"
