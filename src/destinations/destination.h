@@ -44,6 +44,18 @@ struct cDestinationFeatures {
   bool NeedsCommit = false;
   // List may run on another thread while the search lists the source.
   bool ListsInParallel = false;
+  // The destination lies on a drive of this computer (a mount point, the destination drive):
+  // the drive's name, volume label, readiness, ejecting and volume identity apply to it, and it
+  // may share a volume with the source.
+  bool OnLocalDrive = false;
+  // Every file and directory is a path of this computer's file system (the destination drive
+  // joined with its relative path): the path-length limit and the identical and overlapping
+  // path checks apply to them.
+  bool LocalPaths = false;
+  // Names outside the ANSI code page can be stored.
+  bool UnicodeNames = false;
+  // The destination is one archive file (the archive name in the destination directory).
+  bool OneArchiveFile = false;
 };
 
 class cDestination {

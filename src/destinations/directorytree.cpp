@@ -34,14 +34,22 @@ cCopyOptions CopyOptionsOf(const cTransferOptions &options, const cStoredForm &f
 
 }  // namespace
 
-cDirectoryTree::cDirectoryTree(QString root, eTimeBase timeBase, cStoredForm form)
-    : m_root(std::move(root)), m_timeBase(timeBase), m_form(std::move(form)) {
-  m_features.SetsStamps = true;
-  m_features.HoldsEmptyDirectories = true;
-  m_features.HoldsLinks = true;
-  m_features.CarriesProperties = true;
-  m_features.ListsInParallel = true;
+cDestinationFeatures cDirectoryTree::KindFeatures(const cStoredForm &form) {
+  cDestinationFeatures features;
+  features.SetsStamps = true;
+  features.HoldsEmptyDirectories = true;
+  // A compressed or encrypted store keeps files only; a link would lose its meaning there.
+  features.HoldsLinks = !form.Compressed && !form.Encrypted;
+  features.CarriesProperties = true;
+  features.ListsInParallel = true;
+  features.OnLocalDrive = true;
+  features.LocalPaths = true;
+  features.UnicodeNames = true;
+  return features;
 }
+
+cDirectoryTree::cDirectoryTree(QString root, eTimeBase timeBase, cStoredForm form)
+    : m_root(std::move(root)), m_timeBase(timeBase), m_form(std::move(form)), m_features(KindFeatures(m_form)) {}
 
 std::uint32_t cDirectoryTree::List(const cRelPath &directory, cDirListing &out) {
   return ListDirectory(Local(directory), m_timeBase, out);

@@ -25,6 +25,9 @@ class cDirectoryTree : public cDestination {
  public:
   // `root`: an absolute directory (the run's drive); listed write times in `timeBase`.
   cDirectoryTree(QString root, eTimeBase timeBase, cStoredForm form = {});
+  // The features of a directory tree whose files have `form`: everything a local directory
+  // holds; links only when files are stored as they are.
+  static cDestinationFeatures KindFeatures(const cStoredForm &form);
 
   const QString &Root() const { return m_root; }
   // The path of `rel` on the file system.

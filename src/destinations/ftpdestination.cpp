@@ -43,8 +43,14 @@ cFtpDestination::cFtpDestination(std::unique_ptr<cFtpSession> session, cFtpDesti
     : m_session(std::move(session)), m_settings(std::move(settings)), m_clock(clock) {
   if (!m_settings.RootPath.startsWith(u'/')) m_settings.RootPath.prepend(u'/');
   if (!m_settings.RootPath.endsWith(u'/')) m_settings.RootPath.append(u'/');
-  m_features.SetsStamps = true;
-  m_features.HoldsEmptyDirectories = true;
+  m_features = KindFeatures();
+}
+
+cDestinationFeatures cFtpDestination::KindFeatures() {
+  cDestinationFeatures features;
+  features.SetsStamps = true;
+  features.HoldsEmptyDirectories = true;
+  return features;
 }
 
 QString cFtpDestination::Remote(const cRelPath &rel) const {

@@ -50,6 +50,8 @@ struct cFtpDestinationSettings {
 class cFtpDestination final : public cDestination {
  public:
   cFtpDestination(std::unique_ptr<cFtpSession> session, cFtpDestinationSettings settings, const cClock &clock);
+  // A server's directory: stamps and empty directories, nothing of this computer's drives.
+  static cDestinationFeatures KindFeatures();
 
   cFtpSession &Session() { return *m_session; }
   cFtpStampsList &Stamps() { return m_stamps; }

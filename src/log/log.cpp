@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <bit>
 
-#include "engine/run/run.h"
-#include "engine/reports/showreport.h"
 #include "log/errordescription.h"
 #include "log/logcutter.h"
 #include "platform/clock.h"
@@ -54,16 +52,16 @@ QString LogFileName(const cLogParameters &log, const QDate &today, const QLocale
   return name.left(cut) + QStringLiteral(" of ") + date + name.mid(cut);
 }
 
-cLog::cLog(cRun &run, cLogExpander expand) : m_run(run), m_expand(std::move(expand)) {
-  if (!m_expand) m_expand = [this](const QString &text) { return ExpandVariables(text, m_run.P); };
+cLog::cLog(cLogHost &host, cLogExpander expand) : m_host(host), m_expand(std::move(expand)) {
+  if (!m_expand) m_expand = [this](const QString &text) { return ExpandVariables(text, m_host.LogSettings()); };
 }
 
 cLog::~cLog() { CloseLog(); }
 
-QDateTime cLog::Now() const { return m_run.Clock.Now(); }
+QDateTime cLog::Now() const { return m_host.LogNow(); }
 
 void cLog::ComputeLogFileName(bool expand) {
-  cParameters &p = m_run.P;
+  cParameters &p = m_host.LogSettings();
   p.LogParameters.CurrentLogFile =
       LogFileName(p.LogParameters, Now().date(), p.Locale, p.LongDateFormat, expand ? m_expand : cLogExpander{});
 }
@@ -73,19 +71,19 @@ void cLog::ComputeLogFileName(bool expand) {
 void cLog::OpenLog() {
   m_startTime = RoundedToSeconds(Now());
   m_logOpen = false;
-  const cLogParameters &log = m_run.P.LogParameters;
+  const cLogParameters &log = m_host.LogSettings().LogParameters;
   if (!log.Active) return;
   ComputeLogFileName(true);
   const QString name = log.CurrentLogFile;
   if (name.isEmpty()) {
-    if (Report(QStringLiteral("NOLOGSPECIFIED"), {}, 0) == kAnswerNo) m_run.CancelRun = true;
+    m_host.LogUnavailable({}, 0);
     return;
   }
   OpenFile(name);
 }
 
 void cLog::OpenFile(const QString &name) {
-  const cLogParameters &log = m_run.P.LogParameters;
+  const cLogParameters &log = m_host.LogSettings().LogParameters;
   const QString folder = QFileInfo(name).path();
   cError error = CreateDirectoryLevels(folder);
   const bool append = log.Append && QFileInfo::exists(name);
@@ -104,15 +102,11 @@ void cLog::OpenFile(const QString &name) {
   if (!error && m_file.SizeAtOpen() == 0) error = m_file.Write(kBom);
   if (error) {
     m_file.Close();
-    if (Report(QStringLiteral("LOGUNAVAILABLE"), name, error.code) == kAnswerNo) m_run.CancelRun = true;
+    m_host.LogUnavailable(name, error.code);
     return;
   }
   m_logOpen = true;
   StartFlusher();
-}
-
-int cLog::Report(const QString &key, const cReportArg &a1, std::uint32_t code) {
-  return ShowReport(RunReportContext(m_run), key, a1, {}, {}, code);
 }
 
 void cLog::Flush() {
@@ -160,19 +154,19 @@ void cLog::CloseLog() {
 }
 
 bool cLog::CutLog() {
-  const cLogParameters &log = m_run.P.LogParameters;
+  const cLogParameters &log = m_host.LogSettings().LogParameters;
   if (!m_logOpen || !log.Limit) return true;
   CloseLog();
   const cCutOutcome outcome = CutLogFile(log.CurrentLogFile, log.LimitUnit, log.LimitValue, Now().date());
   if (outcome.ok) return true;
-  Report(QStringLiteral("LOGCUTFAILED"), std::int32_t(outcome.step), outcome.code);
+  m_host.LogCutFailed(std::int32_t(outcome.step), outcome.code);
   return false;
 }
 
 // ----- entries -----
 
 bool cLog::Dropped(const cLogKeyRow &row) const {
-  const cLogParameters &log = m_run.P.LogParameters;
+  const cLogParameters &log = m_host.LogSettings().LogParameters;
   if ((row.flags & kEntryNormal) && log.NoNormal) return true;
   if ((row.flags & kEntrySearch) && !log.Search) return true;
   return false;
@@ -190,10 +184,10 @@ void cLog::WriteEntry(QStringView key, const QString &a1, std::uint32_t code, co
     v.A[i++] = EscapeLogText(value);
   }
   v.code = code;
-  if (code != 0 || (row->flags & kEntryErrorLine)) v.errorText = EscapeLogText(ErrorDescription(code, m_run.ErrorTexts));
+  if (code != 0 || (row->flags & kEntryErrorLine)) v.errorText = EscapeLogText(m_host.LogErrorText(code));
   QStringList lines;
-  if (m_run.P.LogParameters.Stamp && row->kind != eEntryKind::Init && row->kind != eEntryKind::Exit)
-    lines << StampLine(Now(), m_run.P.Locale);
+  if (m_host.LogSettings().LogParameters.Stamp && row->kind != eEntryKind::Init && row->kind != eEntryKind::Exit)
+    lines << StampLine(Now(), m_host.LogSettings().Locale);
   lines << EntryLines(*row, v);
   // Errors and the start of a run are on the disk before the run goes on.
   const bool urgent = code != 0 || (row->flags & kEntryErrorLine) || row->kind == eEntryKind::Init ||
@@ -221,19 +215,20 @@ QStringList cLog::EntryLines(const cLogKeyRow &row, const cValues &v) {
     case eEntryKind::Summary:
       return SummaryLines();
     case eEntryKind::TimeZone:
-      return {QString::fromLatin1(m_run.P.UseUTC ? row.altText : row.text)};
+      return {QString::fromLatin1(m_host.LogSettings().UseUTC ? row.altText : row.text)};
     case eEntryKind::Sort: {
       static const char *const kSortNames[] = {"path", "name", "type", "size", "date/time", "category"};
-      const unsigned mode = m_run.P.RunSortMode;
+      const unsigned mode = m_host.LogSettings().RunSortMode;
       QString line = QString::fromLatin1(row.text) +
                      (mode < std::size(kSortNames) ? QString::fromLatin1(kSortNames[mode]) : QString::number(mode));
-      if (m_run.P.RunReverseOrder) line += QStringLiteral(", reverse order");
+      if (m_host.LogSettings().RunReverseOrder) line += QStringLiteral(", reverse order");
       return {line};
     }
     case eEntryKind::NoFilesFound: {
       cValues counters = v;
-      counters.A[0] = QString::number(m_run.Counters.DirPairsSearched);
-      counters.A[1] = QString::number(m_run.Counters.FilePairsExamined);
+      const cSearchFigures figures = m_host.LogSearchFigures();
+      counters.A[0] = QString::number(figures.DirPairs);
+      counters.A[1] = QString::number(figures.FilePairs);
       return TextLines(row, counters);
     }
     case eEntryKind::Text:
@@ -257,14 +252,14 @@ QStringList cLog::TextLines(const cLogKeyRow &row, cValues v) const {
   t.code = v.code;
   t.errorText = std::move(v.errorText);
   t.label = QString::fromLatin1(alternative ? row.altLabel : row.label);
-  t.abridge = m_run.P.LogParameters.Abridge;
-  t.locale = m_run.P.Locale;
+  t.abridge = m_host.LogSettings().LogParameters.Abridge;
+  t.locale = m_host.LogSettings().Locale;
   return {ExpandLogTemplate(QString::fromLatin1(alternative ? row.altText : row.text), t)};
 }
 
 QStringList cLog::FileLines(const cLogKeyRow &row, const cValues &v) const {
-  const int abridge = m_run.P.LogParameters.Abridge;
-  const int detail = std::clamp(m_run.P.LogParameters.Processed, 0, 2);
+  const int abridge = m_host.LogSettings().LogParameters.Abridge;
+  const int detail = std::clamp(m_host.LogSettings().LogParameters.Processed, 0, 2);
   const QString label = QString::fromLatin1(row.text);
   const QString second = SecondLabel(label, QString::fromLatin1(row.label));
   const cLogFileText a{v.A[0], v.A[1], v.A[2], v.A[3]};
@@ -310,13 +305,13 @@ QStringList cLog::FileLines(const cLogKeyRow &row, const cValues &v) const {
 QString cLog::ProfileStampPart(const QString &path) const {
   const QFileInfo info(path);
   if (path.isEmpty() || !info.isFile()) return {};
-  const QLocale &locale = m_run.P.Locale;
+  const QLocale &locale = m_host.LogSettings().Locale;
   return QStringLiteral(" (date-time stamp = %1, size = %2 bytes)")
       .arg(ShortDateTime(info.lastModified(), locale), FormatWholeNumber(info.size(), locale));
 }
 
 QStringList cLog::InitLines(int startKind) {
-  const cParameters &p = m_run.P;
+  const cParameters &p = m_host.LogSettings();
   m_startTime = RoundedToSeconds(Now());
   QStringList lines{QString(), BeginLine(Now().date())};
   lines << QStringLiteral("Profile: ") + EscapeLogText(p.ProfileFileName) + ProfileStampPart(p.ProfileFileName);
@@ -341,7 +336,7 @@ QStringList cLog::InitLines(int startKind) {
 }
 
 QStringList cLog::ExitLines(int continueCondition) const {
-  const cParameters &p = m_run.P;
+  const cParameters &p = m_host.LogSettings();
   const QDateTime now = Now();
   QStringList lines{WeekdayDateTime(now, p.Locale)};
   const qint64 ms = m_startTime.isValid() ? m_startTime.msecsTo(now) : 0;
@@ -356,30 +351,10 @@ QStringList cLog::ExitLines(int continueCondition) const {
 }
 
 QStringList cLog::SummaryLines() const {
-  const cParameters &p = m_run.P;
-  const cRunCounters &c = m_run.Counters;
+  const QLocale &locale = m_host.LogSettings().Locale;
   QStringList lines{QStringLiteral("Summary:")};
-  auto row = [&](const char *label, std::int64_t count) {
-    lines << PadLeft(QString::fromLatin1(label), 40) + QStringLiteral(": ") +
-                 PadLeft(FormatWholeNumber(count, p.Locale), 10);
-  };
-  row("Directory pairs searched", c.DirPairsSearched);
-  row("File pairs examined", c.FilePairsExamined);
-  row("Files copied forward", c.FilesCopiedForward);
-  row("Files copied backward", c.FilesCopiedBackward);
-  row("File pairs skipped", c.FilesSkipped);
-  row("Single files deleted", c.FilesDeleted);
-  if (p.CreateSrcDirs || p.CreateDestDirs || p.CreateAllSrcDirs || p.CreateAllDestDirs)
-    row("Directories created", c.DirsCreated);
-  if (p.DeleteEmptySrcDirs || p.DeleteEmptyDestDirs) row("Empty directories deleted", c.DirsDeleted);
-  if (p.Verify) row("File pairs compared successfully", c.FilesVerified);
-  if (p.TransferPermissions || p.TransferOwner || p.TransferDirProperties) {
-    row("Properties transferred forward", c.PropertiesCopiedForward);
-    row("Properties transferred backward", c.PropertiesCopiedBackward);
-  }
-  if (p.VerifyErrors) row("Errors not confirmed", c.ErrorsNotConfirmed);
-  if (p.Retry > 0) row("Automatic retries", c.AutoRetries);
-  row("Errors", m_run.ErrorCount);
+  for (const cSummaryRow &row : m_host.LogSummary())
+    lines << PadLeft(row.Label, 40) + QStringLiteral(": ") + PadLeft(FormatWholeNumber(row.Count, locale), 10);
   return lines;
 }
 

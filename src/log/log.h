@@ -24,14 +24,13 @@
 #include <thread>
 
 #include "log/logformat.h"
+#include "log/loghost.h"
 #include "log/logkeys.h"
 #include "platform/appendfile.h"
 
 namespace pelmar {
 
-class cRun;
 struct cLogParameters;
-class cReportArg;
 
 // Expands the variables of a text; an empty function leaves texts as they are.
 using cLogExpander = std::function<QString(const QString &)>;
@@ -48,18 +47,19 @@ class cLog {
   // Bytes collected before they are written to the file.
   static constexpr qsizetype kFlushThreshold = 32 * 1024;
 
-  // `run` (its settings, counters, error texts, clock and user interface) must outlive the
-  // log. `expand` expands the variables of the log name and of the application name of INIT;
-  // when it is empty, the variables of the run's settings object are used.
-  explicit cLog(cRun &run, cLogExpander expand = {});
+  // `host` (the run: its settings, clock, error texts and figures, and the questions about an
+  // unavailable log) must outlive the log. `expand` expands the variables of the log name and
+  // of the application name of INIT; when it is empty, the variables of the host's settings
+  // object are used.
+  explicit cLog(cLogHost &host, cLogExpander expand = {});
   cLog(const cLog &) = delete;
   cLog &operator=(const cLog &) = delete;
   ~cLog();  // writes what is buffered and closes the file
 
   // Opens the log for the run: nothing when the setting Active is off; otherwise computes the
   // name (CurrentLogFile), creates its folder, and appends to it or replaces it. A name that
-  // is empty or a file that cannot be opened asks NOLOGSPECIFIED / LOGUNAVAILABLE; the answer
-  // No sets the run's CancelRun, any other goes on without a log. An existing log that is not
+  // is empty or a file that cannot be opened goes to the host (LogUnavailable), which asks
+  // whether to go on without a log. An existing log that is not
   // UTF-16LE is converted once to UTF-16LE before new entries are appended to it.
   void OpenLog();
 
@@ -85,7 +85,7 @@ class cLog {
   // Writes what is buffered and closes the file; LogOpen stays as it was.
   void CloseLog();
   // Cuts old runs off the log by LimitUnit and LimitValue when the log was open and Limit is
-  // on. Returns false (after reporting LOGCUTFAILED) when the log could not be read or the cut
+  // on. Returns false (after the host's LogCutFailed) when the log could not be read or the cut
   // copy not written; the old log is then left as it was.
   bool CutLog();
 
@@ -114,11 +114,10 @@ class cLog {
   void StartFlusher();
   void StopFlusher();
   QDateTime Now() const;
-  int Report(const QString &key, const cReportArg &a1, std::uint32_t code);
   void OpenFile(const QString &name);
   cError ConvertToUtf16(const QString &name);
 
-  cRun &m_run;
+  cLogHost &m_host;
   cLogExpander m_expand;
   bool m_logOpen = false;
   QDateTime m_startTime;

@@ -3,105 +3,85 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "engine/run/run.h"
-#include "engine/run/runui.h"
-#include "engine/reports/showreport.h"
 #include "log/logmail.h"
 #include "log/logpresenter.h"
 #include "platform/appendfile.h"
 #include "platform/errorcodes.h"
-#include "platform/tempdir.h"
 #include "settings/parameters.h"
 #include "settings/variables.h"
 
 namespace pelmar {
 namespace {
 
-// The folder that receives the private folder of the mail's copies: the instance's temporary
-// directory, else the user's temporary root (both mode 0700).
-QString MailWorkFolder(cRun &run) {
-  if (run.TempDirs) {
-    cResult<QString> dir = run.TempDirs->GetInstanceTempDir(true);
-    if (dir.ok()) return dir.value();
-  }
-  cResult<QString> root = PrepareTempRoot(SystemTempFolder(run.Env));
-  return root.ok() ? root.value() : QString();
-}
-
 QString Mailbox(const QString &name, const QString &address) {
   return QStringLiteral("%1 <%2>").arg(name, address);
 }
 
-void ReportFailure(cRun &run, const QString &what, const QString &file, const QString &heading,
+void ReportFailure(cLogDeliveryHost &host, const QString &what, const QString &file, const QString &heading,
                    const QString &failure) {
-  const QString logFile = run.P.LogParameters.CurrentLogFile;
-  AppendToLogFile(logFile, DeliveryFailureLines(heading, failure));
-  cTimedErrorRequest request;
-  request.caption = ProfileCaption(run.P.ProfileFileName);
-  request.what = what;
-  request.file = file;
-  request.failure = failure;
-  run.Ui.TimedError(request);
+  AppendToLogFile(host.LogSettings().LogParameters.CurrentLogFile, DeliveryFailureLines(heading, failure));
+  host.DeliveryFailed(what, file, failure);
 }
 
 // The span of one mail or printout: the diagnostic pace of ShowExtra is off and the front end's
 // window is closed to input; both come back when the span ends, however the delivery went.
 class cDeliverySpan {
  public:
-  explicit cDeliverySpan(cRun &run) : m_run(run), m_showExtra(run.P.ShowExtra) {
-    m_run.P.ShowExtra = false;
-    m_run.Ui.LogDeliveryBusy(true);
+  explicit cDeliverySpan(cLogDeliveryHost &host) : m_host(host), m_showExtra(host.LogSettings().ShowExtra) {
+    m_host.LogSettings().ShowExtra = false;
+    m_host.DeliveryBusy(true);
   }
   ~cDeliverySpan() {
-    m_run.Ui.LogDeliveryBusy(false);
-    m_run.P.ShowExtra = m_showExtra;
+    m_host.DeliveryBusy(false);
+    m_host.LogSettings().ShowExtra = m_showExtra;
   }
   cDeliverySpan(const cDeliverySpan &) = delete;
   cDeliverySpan &operator=(const cDeliverySpan &) = delete;
 
  private:
-  cRun &m_run;
+  cLogDeliveryHost &m_host;
   const bool m_showExtra;
 };
 
-void Mail(cRun &run, const cLogMailTimeouts &timeouts) {
-  const cDeliverySpan span(run);
-  const cLogParameters &log = run.P.LogParameters;
+void Mail(cLogDeliveryHost &host, const cLogMailTimeouts &timeouts) {
+  const cDeliverySpan span(host);
+  const cParameters &p = host.LogSettings();
+  const cLogParameters &log = p.LogParameters;
   const cLogParameters expanded =
-      ExpandedMailSettings(log, [&run](const QString &text) { return ExpandVariables(text, run.P); });
+      ExpandedMailSettings(log, [&p](const QString &text) { return ExpandVariables(text, p); });
   const QString firstRecipient = Mailbox(expanded.Recipient1Name, expanded.Recipient1Address);
-  run.Ui.InfoOpen(QStringLiteral("Sending log to ") + firstRecipient, false);
+  host.DeliveryInfo(QStringLiteral("Sending log to ") + firstRecipient);
   cLogMailJob job;
   job.LogFile = log.CurrentLogFile;
-  job.WorkFolder = MailWorkFolder(run);
+  job.WorkFolder = host.MailWorkFolder();
   job.ConnectTimeoutSeconds = timeouts.ConnectSeconds;
   job.ResponseTimeoutSeconds = timeouts.ResponseSeconds;
-  job.Idle = [&run] { run.Ui.ProcessMessages(); };
+  job.Idle = [&host] { host.DeliveryIdle(); };
   const cError sent = job.WorkFolder.isEmpty()
                           ? cError::failed(win::kPathNotFound, {}, QStringLiteral("No temporary folder is available."))
                           : MailLog(expanded, job);
-  run.Ui.InfoClose();
+  host.DeliveryInfo({});
   if (!sent) return;
-  ReportFailure(run, QStringLiteral("Error sending ..."), QStringLiteral("E-mail to ") + firstRecipient,
+  ReportFailure(host, QStringLiteral("Error sending ..."), QStringLiteral("E-mail to ") + firstRecipient,
                 QStringLiteral("ERROR sending the log by e-mail to %1:").arg(firstRecipient), sent.detail);
 }
 
-void Print(cRun &run, cLogPresenter &presenter) {
-  const cDeliverySpan span(run);
-  const cLogParameters &log = run.P.LogParameters;
+void Print(cLogDeliveryHost &host, cLogPresenter &presenter) {
+  const cDeliverySpan span(host);
+  const cParameters &p = host.LogSettings();
+  const cLogParameters &log = p.LogParameters;
   cLogPrintJob job;
   job.LogFile = log.CurrentLogFile;
-  job.PrinterName = ExpandVariables(log.PrinterName, run.P);
+  job.PrinterName = ExpandVariables(log.PrinterName, p);
   job.FontName = log.PrinterFontName;
   job.FontSize = log.PrinterFontSize;
   const QString printer = presenter.PrinterFor(job.PrinterName);
-  run.Ui.InfoOpen(QStringLiteral("Printing log on ") +
-                      (printer.isEmpty() ? QStringLiteral("the default printer") : printer),
-                  false);
+  host.DeliveryInfo(QStringLiteral("Printing log on ") +
+                    (printer.isEmpty() ? QStringLiteral("the default printer") : printer));
   const cLogPrintOutcome outcome = presenter.PrintLog(job);
-  run.Ui.InfoClose();
+  host.DeliveryInfo({});
   if (outcome.NoPrinter || outcome.Failure.isEmpty()) return;
-  ReportFailure(run, QStringLiteral("Error printing"), outcome.PrinterName,
+  ReportFailure(host, QStringLiteral("Error printing"), outcome.PrinterName,
                 QStringLiteral("ERROR printing the log on %1:").arg(outcome.PrinterName), outcome.Failure);
 }
 
@@ -149,17 +129,18 @@ cError AppendToLogFile(const QString &logFile, const QStringList &lines) {
   return file.Close();
 }
 
-void DeliverRunLog(cRun &run, std::uint8_t result, const cLogMailTimeouts &timeouts) {
-  const cLogDeliveryChoice choice = ChooseLogDelivery(run.P.LogParameters, result);
-  cLogPresenter *presenter = run.Ui.LogPresenter();
-  if (choice.Viewer && presenter) presenter->ShowLog(run.P.LogParameters.CurrentLogFile);
-  if (choice.Email) Mail(run, timeouts);
-  if (choice.Printer && presenter) Print(run, *presenter);
+void DeliverRunLog(cLogDeliveryHost &host, std::uint8_t result, const cLogMailTimeouts &timeouts) {
+  const cLogParameters &log = host.LogSettings().LogParameters;
+  const cLogDeliveryChoice choice = ChooseLogDelivery(log, result);
+  cLogPresenter *presenter = host.DeliveryPresenter();
+  if (choice.Viewer && presenter) presenter->ShowLog(log.CurrentLogFile);
+  if (choice.Email) Mail(host, timeouts);
+  if (choice.Printer && presenter) Print(host, *presenter);
   if (!presenter && (choice.Viewer || choice.Printer)) {
     const QString what = choice.Viewer && choice.Printer ? QStringLiteral("shown or printed")
                          : choice.Viewer                 ? QStringLiteral("shown")
                                                          : QStringLiteral("printed");
-    run.Ui.Notice(QStringLiteral("The log is not %1 here: showing and printing belong to the desktop program.").arg(what));
+    host.DeliveryNotice(QStringLiteral("The log is not %1 here: showing and printing belong to the desktop program.").arg(what));
   }
 }
 

@@ -14,11 +14,11 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "log/loghost.h"
 #include "platform/result.h"
 
 namespace pelmar {
 
-class cRun;
 struct cLogParameters;
 
 struct cLogDeliveryChoice {
@@ -46,11 +46,12 @@ struct cLogMailTimeouts {
   int ResponseSeconds = 60;
 };
 
-// The delivery of the finished log of `run` (its CurrentLogFile) for `result`: the selected
-// actions in the order viewer, e-mail, printer. Without a presenter (the console) the viewer
-// and the printer are skipped with one line of notice. Failures are shown through the run's ui
-// and appended to the log (see above). While the log is mailed or printed, ShowExtra is off and
-// the ui is told through LogDeliveryBusy; both are undone afterwards, also after a failure.
-void DeliverRunLog(cRun &run, std::uint8_t result, const cLogMailTimeouts &timeouts = {});
+// The delivery of the finished log of the run `host` (its CurrentLogFile) for `result`: the
+// selected actions in the order viewer, e-mail, printer. Without a presenter (the console) the
+// viewer and the printer are skipped with one line of notice. Failures go to the host's
+// DeliveryFailed and are appended to the log (see above). While the log is mailed or printed,
+// ShowExtra is off and the host is told through DeliveryBusy; both are undone afterwards, also
+// after a failure.
+void DeliverRunLog(cLogDeliveryHost &host, std::uint8_t result, const cLogMailTimeouts &timeouts = {});
 
 }  // namespace pelmar

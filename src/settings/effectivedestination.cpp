@@ -1,11 +1,11 @@
 #include "settings/effectivedestination.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include "platform/clock.h"
 #include "platform/dirsep.h"
 #include "platform/environment.h"
+#include "platform/filecopy.h"
 #include "settings/parameters.h"
 
 namespace pelmar {
@@ -17,10 +17,11 @@ bool PathExists(const QString &path) {
   return info.exists() || info.isSymLink();
 }
 
-// Renames from to to unless to exists; true on success.
+// Renames from to to unless to exists; true on success. The platform's rename never replaces,
+// so a name that appears meanwhile is not overwritten either.
 bool RenameIfFree(const QString &from, const QString &to) {
   if (!PathExists(from) || PathExists(to)) return false;
-  return QDir().rename(from, to);
+  return !RenameNoReplace(from, to);
 }
 
 }  // namespace

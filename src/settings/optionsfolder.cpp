@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/directories.h"
 #include "platform/dirsep.h"
 #include "platform/safefile.h"
 #include "platform/userdirs.h"
@@ -103,7 +104,7 @@ bool ForceDirectories(const QString &path) {
     if (info.exists() || info.isSymLink()) return false;
     // Another instance may make the same level at the same moment: what counts is that it is a
     // directory afterwards.
-    if (!QDir().mkdir(level) && !QFileInfo(level).isDir()) return false;
+    if (CreateDirectory(level) && !IsExistingDirectory(level)) return false;
   }
   return true;
 }

@@ -1,6 +1,6 @@
 // The FTP destination's part of a run against pyftpdlib: login and its question, the stamps
 // list with its lock across runs, a stopped run, refused names, and retrieving a file.
-#include "destinations/ftprun.h"
+#include "engine/destinations/ftprun.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // locked key hash, and the key file's retry question.
 #include <gtest/gtest.h>
 
-#include "destinations/getkey.h"
+#include "engine/destinations/getkey.h"
 #include "engine/fileops_fixture.h"
 #include "support/fakedriveservices.h"
 

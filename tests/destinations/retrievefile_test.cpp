@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "destinations/retrievefile.h"
+#include "engine/destinations/retrievefile.h"
 #include "destinations/storedchain.h"
 #include "destinations/copyfile.h"
 #include "engine/fileops_fixture.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "destinations/ziparchive.h"
-#include "destinations/zipdestination.h"
-#include "destinations/ziprun.h"
+#include "engine/destinations/zipdestination.h"
+#include "engine/destinations/ziprun.h"
 #include "engine/run/rundestination.h"
 #include "log/errordescription.h"
 #include "platform/tempdir.h"

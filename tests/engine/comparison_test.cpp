@@ -56,7 +56,9 @@ enum eTouch { kBackup, kSync, kRestore };
 enum eSide { kSrcOnly, kDestOnly, kSrcNewer, kDestNewer };
 
 cCompareOptions Options(eTouch touch) {
-  cCompareOptions o;
+  cDestinationFeatures directory;
+  directory.CarriesProperties = true;
+  cCompareOptions o = CompareOptionsFrom(cParameters(), directory);
   o.RunTouchSrc = touch != kBackup;
   o.RunTouchDest = touch != kRestore;
   return o;
@@ -65,7 +67,7 @@ cCompareOptions Options(eTouch touch) {
 struct cOrphanCase {
   eTouch touch;
   eSide side;
-  std::uint8_t mode;  // written into the orphan setting the touch mode and side use
+  std::uint8_t mode;  // the stored value written into the orphan setting the touch mode and side use
   bool snapshotKnows;
   bool listSkip;
   bool candidate;
@@ -76,9 +78,10 @@ cDecision DecideCase(const cOrphanCase &c) {
   cCompareOptions o = Options(c.touch);
   o.ListSkip = c.listSkip;
   const bool srcSideOrphan = c.side == kSrcOnly || c.side == kSrcNewer;
-  if (c.touch == kBackup) (srcSideOrphan ? o.OrphanModeD1 : o.OrphanModeD2) = c.mode;
-  if (c.touch == kSync) o.OrphanModeB = c.mode;
-  if (c.touch == kRestore) (srcSideOrphan ? o.OrphanModeS2 : o.OrphanModeS1) = c.mode;
+  const eOrphanMode mode = eOrphanMode(c.mode);
+  if (c.touch == kBackup) (srcSideOrphan ? o.OrphanModeD1 : o.OrphanModeD2) = mode;
+  if (c.touch == kSync) o.OrphanModeB = mode;
+  if (c.touch == kRestore) (srcSideOrphan ? o.OrphanModeS2 : o.OrphanModeS1) = mode;
   cFakeContext ctx;
   ctx.HasDest = ctx.HasSrc = c.snapshotKnows;
   const cFileInfo src = c.side == kDestOnly ? cFileInfo{} : File(c.side == kDestNewer ? At(-100) : At(0));
@@ -217,7 +220,7 @@ TEST(Decide, PropertiesOnlyForDirectoryDestinationsWithTheOptionOn) {
   ctx.SecurityDiff = true;
   EXPECT_EQ(DecideNewer(o, ctx, kPlace, false, 0, File(At(0)), File(At(0))),
             (cDecision{true, kForward | kPropertiesDiffer}));
-  o.DestType = kDestZip;
+  o.DestCarriesProperties = false;  // an archive
   EXPECT_EQ(DecideNewer(o, ctx, kPlace, false, 0, src, dest), (cDecision{false, kForward}));
   EXPECT_EQ(ctx.SecurityCalls, 2);
 }

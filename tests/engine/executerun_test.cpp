@@ -109,8 +109,8 @@ TEST_F(ExecuteRunTest, UnexpectedFailureEndsWithErrorsAndWipesTheKey) {
   EXPECT_FALSE(Visited(31));
   EXPECT_TRUE(Visited(33));
   EXPECT_TRUE(Visited(34));
-  ASSERT_EQ(p.KeyCache.size(), 10);
-  EXPECT_EQ(p.KeyCache, QByteArray(10, char(0xAA)));
+  // Wiped and emptied: a later retrieval outside a run must ask for the key again.
+  EXPECT_TRUE(p.KeyCache.isEmpty());
 }
 
 TEST_F(ExecuteRunTest, KeyIsEmptiedAtTheStartAndWipedAtTheEnd) {
@@ -122,7 +122,7 @@ TEST_F(ExecuteRunTest, KeyIsEmptiedAtTheStartAndWipedAtTheEnd) {
   };
   Execute();
   EXPECT_TRUE(atSearch.isEmpty());
-  EXPECT_EQ(p.KeyCache, QByteArray(7, char(0xAA)));
+  EXPECT_TRUE(p.KeyCache.isEmpty());
 }
 
 TEST_F(ExecuteRunTest, PreviewCancelGivesOneOrTwo) {

@@ -20,6 +20,8 @@ namespace {
 class MemoryRunTest : public test::cTreeRunTest {
  protected:
   MemoryRunTest() {
+    // It stands in for a directory destination: the drive checks look at the profile's drive.
+    store->OnLocalDrive = true;
     prepareRun = [this](cRun &run) {
       run.MakeDestination = [this](cRun &r) -> std::unique_ptr<cDestination> {
         return std::make_unique<test::cMemoryDestination>(store, r.P.UseUTC ? eTimeBase::Utc : eTimeBase::Local);

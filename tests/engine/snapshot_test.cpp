@@ -93,7 +93,7 @@ TEST(Snapshot, FileRoundTripAndMissingFile) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_TRUE(f.readAll().startsWith(QByteArray("\xFF\xFE" "1\0\r\0\n\0", 8)));
-  EXPECT_EQ(s.ReadSnapshot(path, t.Run, CurrentSnapIdentity(t.P)), 0u);
+  EXPECT_EQ(s.ReadSnapshot(path, t.Run, CurrentSnapIdentity(t.Run)), 0u);
   EXPECT_TRUE(s.Trusted());
   EXPECT_TRUE(s.SnapshotHasSrcFile("/Data/", "a.txt"));
   EXPECT_FALSE(s.SnapshotHasDestFile("/Backup/", "a.txt"));
@@ -101,7 +101,7 @@ TEST(Snapshot, FileRoundTripAndMissingFile) {
   t.Run.CancelRun = true;
   EXPECT_EQ(WriteSnapshot(path, t.Run), win::kRequestAborted);
   t.Run.CancelRun = false;
-  EXPECT_EQ(s.ReadSnapshot(path, t.Run, CurrentSnapIdentity(t.P)), 0u);
+  EXPECT_EQ(s.ReadSnapshot(path, t.Run, CurrentSnapIdentity(t.Run)), 0u);
   EXPECT_TRUE(s.SnapshotHasSrcFile("/Data/", "a.txt"));
 }
 
@@ -123,7 +123,7 @@ class cSyncSequence : public ::testing::Test {
   // the candidates found.
   std::string RunOnce(cDestination *destination = nullptr) {
     cSnapshot snapshot;
-    snapshotCode = snapshot.ReadSnapshot(SnapPath(), t.Run, CurrentSnapIdentity(t.P));
+    snapshotCode = snapshot.ReadSnapshot(SnapPath(), t.Run, CurrentSnapIdentity(t.Run));
     t.Run.Candidates.clear();
     cSearchServices services;
     services.Snapshot = &snapshot;
@@ -213,7 +213,7 @@ TEST_F(cSyncSequence, EmptiedDestinationOnAnotherFileSystemDeletesNothing) {
   QFile::remove(t.Dest() + "/Backup/a.txt");
   QFile::remove(t.Dest() + "/Backup/b.txt");
   cSnapshot recorded;
-  ASSERT_EQ(recorded.ReadSnapshot(SnapPath(), t.Run, CurrentSnapIdentity(t.P)), 0u);
+  ASSERT_EQ(recorded.ReadSnapshot(SnapPath(), t.Run, CurrentSnapIdentity(t.Run)), 0u);
   ASSERT_TRUE(recorded.Trusted());
   QFile f(SnapPath());
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));

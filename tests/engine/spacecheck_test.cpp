@@ -3,6 +3,7 @@
 #include "checkfixture.h"
 #include "engine/run/runsteps.h"
 #include "engine/checks/spacecheck.h"
+#include "support/memorydestination.h"
 
 namespace pelmar {
 namespace {
@@ -16,7 +17,18 @@ cCandidate Pair(std::uint16_t flags, std::int64_t srcSize, std::int64_t destSize
   return c;
 }
 
-using SpaceCheckTest = test::CheckFixture;
+// The destination tells its free space through cDestination::FreeSpace: an in-memory one on a
+// local drive, whose answers the tests set.
+class SpaceCheckTest : public test::CheckFixture {
+ protected:
+  SpaceCheckTest() {
+    store->OnLocalDrive = true;
+    run.MakeDestination = [this](cRun &) -> std::unique_ptr<cDestination> {
+      return std::make_unique<test::cMemoryDestination>(store, eTimeBase::Utc);
+    };
+  }
+  std::shared_ptr<test::cMemoryStore> store = std::make_shared<test::cMemoryStore>();
+};
 
 TEST_F(SpaceCheckTest, DeletionShare) {
   struct Row {
@@ -77,9 +89,8 @@ TEST_F(SpaceCheckTest, ShortageAsksPerSideYesRereadsOtherwiseStops) {
   const std::int64_t mb = 1024 * 1024;
   run.Candidates.push_back(Pair(kForward | kCopyContent, 3 * mb, -1));
   p.SrcFreeSpace = 10 * mb;
-  p.DestFreeSpace = mb;  // lacks 2 MB
+  store->FreeSpaceAnswers = {mb, 5 * mb};  // lacks 2 MB, then 5 MB free
   ui.AnswerFor[QStringLiteral("NOTENOUGHSPACE")] = kAnswerYes;
-  drives.FreeSpace[p.RunDestDrive] = {5 * mb, 0};
   RunSteps::ChecksBeforeProcessing(run);
   EXPECT_EQ(Reports(), QStringList({"NOTENOUGHSPACE"}));
   EXPECT_FALSE(run.CancelRun);
@@ -103,6 +114,15 @@ TEST_F(SpaceCheckTest, ShortageAsksPerSideYesRereadsOtherwiseStops) {
   p.SrcFreeSpace = -1;
   RunSteps::ChecksBeforeProcessing(run);
   EXPECT_TRUE(ui.Dialogs.empty());
+  // Nor is a destination that cannot tell its free space (a server).
+  Reset();
+  p.Percentage = false;
+  run.Candidates.push_back(Pair(kForward | kCopyContent, 3 * mb, -1));
+  p.SrcFreeSpace = 10 * mb;
+  store->FreeSpaceAnswers = {-1};
+  RunSteps::ChecksBeforeProcessing(run);
+  EXPECT_TRUE(ui.Dialogs.empty());
+  EXPECT_FALSE(run.CancelRun);
 }
 
 TEST_F(SpaceCheckTest, OneVolumeIsOnePool) {
@@ -113,7 +133,8 @@ TEST_F(SpaceCheckTest, OneVolumeIsOnePool) {
   // Deleting 4 MB in the source makes room for copying 3 MB to the destination.
   run.Candidates.push_back(Pair(kDelete, 4 * mb, -1));
   run.Candidates.push_back(Pair(kForward, 3 * mb, -1));
-  p.SrcFreeSpace = p.DestFreeSpace = mb;
+  p.SrcFreeSpace = mb;
+  store->FreeSpaceAnswers = {mb};
   RunSteps::ChecksBeforeProcessing(run);
   EXPECT_TRUE(ui.Dialogs.empty());
   EXPECT_EQ(p.DestSpaceLeft, 2 * mb);

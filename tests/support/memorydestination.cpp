@@ -54,6 +54,15 @@ cMemoryDestination::cMemoryDestination(std::shared_ptr<cMemoryStore> store, eTim
   m_features.SetsStamps = true;
   m_features.HoldsEmptyDirectories = true;
   m_features.NeedsCommit = true;
+  m_features.OnLocalDrive = m_store->OnLocalDrive;
+}
+
+std::int64_t cMemoryDestination::FreeSpace() {
+  std::vector<std::int64_t> &answers = m_store->FreeSpaceAnswers;
+  if (answers.empty()) return -1;
+  const std::int64_t answer = answers.front();
+  if (answers.size() > 1) answers.erase(answers.begin());
+  return answer;
 }
 
 std::uint32_t cMemoryDestination::MissingParent(const cRelPath &rel) const {

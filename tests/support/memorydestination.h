@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "destinations/destination.h"
 
@@ -29,6 +30,10 @@ struct cMemoryStore {
   std::set<QString> Directories{QStringLiteral("/")};
   int Commits = 0;
   int Abandons = 0;
+  // What FreeSpace answers, in turn, the last one repeating; none: -1 (it cannot tell).
+  std::vector<std::int64_t> FreeSpaceAnswers;
+  // The destination stands for one on a local drive (OnLocalDrive), so the drive checks apply.
+  bool OnLocalDrive = false;
   // Every file as "rel=content", sorted (the form the run tests compare trees in).
   QStringList Tree() const;
 };
@@ -55,7 +60,7 @@ class cMemoryDestination final : public cDestination {
   std::uint32_t SetStamps(const cRelPath &rel, const cFileStamps &stamps) override;
   std::uint32_t SetAttributes(const cRelPath &rel, std::uint32_t attributes) override;
   std::uint32_t TransferProperties(const cRelPath &, const QString &, bool, bool, bool) override { return 0; }
-  std::int64_t FreeSpace() override { return -1; }
+  std::int64_t FreeSpace() override;
   std::uint32_t Commit(cTransferContext &context) override;
   void Abandon() override;
 

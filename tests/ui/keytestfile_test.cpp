@@ -7,8 +7,8 @@
 #include <QTest>
 #include <sys/stat.h>
 
-#include "destinations/getkey.h"
-#include "destinations/keytestfile.h"
+#include "engine/destinations/getkey.h"
+#include "engine/destinations/keytestfile.h"
 #include "destinations/storedchain.h"
 #include "engine/fileops_fixture.h"
 #include "platform/tempdir.h"

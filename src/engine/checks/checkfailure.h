@@ -8,6 +8,7 @@
 
 #include "engine/reports/reporttable.h"
 #include "engine/reports/showreport.h"
+#include "engine/run/runreport.h"
 
 namespace pelmar {
 
@@ -18,12 +19,6 @@ class cParameters;
 // The drive services the run uses: its own when set, otherwise the system's.
 cDriveServices &RunDrives(cRun &run);
 
-// Writes the log entry of `key` when the run has a log.
-void CheckLog(cRun &run, QStringView key, const QString &a1 = {}, std::uint32_t code = 0, const QStringList &more = {});
-// Shows the report `key` with the run's report settings and returns the answer.
-int CheckReport(cRun &run, eReportKey key, const cReportArg &a1 = {}, const cReportArg &a2 = {},
-                std::uint32_t code = 0);
-
 // Ends the run with a failed check: writes the log entry of `key` with `logValues` (A1 first,
 // then the further values), shows the report with `a1`, `a2` and `code`, counts the error and
 // sets CancelRun.
@@ -32,9 +27,5 @@ void FailCheck(cRun &run, eReportKey key, const QStringList &logValues, const cR
 
 // The variables of a text expanded with the run's settings.
 QString ExpandForRun(const cRun &run, const QString &text);
-
-// Whether the destination is an FTP server / a plain directory.
-bool IsFtpDestination(const cParameters &p);
-bool IsDirectoryDestination(const cParameters &p);
 
 }  // namespace pelmar

@@ -48,14 +48,14 @@ void WaitUntilDriveReady(cRun &run, const QString &drive, std::int64_t &freeSpac
     const bool loginFailure = space.Code == win::kInvalidPassword || space.Code == kLogonFailure;
     if (!firstTry || !loginFailure) {
       firstTry = true;
-      CheckLog(run, u"DRIVENOTREADY", drive, space.Code);
-      if (CheckReport(run, eReportKey::DRIVENOTREADY, drive, {}, space.Code) == kAnswerNo) run.CancelRun = true;
+      RunLog(run, u"DRIVENOTREADY", drive, space.Code);
+      if (RunReport(run, eReportKey::DRIVENOTREADY, drive, {}, {}, space.Code) == kAnswerNo) run.CancelRun = true;
       run.CountError();
       continue;
     }
     firstTry = false;
     if (!ConnectWithLogin(run, drive, userName, password)) {
-      CheckLog(run, u"PASSWORD", drive);
+      RunLog(run, u"PASSWORD", drive);
       run.CancelRun = true;
       run.CountError();
     }

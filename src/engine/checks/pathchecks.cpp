@@ -32,25 +32,25 @@ QString FixedSearchPart(const QString &searchDirectory) {
   return separator < 0 ? QString(QChar(kDirSep)) : searchDirectory.left(separator + 1);
 }
 
-bool IdenticalBeforeDestination(const cParameters &p) {
-  if (p.DestType != kDestDirectory || p.ShortenPaths != 0 || p.Variation != kVariationFixed) return false;
+bool IdenticalBeforeDestination(const cParameters &p, const cDestinationFeatures &destination) {
+  if (!destination.LocalPaths || p.ShortenPaths != 0 || p.Variation != kVariationFixed) return false;
   return Resolved(p.RunDestDrive, p.RunDestDirectory) == ResolvedPath(p.RunSrcDrive);
 }
 
-bool IdenticalAfterShortening(const cParameters &p) {
-  if (p.DestType != kDestDirectory || p.ShortenPaths <= 0) return false;
+bool IdenticalAfterShortening(const cParameters &p, const cDestinationFeatures &destination) {
+  if (!destination.LocalPaths || p.ShortenPaths <= 0) return false;
   return Resolved(p.RunSrcDrive, WithSeparators(p.CommonRoot)) == Resolved(p.RunDestDrive, p.EffectiveDestDir);
 }
 
-bool SourceAndDestinationOverlap(const cParameters &p) {
-  if (p.DestType == kDestFtp) return false;
+bool SourceAndDestinationOverlap(const cParameters &p, const cDestinationFeatures &features) {
+  if (!features.OnLocalDrive) return false;
   const QString destination = Resolved(p.RunDestDrive, p.EffectiveDestDir);
   for (int i = 0; i < p.RunSearchDirectories.Count(); ++i) {
     const QString search = p.RunSearchDirectories[i];
     if (HasWildcard(search)) {
       const QString tree = Resolved(p.RunSrcDrive, FixedSearchPart(search));
       if (PathWithin(destination, tree)) return true;
-      if (p.DestType == kDestDirectory && PathWithin(tree, destination)) return true;
+      if (features.LocalPaths && PathWithin(tree, destination)) return true;
     } else if (Resolved(p.RunSrcDrive, search) == destination) {
       return true;
     }

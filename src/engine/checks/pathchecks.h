@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "destinations/destination.h"
+
 namespace pelmar {
 
 class cParameters;
@@ -14,18 +16,18 @@ class cParameters;
 // it holds no wildcard.
 QString FixedSearchPart(const QString &searchDirectory);
 
-// Before the effective destination is known: a directory destination without path shortening
-// and with the fixed variation whose destination directory is the source drive itself, so
-// every source file would map onto itself.
-bool IdenticalBeforeDestination(const cParameters &p);
+// Before the effective destination is known: a destination of LocalPaths without path
+// shortening and with the fixed variation whose destination directory is the source drive
+// itself, so every source file would map onto itself.
+bool IdenticalBeforeDestination(const cParameters &p, const cDestinationFeatures &destination);
 
-// After the search: a directory destination with path shortening whose effective destination
-// directory is the common root of the searched directories.
-bool IdenticalAfterShortening(const cParameters &p);
+// After the search: a destination of LocalPaths with path shortening whose effective
+// destination directory is the common root of the searched directories.
+bool IdenticalAfterShortening(const cParameters &p, const cDestinationFeatures &destination);
 
-// For a destination that is not FTP: a search directory with a wildcard whose fixed part holds
-// the effective destination (or, for a directory destination, lies inside it), or a search
+// For a destination OnLocalDrive: a search directory with a wildcard whose fixed part holds
+// the effective destination (or, for a destination of LocalPaths, lies inside it), or a search
 // directory without a wildcard that is the effective destination.
-bool SourceAndDestinationOverlap(const cParameters &p);
+bool SourceAndDestinationOverlap(const cParameters &p, const cDestinationFeatures &destination);
 
 }  // namespace pelmar

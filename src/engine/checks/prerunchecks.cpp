@@ -6,6 +6,7 @@
 #include "engine/search/namerules.h"
 #include "engine/checks/pathchecks.h"
 #include "engine/run/run.h"
+#include "engine/run/rundestination.h"
 #include "platform/clock.h"
 #include "settings/parameters.h"
 
@@ -22,7 +23,7 @@ bool NameValid(cRun &run, eReportKey key, const QString &name, bool valid) {
 
 bool LabelFound(cRun &run) {
   const cParameters &p = run.P;
-  if (IsFtpDestination(p) || !p.RunDestDrive.isEmpty()) return true;
+  if (!RunDestinationFeatures(run).OnLocalDrive || !p.RunDestDrive.isEmpty()) return true;
   const QString label = ExpandForRun(run, p.DiskLabel);
   FailCheck(run, eReportKey::LABELNOTFOUND, {label}, label);
   return false;
@@ -30,16 +31,17 @@ bool LabelFound(cRun &run) {
 
 bool NamesValid(cRun &run) {
   const cParameters &p = run.P;
-  const bool unicode = IsDirectoryDestination(p);
+  const cDestinationFeatures destination = RunDestinationFeatures(run);
+  const bool unicode = destination.UnicodeNames;
   if (!NameValid(run, eReportKey::BADDRIVE, p.RunSrcDrive, IsValidDriveName(p.RunSrcDrive, unicode))) return false;
-  if (IsFtpDestination(p)) {
+  if (!destination.OnLocalDrive) {
     if (!NameValid(run, eReportKey::BADSERVER, p.RunDestServer, CheckServerName(p.RunDestServer, false))) return false;
   } else if (!NameValid(run, eReportKey::BADDRIVE, p.RunDestDrive, IsValidDriveName(p.RunDestDrive, unicode))) {
     return false;
   }
   if (!NameValid(run, eReportKey::BADDIRECTORY, p.RunDestDirectory, IsValidDirectoryName(p.RunDestDirectory, unicode)))
     return false;
-  if (p.DestType == kDestZip &&
+  if (destination.OneArchiveFile &&
       !NameValid(run, eReportKey::BADARCHIVE, p.RunDestZipName, IsValidArchiveName(p.RunDestZipName, false)))
     return false;
   return true;
@@ -47,7 +49,7 @@ bool NamesValid(cRun &run) {
 
 bool DestinationLabelRight(cRun &run) {
   const cParameters &p = run.P;
-  if (IsFtpDestination(p) || p.DiskLabel.isEmpty()) return true;
+  if (!RunDestinationFeatures(run).OnLocalDrive || p.DiskLabel.isEmpty()) return true;
   const cResult<QString> found = RunDrives(run).VolumeLabel(p.RunDestDrive);
   if (!found) return true;  // a label that cannot be read is not held against the disk
   const QString expected = ExpandForRun(run, p.DiskLabel);
@@ -60,8 +62,8 @@ void AskMidnight(cRun &run) {
   cParameters &p = run.P;
   if ((p.AgeMode & 3) != kAgeModeDays || p.RelativeAge != 0) return;
   if (run.Clock.Now().time().hour() >= p.MidnightHours) return;
-  if (CheckReport(run, eReportKey::MIDNIGHT) != kAnswerYes) return;
-  CheckLog(run, u"MIDNIGHT");
+  if (RunReport(run, eReportKey::MIDNIGHT) != kAnswerYes) return;
+  RunLog(run, u"MIDNIGHT");
   p.DateOffset = 1.0;
 }
 
@@ -83,15 +85,16 @@ void CheckDialUp(cRun &run) {
 
 void ChecksBeforeDestination(cRun &run) {
   cParameters &p = run.P;
+  const cDestinationFeatures destination = RunDestinationFeatures(run);
   const bool labelFound = LabelFound(run);
   // Computed even after a failure; the identical and overlap checks compare resolved paths.
-  p.SameDrive = !IsFtpDestination(p) && p.RunSrcDrive == p.RunDestDrive;
+  p.SameDrive = destination.OnLocalDrive && p.RunSrcDrive == p.RunDestDrive;
   if (!labelFound || !NamesValid(run)) return;
   if (NothingToDo(p)) return FailCheck(run, eReportKey::NOTHINGTODO, {}, {});
-  if (IdenticalBeforeDestination(p)) return FailCheck(run, eReportKey::IDENTICAL, {}, {});
+  if (IdenticalBeforeDestination(p, destination)) return FailCheck(run, eReportKey::IDENTICAL, {}, {});
   WaitUntilDriveReady(run, p.RunSrcDrive, p.SrcFreeSpace, p.RunSrcUserName, p.RunSrcPassword);
   if (run.CancelRun || !DestinationLabelRight(run)) return;
-  if (!IsFtpDestination(p)) {
+  if (destination.OnLocalDrive) {
     if (p.DiskFormat) RunDrives(run).OfferFormat(p.RunDestDrive);
     WaitUntilDriveReady(run, p.RunDestDrive, p.DestFreeSpace, p.RunDestUserName, p.RunDestPassword);
     if (run.CancelRun) return;
@@ -100,14 +103,14 @@ void ChecksBeforeDestination(cRun &run) {
 }
 
 void CheckOverlap(cRun &run) {
-  if (SourceAndDestinationOverlap(run.P)) FailCheck(run, eReportKey::OVERLAP, {}, {});
+  if (SourceAndDestinationOverlap(run.P, RunDestinationFeatures(run))) FailCheck(run, eReportKey::OVERLAP, {}, {});
 }
 
 bool CheckDrivesAlive(cRun &run) {
   cParameters &p = run.P;
   cDriveServices &drives = RunDrives(run);
   QStringList sides{p.RunSrcDrive};
-  if (!IsFtpDestination(p)) sides << p.RunDestDrive;
+  if (RunDestinationFeatures(run).OnLocalDrive) sides << p.RunDestDrive;
   for (const QString &drive : sides) {
     if (const std::uint32_t code = drives.IsDriveAlive(drive); code != 0) {
       FailCheck(run, eReportKey::DRIVEDEAD, {drive}, drive, {}, code);
@@ -119,7 +122,7 @@ bool CheckDrivesAlive(cRun &run) {
 
 void ChecksAfterSearch(cRun &run) {
   if (!CheckDrivesAlive(run)) return;
-  if (IdenticalAfterShortening(run.P)) FailCheck(run, eReportKey::IDENTICAL, {}, {});
+  if (IdenticalAfterShortening(run.P, RunDestinationFeatures(run))) FailCheck(run, eReportKey::IDENTICAL, {}, {});
 }
 
 }  // namespace pelmar

@@ -1,11 +1,13 @@
 #include "engine/checks/spacecheck.h"
 
 #include <QLocale>
+#include <functional>
 #include <stdexcept>
 
 #include "drives/driveservices.h"
 #include "engine/checks/checkfailure.h"
 #include "engine/run/run.h"
+#include "engine/run/rundestination.h"
 #include "settings/parameters.h"
 
 namespace pelmar {
@@ -24,13 +26,14 @@ std::int64_t Sub(std::int64_t a, std::int64_t b) {
   return difference;
 }
 
-// Asks about one side; Yes reads its free space again.
-void AskSpace(cRun &run, const QString &drive, std::int64_t spaceLeft, std::int64_t &freeSpace) {
-  if (spaceLeft >= 0 || freeSpace == kSpaceUnknown) return;
+// Asks about one side named `drive`; Yes reads its free space again with `reread`.
+void AskSpace(cRun &run, const QString &drive, std::int64_t spaceLeft, std::int64_t &freeSpace,
+              const std::function<std::int64_t()> &reread) {
+  if (spaceLeft >= 0 || freeSpace < 0) return;
   const QString missing = MissingMegabytes(spaceLeft, run.P.Locale);
-  CheckLog(run, u"NOTENOUGHSPACE", drive, 0, {missing});
-  if (CheckReport(run, eReportKey::NOTENOUGHSPACE, drive, missing) == kAnswerYes)
-    freeSpace = RunDrives(run).GetFreeSpace(drive).Bytes;
+  RunLog(run, u"NOTENOUGHSPACE", drive, 0, {missing});
+  if (RunReport(run, eReportKey::NOTENOUGHSPACE, drive, missing) == kAnswerYes)
+    freeSpace = reread();
   else
     run.CancelRun = true;
 }
@@ -102,22 +105,28 @@ void CheckDeletionShare(cRun &run) {
     if (c.action() == kDelete) ++deletions;
   const std::int32_t share = std::int32_t(deletions * 100 / count);
   if (share < p.PercentageThreshold) return;
-  CheckLog(run, u"PERCENTAGE", QString::number(share), 0, {QString::number(count)});
-  if (CheckReport(run, eReportKey::PERCENTAGE, share, std::int32_t(count)) == kAnswerNo) run.CancelRun = true;
+  RunLog(run, u"PERCENTAGE", QString::number(share), 0, {QString::number(count)});
+  if (RunReport(run, eReportKey::PERCENTAGE, share, std::int32_t(count)) == kAnswerNo) run.CancelRun = true;
 }
 
 void CheckFreeSpace(cRun &run) {
   cParameters &p = run.P;
+  cDestination &destination = RunDestination(run);
+  const bool localDrive = destination.Features().OnLocalDrive;
+  // The destination tells its own free space now, after the search; -1 when it cannot tell.
+  p.DestFreeSpace = destination.FreeSpace();
   // Both sides draw on one pool when they lie on one file system, whatever the drive texts.
   bool sameVolume = p.SameDrive;
-  if (!sameVolume && !IsFtpDestination(p)) {
+  if (!sameVolume && localDrive) {
     const QString source = RunDrives(run).VolumeIdentity(p.RunSrcDrive);
     sameVolume = !source.isEmpty() && source == RunDrives(run).VolumeIdentity(p.RunDestDrive);
   }
   ApplySpaceRequirement(p, ComputeSpaceRequirement(run.Candidates), sameVolume);
-  AskSpace(run, p.RunSrcDrive, p.SrcSpaceLeft, p.SrcFreeSpace);
-  if (run.CancelRun || IsFtpDestination(p) || sameVolume) return;
-  AskSpace(run, p.RunDestDrive, p.DestSpaceLeft, p.DestFreeSpace);
+  AskSpace(run, p.RunSrcDrive, p.SrcSpaceLeft, p.SrcFreeSpace,
+           [&run, &p] { return RunDrives(run).GetFreeSpace(p.RunSrcDrive).Bytes; });
+  if (run.CancelRun || sameVolume) return;
+  const QString name = localDrive ? p.RunDestDrive : destination.Display(cRelPath());
+  AskSpace(run, name, p.DestSpaceLeft, p.DestFreeSpace, [&destination] { return destination.FreeSpace(); });
 }
 
 }  // namespace pelmar

@@ -37,9 +37,11 @@ QString MissingMegabytes(std::int64_t spaceLeft, const QLocale &locale);
 void CheckDeletionShare(cRun &run);
 
 // Computes the space requirement and asks NOTENOUGHSPACE for the source and then (for a
-// destination that is not FTP and not on the source's volume) the destination when the space
-// left is negative and the free space was known. Yes reads the free space again and goes on;
-// any other answer sets CancelRun. Not an error.
+// destination not on the source's volume) the destination when the space left is negative and
+// the free space was known. The destination's free space is the destination's own answer
+// (cDestination::FreeSpace, read here into DestFreeSpace); a destination that cannot tell is
+// not asked about. Yes reads the free space again and goes on; any other answer sets
+// CancelRun. Not an error.
 void CheckFreeSpace(cRun &run);
 
 }  // namespace pelmar

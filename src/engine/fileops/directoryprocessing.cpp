@@ -4,7 +4,7 @@
 
 #include "engine/run/run.h"
 #include "engine/run/runreport.h"
-#include "destinations/getkey.h"
+#include "engine/destinations/getkey.h"
 #include "platform/capabilities.h"
 #include "settings/parameters.h"
 

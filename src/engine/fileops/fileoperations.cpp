@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "engine/run/run.h"
+#include "engine/run/runreport.h"
 #include "log/log.h"
 #include "platform/directories.h"
 #include "platform/dirsep.h"
@@ -17,18 +18,6 @@ namespace pelmar {
 namespace {
 
 constexpr std::int32_t kOverwriteReadOnly = 1;  // flag of the setting Attributes
-
-void LogEntry(cRun &run, QStringView key, const cLogFileText &file, std::uint32_t code = 0) {
-  if (run.Log) run.Log->WriteFileEntry(key, file, code);
-}
-
-// The diagnostic pace of ShowExtra: show the name, let messages run, wait unless Shift is held.
-void ShowExtraPace(cRun &run, const QString &text) {
-  if (!run.P.ShowExtra) return;
-  run.Ui.InfoExtra(text);
-  run.Ui.ProcessMessages();
-  if (run.P.SlowDown > 0 && !run.Ui.ShiftHeld()) run.Ui.Sleep(run.P.SlowDown);
-}
 
 }  // namespace
 
@@ -67,10 +56,10 @@ std::uint32_t DeleteFileLogged(cRun &run, cDestination &tree, const cRelPath &fi
   cRunTransfer transfer(run);
   const std::uint32_t code = tree.Remove(file, attributes, OverwritesReadOnly(run), transfer);
   if (code == 0) {
-    LogEntry(run, u"FILEDELETED", entry);
+    RunLogFiles(run, u"FILEDELETED", entry);
     ++run.Counters.FilesDeleted;
   } else {
-    LogEntry(run, u"FILENOTDELETED", entry, code);
+    RunLogFiles(run, u"FILENOTDELETED", entry, code);
     run.CountError();
   }
   return code;
@@ -85,10 +74,10 @@ int CreateDirectoryPath(cRun &run, cDestination &tree, const cRelPath &directory
     if (tree.HasDirectory(level)) continue;
     const QString shown = tree.Display(level);
     if (const std::uint32_t code = tree.MakeDirectory(level)) {
-      LogEntry(run, u"DIRECTORYNOTCREATED", {shown}, code);
+      RunLogFiles(run, u"DIRECTORYNOTCREATED", {shown}, code);
       run.CountError();
     } else {
-      LogEntry(run, u"DIRECTORYCREATED", {shown});
+      RunLogFiles(run, u"DIRECTORYCREATED", {shown});
       ++run.Counters.DirsCreated;
       ++created;
     }
@@ -100,13 +89,13 @@ bool RemoveEmptyDirectory(cRun &run, cDestination &tree, const cRelPath &directo
   const std::uint32_t code = tree.RemoveEmptyDirectory(directory, OverwritesReadOnly(run));
   if (code == win::kFileNotFound || code == win::kPathNotFound || code == win::kDirNotEmpty) return false;
   const QString shown = tree.Display(directory);
-  ShowExtraPace(run, shown);
+  PaceExtra(run, shown);
   if (code == 0) {
-    LogEntry(run, u"DIRECTORYDELETED", {shown});
+    RunLogFiles(run, u"DIRECTORYDELETED", {shown});
     ++run.Counters.DirsDeleted;
     return true;
   }
-  LogEntry(run, u"DIRECTORYNOTDELETED", {shown}, code);
+  RunLogFiles(run, u"DIRECTORYNOTDELETED", {shown}, code);
   run.CountError();
   return false;
 }

@@ -4,13 +4,10 @@
 #include "platform/errorcodes.h"
 #include "platform/fileopcodes.h"
 #include "platform/links.h"
-#include "settings/parameters.h"
 
 namespace pelmar {
 
 bool IsLinkInfo(const cFileInfo &info) { return info.exists() && (info.FileAttributes & kLinkAttribute); }
-
-bool CarriesLinks(const cParameters &p) { return p.DestType == kDestDirectory && !p.DirZlib && !p.DirAes; }
 
 std::uint32_t CopyLink(const QString &giving, const QString &taking) {
   return CopyLinkEntry(giving, taking).code;

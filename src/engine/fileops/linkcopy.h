@@ -10,14 +10,9 @@
 
 namespace pelmar {
 
-class cParameters;
 
 // Whether the info describes a symbolic link (the listing's link attribute).
 bool IsLinkInfo(const cFileInfo &info);
-
-// Whether a directory destination of these settings carries links (a directory destination
-// whose files are stored as they are); elsewhere links are left out and logged.
-bool CarriesLinks(const cParameters &p);
 
 // Copies the link `giving` to `taking`: a link with the same target text, with the giving
 // link's access and write times, put in place by a rename that replaces a link or file there.

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "destinations/ziprun.h"
+#include "engine/destinations/ziprun.h"
 #include "engine/preview/previewmodel.h"
 #include "engine/run/run.h"
 #include "engine/run/rundestination.h"

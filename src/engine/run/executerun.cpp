@@ -20,7 +20,9 @@ class cRunDriver {
         m_askSave(askSave) {}
 
   std::uint8_t Execute() {
-    m_p.KeyCache.clear();
+    // A key left from before is wiped, so every run obtains its key afresh; the run's key is
+    // wiped at its end, whatever the outcome.
+    m_p.WipeKeyCache();
     m_run.CancelRun = false;
     if (!RunSteps::OpenLog(m_run)) {
       // The user declined to run without a log: nothing of the run is written.
@@ -38,7 +40,7 @@ class cRunDriver {
     Step(33);
     RunSteps::CloseAndCutLog(m_run);
     Step(34);
-    WipeKeyCache();
+    m_p.WipeKeyCache();
     RunSteps::CleanTemporaryFiles(m_run);
     return m_run.RunResult;
   }
@@ -175,11 +177,6 @@ class cRunDriver {
     RunSteps::ReportGeneralError(m_run, message);
     m_run.CountError();
     m_run.RunResult = kRunErrors;
-  }
-
-  // The key is overwritten byte by byte before the memory is given back.
-  void WipeKeyCache() {
-    for (auto &byte : m_p.KeyCache) byte = char(0xAA);
   }
 
   cRun &m_run;

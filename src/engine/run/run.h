@@ -1,6 +1,7 @@
 // cRun: the state of one run of a profile, from its first log entry to its last. It carries the
 // run-wide flags and counters, the working lists, and the services the run talks to. Functions
-// of the run take it explicitly instead of reaching for process globals.
+// of the run take it explicitly instead of reaching for process globals. It is the host of its
+// log writer and log delivery (log/loghost.h): the log asks the run, never the other way.
 #pragma once
 
 #include <QStringList>
@@ -13,6 +14,7 @@
 #include "engine/run/runui.h"
 #include "destinations/directorytree.h"
 #include "log/errordescription.h"
+#include "log/loghost.h"
 #include "platform/pendingflush.h"
 
 namespace pelmar {
@@ -47,10 +49,12 @@ struct cRunCounters {
 // The results of a run.
 enum eRunResult : std::uint8_t { kRunSuccess = 0, kRunCanceled = 1, kRunErrors = 2 };
 
-class cRun {
+class cRun final : public cLogHost, public cLogDeliveryHost {
  public:
   cRun(cParameters &parameters, cRunUi &ui, const cClock &clock, const cEnvironment &environment)
       : P(parameters), Ui(ui), Clock(clock), Env(environment) {}
+  cRun(const cRun &) = delete;
+  cRun &operator=(const cRun &) = delete;
 
   cParameters &P;
   cRunUi &Ui;
@@ -95,7 +99,7 @@ class cRun {
   // The snapshot of the previous synchronisation, from just before the search to the end of
   // the processing (shared, so this header needs only its name).
   std::shared_ptr<cSnapshot> Snapshot;
-  // The Zip archive destination of the run (destinations/ziprun.h); null for other kinds.
+  // The Zip archive destination of the run (cZipRun, ziprun.h); null for other kinds.
   std::shared_ptr<cZipRun> Zip;
 
   // The source and destination roots while the run works in them (platform/beneath.h): no
@@ -111,6 +115,26 @@ class cRun {
 
   // Counts one reported problem.
   void CountError() { ++ErrorCount; }
+
+  // ---- The host of the log writer and the log delivery (engine/run/runloghost.cpp) ----
+  cParameters &LogSettings() override { return P; }
+  QDateTime LogNow() const override;
+  QString LogErrorText(std::uint32_t code) const override;
+  cSearchFigures LogSearchFigures() const override;
+  cSummaryTable LogSummary() const override;
+  // NOLOGSPECIFIED or LOGUNAVAILABLE; the answer No cancels the run.
+  void LogUnavailable(const QString &name, std::uint32_t code) override;
+  // LOGCUTFAILED.
+  void LogCutFailed(std::int32_t step, std::uint32_t code) override;
+  cLogPresenter *DeliveryPresenter() override;
+  // The instance's temporary directory, else the user's temporary root.
+  QString MailWorkFolder() override;
+  void DeliveryBusy(bool busy) override;
+  void DeliveryInfo(const QString &text) override;
+  void DeliveryIdle() override;
+  void DeliveryNotice(const QString &text) override;
+  // The timed message window with the profile's caption.
+  void DeliveryFailed(const QString &what, const QString &file, const QString &failure) override;
 };
 
 }  // namespace pelmar

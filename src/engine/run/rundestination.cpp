@@ -2,8 +2,9 @@
 
 #include "engine/fileops/fileoperations.h"
 #include "engine/run/run.h"
+#include "destinations/ftpdestination.h"
 #include "destinations/storedchain.h"
-#include "destinations/zipdestination.h"
+#include "engine/destinations/zipdestination.h"
 #include "settings/parameters.h"
 
 namespace pelmar {
@@ -27,14 +28,35 @@ QString DestinationRefusal(const cRun &run) {
   }
 }
 
+namespace {
+
+cStoredForm StoredFormOf(const cParameters &p) {
+  cStoredForm form;
+  form.Compressed = p.DirZlib;
+  form.Encrypted = p.DirAes;
+  return form;
+}
+
+}  // namespace
+
+cDestinationFeatures RunDestinationFeatures(const cRun &run) {
+  if (run.Destination) return run.Destination->Features();
+  switch (run.P.DestType) {
+    case kDestZip:
+      return cZipDestination::KindFeatures();
+    case kDestFtp:
+      return cFtpDestination::KindFeatures();
+    default:
+      return cDirectoryTree::KindFeatures(StoredFormOf(run.P));
+  }
+}
+
 std::unique_ptr<cDestination> MakeRunDestination(cRun &run) {
   if (run.MakeDestination) return run.MakeDestination(run);
   const cParameters &p = run.P;
   if (p.DestType == kDestZip) return std::make_unique<cZipDestination>(run);
   if (p.DestType != kDestDirectory) return nullptr;
-  cStoredForm form;
-  form.Compressed = p.DirZlib;
-  form.Encrypted = p.DirAes;
+  cStoredForm form = StoredFormOf(p);
   form.Key = &p.KeyCache;
   form.Chains = StoredFileChainFactory(ZlibLevelForRate(p.DirZlibCompression), &run.ErrorTexts);
   return std::make_unique<cDirectoryTree>(p.RunDestDrive, TimeBaseOf(p), std::move(form));

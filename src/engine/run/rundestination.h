@@ -19,6 +19,11 @@ QString DestinationRefusal(const cRun &run);
 // A test may put its own factory into cRun::MakeDestination; it is asked first.
 std::unique_ptr<cDestination> MakeRunDestination(cRun &run);
 
+// The features of the run's destination: those of the destination once it is made, before
+// that those its kind will have (DestType and the stored form of DirZlib and DirAes), so the
+// checks before the destination step ask the same questions.
+cDestinationFeatures RunDestinationFeatures(const cRun &run);
+
 // The run's destination and source tree, made on first use from the run's expanded values
 // (the destination step makes the destination once the drives are known).
 cDestination &RunDestination(cRun &run);

@@ -2,7 +2,8 @@
 
 #include <QLocale>
 
-#include "engine/reports/deliverlog.h"
+#include "log/logdelivery.h"
+#include "engine/reports/summarytable.h"
 #include "engine/run/executerun.h"
 #include "engine/run/run.h"
 #include "engine/reports/showreport.h"
@@ -84,29 +85,9 @@ void RunCommands(cRun &run, cProcessStarter &processes, const TMyTntStringList &
 }
 
 QStringList SummaryRows(const cRun &run) {
-  const cParameters &p = run.P;
-  const cRunCounters &c = run.Counters;
-  const QLocale &locale = p.Locale;
+  const QLocale &locale = run.P.Locale;
   QStringList rows;
-  auto row = [&](const char *label, std::int32_t count, bool shown = true) {
-    if (shown) rows << QString::fromUtf8(label) + u' ' + locale.toString(qint64(count));
-  };
-  row("Directory pairs searched:", c.DirPairsSearched);
-  row("File pairs examined:", c.FilePairsExamined);
-  row("Files copied forward:", c.FilesCopiedForward);
-  row("Files copied backward:", c.FilesCopiedBackward);
-  row("File pairs skipped:", c.FilesSkipped);
-  row("Single files deleted:", c.FilesDeleted);
-  row("Directories created:", c.DirsCreated,
-      p.CreateSrcDirs || p.CreateDestDirs || p.CreateAllSrcDirs || p.CreateAllDestDirs);
-  row("Empty directories deleted:", c.DirsDeleted, p.DeleteEmptySrcDirs || p.DeleteEmptyDestDirs);
-  row("File pairs compared successfully:", c.FilesVerified, p.Verify);
-  const bool properties = p.TransferPermissions || p.TransferOwner || p.TransferDirProperties;
-  row("Properties transferred forward:", c.PropertiesCopiedForward, properties);
-  row("Properties transferred backward:", c.PropertiesCopiedBackward, properties);
-  row("Errors not confirmed:", c.ErrorsNotConfirmed, p.VerifyErrors);
-  row("Automatic retries:", c.AutoRetries, p.Retry >= 1);
-  row("Errors:", run.ErrorCount);
+  for (const cSummaryRow &row : SummaryTable(run)) rows << row.Label + QStringLiteral(": ") + locale.toString(qint64(row.Count));
   return rows;
 }
 
@@ -134,7 +115,7 @@ std::uint8_t RunProfile(cRun &run, cRunServices &services, std::uint8_t Continue
   }
   if (p.LogParameters.Active) {
     run.Ui.SetTrayCancelEnabled(false);
-    DeliverLog(run, result);
+    DeliverRunLog(run, result);
     run.Ui.SetTrayCancelEnabled(true);
   }
   return result;

@@ -1,11 +1,12 @@
 // Steps of a run done by the pre-run checks and the drives.
-#include "destinations/ziprun.h"
-#include "destinations/ftprun.h"
+#include "engine/destinations/ziprun.h"
+#include "engine/destinations/ftprun.h"
 #include "drives/driveservices.h"
 #include "engine/checks/checkfailure.h"
 #include "engine/search/conflictchecks.h"
 #include "engine/checks/prerunchecks.h"
 #include "engine/run/run.h"
+#include "engine/run/rundestination.h"
 #include "engine/run/runsteps.h"
 #include "engine/checks/spacecheck.h"
 #include "settings/parameters.h"
@@ -37,7 +38,8 @@ void ChecksBeforeDestination(cRun &run) { pelmar::ChecksBeforeDestination(run); 
 void ChecksAfterDestination(cRun &run) {
   CheckOverlap(run);
   if (!run.CancelRun && run.Zip) run.Zip->Prepare();
-  if (!run.CancelRun && IsFtpDestination(run.P) && !run.Destination) run.Destination = OpenFtpDestination(run);
+  // The FTP destination is made here rather than by MakeRunDestination: making it logs in.
+  if (!run.CancelRun && run.P.DestType == kDestFtp && !run.Destination) run.Destination = OpenFtpDestination(run);
 }
 
 void ChecksAfterSearch(cRun &run) {
@@ -60,16 +62,16 @@ void WakeUp(cRun &run) {
     ftp->Session().Logout();
     run.Ui.Sleep(kWakeUpPauseMs);
     ftp->Session().Login();
-  } else if (!IsFtpDestination(p)) {
+  } else if (RunDestinationFeatures(run).OnLocalDrive) {
     WakeDrive(run, p.RunDestDrive, p.RunDestUserName, p.RunDestPassword);
   }
   WakeDrive(run, p.RunSrcDrive, p.RunSrcUserName, p.RunSrcPassword);
 }
 
 void EjectDestination(cRun &run) {
-  if (IsFtpDestination(run.P)) return;
+  if (!RunDestinationFeatures(run).OnLocalDrive) return;
   RunDrives(run).EjectDrive(run.P.RunDestDrive, [&run](const cError &failure) {
-    CheckLog(run, u"NOTEJECTED", failure.path, failure.code);
+    RunLog(run, u"NOTEJECTED", failure.path, failure.code);
   });
 }
 

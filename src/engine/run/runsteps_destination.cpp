@@ -2,8 +2,8 @@
 // candidates, and the archive's merge and split.
 #include "engine/fileops/directoryprocessing.h"
 #include "engine/run/rundestination.h"
-#include "destinations/ziprun.h"
-#include "destinations/ftprun.h"
+#include "engine/destinations/ziprun.h"
+#include "engine/destinations/ftprun.h"
 #include "log/errordescription.h"
 #include "engine/run/run.h"
 #include "engine/run/runreport.h"

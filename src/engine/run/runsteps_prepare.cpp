@@ -20,7 +20,7 @@ void ExpandList(const cParameters &p, const TMyTntStringList &from, TMyTntString
 void ExpandRunValues(cRun &run) {
   cParameters &p = run.P;
   p.RunSrcDrive = DriveForm(ExpandVariables(p.SrcDrive, p));
-  p.RunDestDrive = p.DestType == 2 ? QString() : DriveForm(ExpandVariables(p.DestDrive, p));
+  p.RunDestDrive = RunDestinationFeatures(run).OnLocalDrive ? DriveForm(ExpandVariables(p.DestDrive, p)) : QString();
   p.RunDestDirectory = DirectoryForm(ExpandVariables(p.DestDirectory, p));
   p.RunDestZipName = ExpandVariables(p.DestZipName, p);
   p.RunDestServer = ExpandVariables(p.DestServer, p);

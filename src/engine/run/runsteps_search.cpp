@@ -4,16 +4,17 @@
 #include "engine/search/comparison.h"
 #include "engine/search/dirmapping.h"
 #include "engine/run/run.h"
+#include "engine/run/rundestination.h"
 #include "engine/search/search.h"
 #include "engine/search/searchfilter.h"
-#include "engine/search/searchreport.h"
+#include "engine/run/runreport.h"
 #include "engine/reports/showreport.h"
 #include "engine/search/snapshot.h"
 #include "engine/search/sortgroup.h"
 #include "platform/beneath.h"
 #include "platform/dirsep.h"
-#include "destinations/storedsize.h"
-#include "destinations/ziprun.h"
+#include "engine/destinations/storedsize.h"
+#include "engine/destinations/ziprun.h"
 #include "settings/parameters.h"
 
 namespace pelmar::RunSteps {
@@ -22,7 +23,7 @@ namespace {
 
 // The snapshot is kept for synchronisations that look orphans up in it, beside a saved profile.
 bool SnapshotInUse(const cParameters &p) {
-  return p.RunTouchSrc && p.RunTouchDest && p.OrphanModeB == kOrphanSnapshot && !p.Untitled;
+  return p.RunTouchSrc && p.RunTouchDest && eOrphanMode(p.OrphanModeB) == eOrphanMode::Snapshot && !p.Untitled;
 }
 
 QString SnapshotPath(const cParameters &p) { return p.ProfileFileName + QStringLiteral(".lst"); }
@@ -36,8 +37,8 @@ void ReadSnapshotStep(cRun &run) {
   if (!SnapshotInUse(run.P)) return;
   run.Ui.InfoOpen(QStringLiteral("Reading snapshot ..."), true);
   const QString path = SnapshotPath(run.P);
-  const std::uint32_t code = run.Snapshot->ReadSnapshot(path, run, CurrentSnapIdentity(run.P));
-  SearchLog(run, u"SNAPSHOTREAD", path, code);
+  const std::uint32_t code = run.Snapshot->ReadSnapshot(path, run, CurrentSnapIdentity(run));
+  RunLog(run, u"SNAPSHOTREAD", path, code);
   run.SnapshotMissing = code != 0;
 }
 
@@ -49,7 +50,7 @@ void ConfineTrees(cRun &run) {
   run.ConfinedTrees.clear();
   const QString srcRoot = ComputeCommonRoot(1, {}, p.RunSearchDirectories.ToStringList());
   run.ConfinedTrees.push_back(std::make_shared<cConfinedTree>(joinDrive(p.RunSrcDrive, srcRoot)));
-  if (p.DestType == kDestDirectory)
+  if (RunDestinationFeatures(run).LocalPaths)
     run.ConfinedTrees.push_back(std::make_shared<cConfinedTree>(joinDrive(p.RunDestDrive, p.EffectiveDestDir)));
 }
 
@@ -85,7 +86,7 @@ void WriteSnapshotStep(cRun &run) {
   run.Ui.InfoOpen(QStringLiteral("Writing snapshot ..."), true);
   const QString path = SnapshotPath(run.P);
   const std::uint32_t code = WriteSnapshot(path, run);
-  SearchLog(run, u"SNAPSHOTWRITTEN", path, code);
+  RunLog(run, u"SNAPSHOTWRITTEN", path, code);
   run.P.SrcFolders.Clear();
   run.P.DestFolders.Clear();
   run.Snapshot.reset();

@@ -2,15 +2,15 @@
 
 namespace pelmar {
 
-cCompareOptions CompareOptionsFrom(const cParameters &p) {
+cCompareOptions CompareOptionsFrom(const cParameters &p, const cDestinationFeatures &destination) {
   cCompareOptions o;
   o.RunTouchSrc = p.RunTouchSrc;
   o.RunTouchDest = p.RunTouchDest;
-  o.OrphanModeD1 = p.OrphanModeD1;
-  o.OrphanModeD2 = p.OrphanModeD2;
-  o.OrphanModeB = p.OrphanModeB;
-  o.OrphanModeS1 = p.OrphanModeS1;
-  o.OrphanModeS2 = p.OrphanModeS2;
+  o.OrphanModeD1 = eOrphanMode(p.OrphanModeD1);
+  o.OrphanModeD2 = eOrphanMode(p.OrphanModeD2);
+  o.OrphanModeB = eOrphanMode(p.OrphanModeB);
+  o.OrphanModeS1 = eOrphanMode(p.OrphanModeS1);
+  o.OrphanModeS2 = eOrphanMode(p.OrphanModeS2);
   o.ListSkip = p.ListSkip;
   o.EnforceBackward = p.EnforceBackward;
   o.SizeDifferencesCompare = p.SizeDifferencesCompare;
@@ -19,7 +19,7 @@ cCompareOptions CompareOptionsFrom(const cParameters &p) {
   o.TimeDifference = p.TimeDifference;
   o.IgnoreDST = p.IgnoreDST;
   o.LastSuccessfulRun = p.LastSuccessfulRun;
-  o.DestType = p.DestType;
+  o.DestCarriesProperties = destination.CarriesProperties;
   o.RunSizeDifferencesDefault = p.RunSizeDifferencesDefault;
   o.RunDoubleModificationsDefault = p.RunDoubleModificationsDefault;
   return o;

@@ -4,19 +4,22 @@
 
 #include <cstdint>
 
+#include "destinations/destination.h"
 #include "settings/parameters.h"
 
 namespace pelmar {
 
-// Orphan modes (what to do with a file found on one side only).
-enum eOrphanMode : std::uint8_t {
-  kOrphanForward = 0,
-  kOrphanSkip = 1,
-  kOrphanDelete = 2,
-  kOrphanBackward = 3,
-  kOrphanCopy = 4,  // forward or backward, whichever way the file is missing
-  kOrphanSnapshot = 5,
-  kOrphanOnly = 6,
+// What happens to a file found on one side only. The numbers are the values of the settings
+// OrphanModeD1 .. OrphanModeS2 as the profile file stores them; which of them a setting accepts
+// depends on its touch mode and side.
+enum class eOrphanMode : std::uint8_t {
+  Forward = 0,
+  Skip = 1,
+  Delete = 2,
+  Backward = 3,
+  Copy = 4,      // forward or backward, whichever way the file is missing
+  Snapshot = 5,  // deleted when the snapshot of the last synchronisation knew it
+  Only = 6,      // only orphans are processed; pairs are left alone
 };
 
 // Default actions for size differences and double modifications.
@@ -28,29 +31,34 @@ enum eConflictDefault : std::int32_t {
   kNoDefault = 4,
 };
 
-// How the flags and the orphan modes decide.
+// How the flags and the orphan modes decide. The values come from the settings object only
+// (CompareOptionsFrom), so the profile's defaults are written once, in cParameters; a value
+// made here holds zeros.
 struct cCompareOptions {
-  bool RunTouchSrc = false;
-  bool RunTouchDest = true;
-  std::uint8_t OrphanModeD1 = 0;
-  std::uint8_t OrphanModeD2 = 1;
-  std::uint8_t OrphanModeB = 4;
-  std::uint8_t OrphanModeS1 = 3;
-  std::uint8_t OrphanModeS2 = 1;
-  bool ListSkip = false;
-  bool EnforceBackward = false;
-  bool SizeDifferencesCompare = true;
-  std::int32_t SizeDifferencesFactor = 3;
-  bool CompareProperties = false;
-  std::int32_t TimeDifference = 2;  // seconds
-  std::int32_t IgnoreDST = 1;       // hours
-  std::uint64_t LastSuccessfulRun = 0;  // file time, local clock; 0 never
-  std::uint8_t DestType = kDestDirectory;
-  std::int32_t RunSizeDifferencesDefault = kNoDefault;
-  std::int32_t RunDoubleModificationsDefault = kNoDefault;
+  bool RunTouchSrc{};
+  bool RunTouchDest{};
+  eOrphanMode OrphanModeD1{};
+  eOrphanMode OrphanModeD2{};
+  eOrphanMode OrphanModeB{};
+  eOrphanMode OrphanModeS1{};
+  eOrphanMode OrphanModeS2{};
+  bool ListSkip{};
+  bool EnforceBackward{};
+  bool SizeDifferencesCompare{};
+  std::int32_t SizeDifferencesFactor{};
+  bool CompareProperties{};
+  std::int32_t TimeDifference{};  // seconds
+  std::int32_t IgnoreDST{};       // hours
+  std::uint64_t LastSuccessfulRun{};  // file time, local clock; 0 never
+  // The destination keeps attributes, permissions and owners (CarriesProperties), so they
+  // can be compared.
+  bool DestCarriesProperties{};
+  std::int32_t RunSizeDifferencesDefault{};
+  std::int32_t RunDoubleModificationsDefault{};
 };
 
-// The comparison options of the profile and the run copies in `p`.
-cCompareOptions CompareOptionsFrom(const cParameters &p);
+// The comparison options of the profile and the run copies in `p`, for a destination with
+// `destination`'s features.
+cCompareOptions CompareOptionsFrom(const cParameters &p, const cDestinationFeatures &destination);
 
 }  // namespace pelmar

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/run/run.h"
+#include "engine/run/rundestination.h"
 #include "platform/filetime.h"
 
 namespace pelmar {
@@ -48,7 +49,7 @@ bool DoubleModification(const cCompareOptions &o, std::uint64_t writeTime) {
 
 bool PropertiesDiffer(const cCompareOptions &o, cDecisionContext &ctx, const cPairPlace &place,
                       const cFileInfo &src, const cFileInfo &dest) {
-  if (o.DestType != kDestDirectory || !o.CompareProperties) return false;
+  if (!o.DestCarriesProperties || !o.CompareProperties) return false;
   const bool attributes = src.FileAttributes != dest.FileAttributes;
   const bool security = ctx.SecurityDiffers(place);
   return attributes || security;
@@ -70,20 +71,20 @@ cDecision DecideNewer(const cCompareOptions &o, cDecisionContext &ctx, const cPa
   const bool both = o.RunTouchSrc && o.RunTouchDest;
   if (!dest.exists()) {
     if (both) {
-      if (o.OrphanModeB == kOrphanSkip) action = kSkip;
-      else if (o.OrphanModeB == kOrphanDelete) action = kDelete;
-      else if (o.OrphanModeB == kOrphanSnapshot && ctx.SnapshotHasDestFile(place))
+      if (o.OrphanModeB == eOrphanMode::Skip) action = kSkip;
+      else if (o.OrphanModeB == eOrphanMode::Delete) action = kDelete;
+      else if (o.OrphanModeB == eOrphanMode::Snapshot && ctx.SnapshotHasDestFile(place))
         action = kDelete;
     } else if (o.RunTouchDest) {
-      if (o.OrphanModeD1 == kOrphanSkip) action = kSkip;
+      if (o.OrphanModeD1 == eOrphanMode::Skip) action = kSkip;
     } else {
       // Restore: the destination may not be written, so an orphan in the source is only
       // deleted or listed.
-      action = o.OrphanModeS2 == kOrphanDelete ? kDelete : kSkip;
+      action = o.OrphanModeS2 == eOrphanMode::Delete ? kDelete : kSkip;
     }
   } else {
     if (!o.RunTouchDest) return {};
-    if ((!o.RunTouchSrc && o.OrphanModeD1 == kOrphanOnly) || (both && o.OrphanModeB == kOrphanOnly))
+    if ((!o.RunTouchSrc && o.OrphanModeD1 == eOrphanMode::Only) || (both && o.OrphanModeB == eOrphanMode::Only))
       action = kSkip;
   }
   if (action == kSkip && !o.ListSkip) return {};
@@ -101,20 +102,20 @@ cDecision DecideOlder(const cCompareOptions &o, cDecisionContext &ctx, const cPa
   const bool both = o.RunTouchSrc && o.RunTouchDest;
   if (!src.exists()) {
     if (both) {
-      if (o.OrphanModeB == kOrphanSkip) action = kSkip;
-      else if (o.OrphanModeB == kOrphanDelete) action = kDelete;
-      else if (o.OrphanModeB == kOrphanSnapshot && ctx.SnapshotHasSrcFile(place))
+      if (o.OrphanModeB == eOrphanMode::Skip) action = kSkip;
+      else if (o.OrphanModeB == eOrphanMode::Delete) action = kDelete;
+      else if (o.OrphanModeB == eOrphanMode::Snapshot && ctx.SnapshotHasSrcFile(place))
         action = kDelete;
     } else if (o.RunTouchDest) {
       // Backup: the source may not be written, so an orphan in the destination is only
       // deleted or listed.
-      action = o.OrphanModeD2 == kOrphanDelete ? kDelete : kSkip;
+      action = o.OrphanModeD2 == eOrphanMode::Delete ? kDelete : kSkip;
     } else {
-      if (o.OrphanModeS1 == kOrphanSkip) action = kSkip;
+      if (o.OrphanModeS1 == eOrphanMode::Skip) action = kSkip;
     }
   } else {
     if (!o.RunTouchSrc) return {};
-    if ((both && o.OrphanModeB == kOrphanOnly) || (!o.RunTouchDest && o.OrphanModeS1 == kOrphanOnly))
+    if ((both && o.OrphanModeB == eOrphanMode::Only) || (!o.RunTouchDest && o.OrphanModeS1 == eOrphanMode::Only))
       action = kSkip;
   }
   if (action == kSkip && !o.ListSkip) return {};
@@ -185,6 +186,8 @@ void ResolveDefaults(cCandidateList &candidates, const cCompareOptions &o, bool 
     if (c.Flags & kPathTooLong) c.setAction(kSkip);
 }
 
-void ResolveDefaults(cRun &run) { ResolveDefaults(run.Candidates, CompareOptionsFrom(run.P), run.CancelRun); }
+void ResolveDefaults(cRun &run) {
+  ResolveDefaults(run.Candidates, CompareOptionsFrom(run.P, RunDestinationFeatures(run)), run.CancelRun);
+}
 
 }  // namespace pelmar

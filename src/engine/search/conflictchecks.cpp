@@ -6,8 +6,10 @@
 #include "engine/checks/checkfailure.h"
 #include "engine/search/namerules.h"
 #include "engine/run/run.h"
+#include "engine/run/rundestination.h"
 #include "log/logformat.h"
 #include "platform/dirsep.h"
+#include "platform/relpath.h"
 #include "platform/filetime.h"
 #include "settings/parameters.h"
 
@@ -20,8 +22,9 @@ int PathLength(const QString &path) { return int(path.toLocal8Bit().size()); }
 QStringList TooLongLines(const cRun &run, const cCandidate &c, const QStringList &srcFolders,
                          const QStringList &destFolders) {
   const cParameters &p = run.P;
-  QStringList paths{joinDrive(p.RunSrcDrive, srcFolders.value(c.FolderIndex)) + c.fileName()};
-  if (IsDirectoryDestination(p)) paths << joinDrive(p.RunDestDrive, destFolders.value(c.FolderIndex)) + c.fileName();
+  QStringList paths{JoinRoot(p.RunSrcDrive, cRelPath::File(srcFolders.value(c.FolderIndex), c.fileName()))};
+  if (RunDestinationFeatures(run).LocalPaths)
+    paths << JoinRoot(p.RunDestDrive, cRelPath::File(destFolders.value(c.FolderIndex), c.fileName()));
   QStringList lines;
   for (const QString &path : paths) {
     const int length = PathLength(path);
@@ -71,10 +74,11 @@ cVariableExpander Expander(const cRun &run) {
 std::vector<qsizetype> FolderPathUnits(const cRun &run, const QStringList &srcFolders, const QStringList &destFolders) {
   const cParameters &p = run.P;
   std::vector<qsizetype> units(std::size_t(std::max(srcFolders.size(), destFolders.size())), 0);
+  const bool localPaths = RunDestinationFeatures(run).LocalPaths;
   for (std::size_t i = 0; i < units.size(); ++i) {
-    units[i] = joinDrive(p.RunSrcDrive, srcFolders.value(qsizetype(i))).size();
-    if (IsDirectoryDestination(p))
-      units[i] = std::max(units[i], joinDrive(p.RunDestDrive, destFolders.value(qsizetype(i))).size());
+    units[i] = JoinRoot(p.RunSrcDrive, cRelPath::Directory(srcFolders.value(qsizetype(i)))).size();
+    if (localPaths)
+      units[i] = std::max(units[i], JoinRoot(p.RunDestDrive, cRelPath::Directory(destFolders.value(qsizetype(i)))).size());
   }
   return units;
 }
@@ -99,7 +103,7 @@ void PathsTooLong(cRun &run) {
     count += lines;
   }
   if (count == 0) return;
-  CheckLog(run, u"PathTooLong", QString::number(count));
+  RunLog(run, u"PathTooLong", QString::number(count));
   run.ErrorCount += count;
   PlayReportSound(run.Ui, p.Problem4Sound, p.Problem4Beep, p.Problem4File, p.SyncSounds, Expander(run));
   if (p.Problem4Message) ShowList(run, eConflictList::PathTooLong);
@@ -112,7 +116,7 @@ void FlaggedList(cRun &run, std::uint16_t flag, eConflictList list, bool sound, 
 }
 
 QString FullSourcePath(const cRun &run, const QStringList &srcFolders, const cCandidate &c) {
-  return joinDrive(run.P.RunSrcDrive, srcFolders.value(c.FolderIndex)) + c.fileName();
+  return JoinRoot(run.P.RunSrcDrive, cRelPath::File(srcFolders.value(c.FolderIndex), c.fileName()));
 }
 
 }  // namespace

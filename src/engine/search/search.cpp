@@ -9,7 +9,7 @@
 #include "engine/checks/prerunchecks.h"
 #include "engine/run/rundestination.h"
 #include "engine/run/run.h"
-#include "engine/search/searchreport.h"
+#include "engine/run/runreport.h"
 #include "engine/search/snapshot.h"
 #include "platform/dirsep.h"
 #include "platform/filetime.h"
@@ -59,8 +59,8 @@ class cSearch::cContext final : public cDecisionContext {
     const QString dest = m_search.m_destination.Display(cRelPath::File(place.DestRel, place.DiskName));
     const cSecurityComparison result = CompareSecurity(src, dest);
     if (result.Succeeded) return !result.Equal;
-    if (result.ErrorA) SearchLog(m_search.m_run, u"PROPERTIESNOTREAD", src, result.ErrorA);
-    if (result.ErrorB) SearchLog(m_search.m_run, u"PROPERTIESNOTREAD", dest, result.ErrorB);
+    if (result.ErrorA) RunLog(m_search.m_run, u"PROPERTIESNOTREAD", src, result.ErrorA);
+    if (result.ErrorB) RunLog(m_search.m_run, u"PROPERTIESNOTREAD", dest, result.ErrorB);
     m_search.m_run.CountError();
     return false;
   }
@@ -76,7 +76,7 @@ cSearch::cSearch(cRun &run, const cSearchServices &services)
       m_source(RunSource(run)),
       m_destination(services.Destination ? *services.Destination : RunDestination(run)),
       m_timeBase(run.P.UseUTC ? eTimeBase::Utc : eTimeBase::Local),
-      m_options(CompareOptionsFrom(run.P)),
+      m_options(CompareOptionsFrom(run.P, m_destination.Features())),
       m_filter(PairFilterFrom(run.P)),
       m_compare(run.P.RunCompareFiles.ToStringList()),
       m_enforce(run.P.RunEnforceFiles.ToStringList()),
@@ -86,7 +86,7 @@ cSearch::cSearch(cRun &run, const cSearchServices &services)
       m_excludeDirs(run.P.RunExcludeDirectories.ToStringList()),
       m_decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless),
       m_context(new cContext(*this)) {
-  m_carriesLinks = CarriesLinks(run.P);
+  m_carriesLinks = m_destination.Features().HoldsLinks;
 }
 
 cSearch::~cSearch() { delete m_context; }
@@ -100,7 +100,7 @@ void cSearch::SearchAll(bool snapshotMode) {
   m_p.SrcFolders.Clear();
   m_p.DestFolders.Clear();
   m_p.CommonRoot = ComputeCommonRoot(m_p.ShortenPaths, m_p.PathOffset, dirs);
-  m_destination.Prepare(joinDrive(m_p.RunSrcDrive, m_p.CommonRoot) + QChar(kDirSep));
+  m_destination.Prepare(m_source.Display(cRelPath::Directory(m_p.CommonRoot)));
   for (qsizetype i = 0; i < dirs.size() && !m_run.CancelRun; ++i) {
     const QString &s = dirs[i];
     if (s.contains(u'*') || s.contains(u'?')) {
@@ -118,9 +118,9 @@ void cSearch::SearchAll(bool snapshotMode) {
   m_run.Ui.InfoExtra(QString());
   if (m_p.SrcFolders.Count() != m_p.DestFolders.Count()) {
     const QString a = QString::number(m_p.SrcFolders.Count()), b = QString::number(m_p.DestFolders.Count());
-    SearchLog(m_run, u"DIRECTORYCOUNTNOTMATCHED", a, 0, {b});
-    SearchReport(m_run, eReportKey::DIRECTORYCOUNTNOTMATCHED, std::int32_t(m_p.SrcFolders.Count()),
-                 std::int32_t(m_p.DestFolders.Count()));
+    RunLog(m_run, u"DIRECTORYCOUNTNOTMATCHED", a, 0, {b});
+    RunReport(m_run, eReportKey::DIRECTORYCOUNTNOTMATCHED, std::int32_t(m_p.SrcFolders.Count()),
+              std::int32_t(m_p.DestFolders.Count()));
     m_run.CountError();
     m_run.CancelRun = true;
   }
@@ -133,14 +133,14 @@ bool cSearch::Included(const QString &relDir, bool restricted) const {
 
 void cSearch::ReportShortenPathsWrong(const QString &relDir) {
   const QString root = NormaliseRoot(m_p.CommonRoot);
-  SearchLog(m_run, u"SHORTENPATHSWRONG", relDir, 0, {root});
-  SearchReport(m_run, eReportKey::SHORTENPATHSWRONG, relDir, root);
+  RunLog(m_run, u"SHORTENPATHSWRONG", relDir, 0, {root});
+  RunReport(m_run, eReportKey::SHORTENPATHSWRONG, relDir, root);
   m_run.CountError();
   m_run.CancelRun = true;
 }
 
 void cSearch::ShowPair(const QString &srcPath, const QString &destPath) {
-  if (m_p.LogParameters.Search) SearchLog(m_run, u"SEARCHING", srcPath, 0, {destPath});
+  if (m_p.LogParameters.Search) RunLog(m_run, u"SEARCHING", srcPath, 0, {destPath});
   if (!m_p.ShowExtra) return;
   m_run.Ui.InfoExtra(QStringLiteral("in ") + srcPath + QStringLiteral(" and ") + destPath);
   if (m_p.SlowDown > 0 && !m_run.Ui.ShiftHeld()) m_run.Ui.Sleep(m_p.SlowDown);
@@ -299,7 +299,7 @@ void cSearch::SortOutSide(const cSidePass &s) {
 void cSearch::ReportInvalidNames(const QString &srcRel, const QString &destRel) {
   for (int side = 0; side < 2; ++side) {
     for (const std::string &bytes : m_sides[side].invalidNames) {
-      SearchLog(m_run, u"NAMENOTUTF8",
+      RunLog(m_run, u"NAMENOTUTF8",
                 (side == 0 ? m_source : m_destination).Display(cRelPath::Directory(side == 0 ? srcRel : destRel)) +
                     EscapedName(bytes));
       m_run.CountError();
@@ -312,12 +312,12 @@ void cSearch::ReportInvalidNames(const QString &srcRel, const QString &destRel) 
 // the snapshot's second search), where the search passes over it.
 void cSearch::ReportPassedOver(const QString &srcRel, const QString &destRel, bool log) {
   for (int side = 0; side < 2 && log; ++side) {
-    const QString directory =
-        joinDrive(side == 0 ? m_p.RunSrcDrive : m_p.RunDestDrive, side == 0 ? srcRel : destRel);
+    const cDestination &tree = side == 0 ? m_source : m_destination;
+    const QString &directory = side == 0 ? srcRel : destRel;
     for (const std::string &bytes : m_sides[side].leftOutLinks)
-      SearchLog(m_run, u"LINKLEFTOUT", directory + QString::fromUtf8(bytes));
+      RunLog(m_run, u"LINKLEFTOUT", tree.Display(cRelPath::File(directory, QString::fromUtf8(bytes))));
     for (const std::string &bytes : m_sides[side].specials)
-      SearchLog(m_run, u"SPECIALFILESKIPPED", directory + QString::fromUtf8(bytes));
+      RunLog(m_run, u"SPECIALFILESKIPPED", tree.Display(cRelPath::File(directory, QString::fromUtf8(bytes))));
   }
   for (cSideScratch &scratch : m_sides) {
     scratch.leftOutLinks.clear();
@@ -346,9 +346,10 @@ void cSearch::SettleLinkConflicts(const QString &srcRel, const QString &destRel,
       for (auto &list : m_lists[side])
         std::erase_if(list, [entry](const cFileRef &ref) { return ref.Entry == entry; });
       if (!log) continue;
-      const QString linkPath = joinDrive(side == 0 ? m_p.RunSrcDrive : m_p.RunDestDrive, side == 0 ? srcRel : destRel);
-      const QString dirPath = joinDrive(other == 0 ? m_p.RunSrcDrive : m_p.RunDestDrive, otherRel);
-      SearchLog(m_run, u"LINKCONFLICT", linkPath + decoded, 0, {dirPath + decoded + QChar(kDirSep)});
+      const cRelPath link = cRelPath::File(side == 0 ? srcRel : destRel, decoded);
+      const cRelPath directory = cRelPath::Directory(otherRel + decoded);
+      RunLog(m_run, u"LINKCONFLICT", (side == 0 ? m_source : m_destination).Display(link), 0,
+             {(other == 0 ? m_source : m_destination).Display(directory)});
     }
     links.clear();
   }
@@ -414,7 +415,7 @@ void cSearch::JudgePairs(eKind kind, const QString &relDir, const QString &destR
         LinkPairSettled(src, dest, m_source.Display(cRelPath::File(relDir, place.DiskName)),
                         m_destination.Display(cRelPath::File(destRel, place.DiskName)), snapshotMode))
       continue;
-    if (m_p.DirZlib && !snapshotMode && dest.exists() && m_services.StoredSize && m_p.DestType == kDestDirectory) {
+    if (m_p.DirZlib && !snapshotMode && dest.exists() && m_services.StoredSize && m_destination.Features().LocalPaths) {
       dest.Size = m_services.StoredSize(m_destination.Display(cRelPath::Directory(destRel)) + place.DiskName);
       if (m_run.CancelRun) break;
       if (dest.Size == -1) continue;
@@ -437,7 +438,7 @@ bool cSearch::LinkPairSettled(const cFileInfo &src, const cFileInfo &dest, const
   if (!src.exists() || !dest.exists()) return false;
   if (IsLinkInfo(src) != IsLinkInfo(dest)) {
     if (!snapshotMode)
-      SearchLog(m_run, u"LINKCONFLICT", IsLinkInfo(src) ? srcPath : destPath, 0, {IsLinkInfo(src) ? destPath : srcPath});
+      RunLog(m_run, u"LINKCONFLICT", IsLinkInfo(src) ? srcPath : destPath, 0, {IsLinkInfo(src) ? destPath : srcPath});
     return true;
   }
   if (snapshotMode) return false;
@@ -465,8 +466,8 @@ bool cSearch::CheckStamp(const cFileInfo &info, const QString &directory, const 
                             .arg(fields.Hour, 2, 10, QChar(u'0'))
                             .arg(fields.Minute, 2, 10, QChar(u'0'))
                             .arg(fields.Second, 2, 10, QChar(u'0'));
-  SearchLog(m_run, u"INVALIDSTAMP1", path, 0, {stamp});
-  const int answer = SearchReport(m_run, eReportKey::INVALIDSTAMP1, path, fields);
+  RunLog(m_run, u"INVALIDSTAMP1", path, 0, {stamp});
+  const int answer = RunReport(m_run, eReportKey::INVALIDSTAMP1, path, fields);
   m_run.CountError();
   if (answer == kAnswerYes) {
     if (!m_p.ExcludeFiles.Contains(name)) {

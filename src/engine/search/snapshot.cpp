@@ -2,6 +2,7 @@
 
 #include "engine/search/dirmapping.h"
 #include "engine/run/run.h"
+#include "engine/run/rundestination.h"
 #include "engine/search/search.h"
 #include "platform/dirsep.h"
 #include "platform/errorcodes.h"
@@ -20,25 +21,22 @@ std::uint32_t SnapshotCode(std::uint32_t code) { return code == win::kInvalidNam
 
 }  // namespace
 
-cSnapIdentity CurrentSnapIdentity(const cParameters &p) {
+cSnapIdentity CurrentSnapIdentity(const cRun &run) {
+  const cParameters &p = run.P;
+  const cDestinationFeatures destination = RunDestinationFeatures(run);
   cSnapIdentity id;
   // The common root as the search will compute it (the snapshot is read before the search).
   const QString root = ComputeCommonRoot(p.ShortenPaths, p.PathOffset, p.RunSearchDirectories.ToStringList());
   id.SrcPath = joinDrive(p.RunSrcDrive, root);
   id.SrcFileSystem = FileSystemIdentity(id.SrcPath);
-  switch (p.DestType) {
-    case kDestFtp:
-      id.DestPath = QStringLiteral("ftp://") + p.RunDestServer + p.EffectiveDestDir;
-      break;
-    case kDestZip:
-      id.DestPath = joinDrive(p.RunDestDrive, p.EffectiveDestDir) + p.EffectiveZipName;
-      id.DestFileSystem = FileSystemIdentity(id.DestPath);
-      break;
-    default:
-      id.DestPath = joinDrive(p.RunDestDrive, p.EffectiveDestDir);
-      id.DestFileSystem = FileSystemIdentity(id.DestPath);
-      break;
+  if (!destination.OnLocalDrive) {
+    // A destination off this computer: its server and directory, as the snapshot file names it.
+    id.DestPath = QStringLiteral("ftp://") + p.RunDestServer + p.EffectiveDestDir;
+    return id;
   }
+  id.DestPath = joinDrive(p.RunDestDrive, p.EffectiveDestDir);
+  if (destination.OneArchiveFile) id.DestPath += p.EffectiveZipName;
+  id.DestFileSystem = FileSystemIdentity(id.DestPath);
   return id;
 }
 
@@ -163,7 +161,7 @@ std::uint32_t WriteSnapshot(const QString &path, cRun &run, const cSearchService
   run.Counters.FilePairsExamined = filePairs;
   if (run.CancelRun) return win::kRequestAborted;
   const QStringList lines = SnapshotLines(run.Candidates, run.P.SrcFolders.ToStringList(),
-                                          run.P.DestFolders.ToStringList(), CurrentSnapIdentity(run.P));
+                                          run.P.DestFolders.ToStringList(), CurrentSnapIdentity(run));
   // The file is replaced as a whole through a temporary file, so a failed write leaves the old
   // snapshot as it was.
   return SnapshotCode(WriteTextFile(path, lines, eFileMode::Normal).code);

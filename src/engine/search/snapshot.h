@@ -42,8 +42,9 @@ struct cSnapIdentity {
 };
 
 // The identity of the run's trees: the expanded source drive, and the destination directory
-// (directory destinations), the archive (Zip) or the server and directory (FTP).
-cSnapIdentity CurrentSnapIdentity(const cParameters &p);
+// (a destination on a local drive), the archive (OneArchiveFile) or the server and directory
+// (a destination off this computer), by the features of the run's destination.
+cSnapIdentity CurrentSnapIdentity(const cRun &run);
 
 class cSnapshot {
  public:

@@ -20,7 +20,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "destinations/getkey.h"
+#include "engine/destinations/getkey.h"
 #include "destinations/keymaterial.h"
 #include "engine/reports/reporttable.h"
 #include "platform/applications.h"

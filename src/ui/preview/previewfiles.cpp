@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "destinations/copyfile.h"
-#include "destinations/ziprun.h"
+#include "engine/destinations/ziprun.h"
 #include "engine/run/run.h"
 #include "engine/run/rundestination.h"
 #include "platform/process.h"

@@ -1,6 +1,6 @@
-#include "destinations/zipdestination.h"
+#include "engine/destinations/zipdestination.h"
 
-#include "destinations/ziprun.h"
+#include "engine/destinations/ziprun.h"
 #include "engine/run/run.h"
 #include "platform/dirsep.h"
 #include "platform/errorcodes.h"

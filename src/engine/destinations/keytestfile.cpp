@@ -1,9 +1,9 @@
-#include "destinations/keytestfile.h"
+#include "engine/destinations/keytestfile.h"
 
 #include <QFileInfo>
 
 #include "destinations/keymaterial.h"
-#include "destinations/retrievefile.h"
+#include "engine/destinations/retrievefile.h"
 #include "engine/checks/checkfailure.h"
 #include "engine/run/run.h"
 #include "engine/run/runreport.h"

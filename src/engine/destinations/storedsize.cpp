@@ -1,9 +1,9 @@
-#include "destinations/storedsize.h"
+#include "engine/destinations/storedsize.h"
 
 #include "destinations/storedheader.h"
 #include "engine/reports/reporttable.h"
 #include "engine/run/run.h"
-#include "engine/search/searchreport.h"
+#include "engine/run/runreport.h"
 
 namespace pelmar {
 
@@ -12,13 +12,13 @@ std::int64_t StoredSizeForSearch(cRun &run, const QString &path) {
   if (found.state == eStoredHeader::Ok) return found.size;
   int answer = kAnswerYes;
   if (found.state == eStoredHeader::NoMarker) {
-    SearchLog(run, u"DIRNOZLIBMARKER", path);
+    RunLog(run, u"DIRNOZLIBMARKER", path);
     run.CountError();
-    answer = SearchReport(run, eReportKey::DIRNOZLIBMARKER, path);
+    answer = RunReport(run, eReportKey::DIRNOZLIBMARKER, path);
   } else {
-    SearchLog(run, u"DIRZLIBFAILED", path, found.code);
+    RunLog(run, u"DIRZLIBFAILED", path, found.code);
     run.CountError();
-    answer = SearchReport(run, eReportKey::DIRZLIBFAILED, path, {}, found.code);
+    answer = RunReport(run, eReportKey::DIRZLIBFAILED, path, {}, {}, found.code);
   }
   if (answer == kAnswerNo || answer == kAnswerCancel) run.CancelRun = true;
   return -1;

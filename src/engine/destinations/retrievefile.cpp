@@ -1,8 +1,8 @@
-#include "destinations/retrievefile.h"
+#include "engine/destinations/retrievefile.h"
 
 #include <QDir>
 
-#include "destinations/getkey.h"
+#include "engine/destinations/getkey.h"
 #include "destinations/storedchain.h"
 #include "destinations/copyfile.h"
 #include "engine/run/rundestination.h"

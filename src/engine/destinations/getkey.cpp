@@ -1,6 +1,6 @@
-#include "destinations/getkey.h"
+#include "engine/destinations/getkey.h"
 
-#include "destinations/keytestfile.h"
+#include "engine/destinations/keytestfile.h"
 
 #include "drives/driveservices.h"
 #include "engine/checks/checkfailure.h"

@@ -1,4 +1,4 @@
-#include "destinations/ziprun.h"
+#include "engine/destinations/ziprun.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "destinations/ftprun.h"
+#include "engine/destinations/ftprun.h"
 
 #include <QDir>
 #include <QFile>

@@ -17,7 +17,14 @@ class cRun;
 
 class cZipDestination final : public cDestination {
  public:
-  explicit cZipDestination(cRun &run) : m_run(run) {}
+  explicit cZipDestination(cRun &run) : m_run(run), m_features(KindFeatures()) {}
+  // One archive file on a local drive; it keeps stamps only as its entries' times.
+  static cDestinationFeatures KindFeatures() {
+    cDestinationFeatures features;
+    features.OnLocalDrive = true;
+    features.OneArchiveFile = true;
+    return features;
+  }
 
   const cDestinationFeatures &Features() const override { return m_features; }
   // The path the file would have if the archive were a directory: drive + path.

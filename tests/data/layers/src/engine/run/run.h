@@ -1,0 +1,3 @@
+// The run may include the log (downwards).
+#pragma once
+#include "log/writer.h"
