@@ -43,7 +43,7 @@ QJsonObject DriveJson(const QString &drive, std::int64_t freeSpace, std::int64_t
 }
 
 QString DestinationDrive(const cParameters &p) {
-  if (IsFtpDestination(p)) return p.RunDestServer;
+  if ((p.DestType == kDestFtp)) return p.RunDestServer;
   return p.RunDestDrive;
 }
 
@@ -72,7 +72,7 @@ QJsonObject PreviewJson(const cPreviewModel &model, const QString &profilePath) 
                                {"source", SideJson(run, c, ePreviewSide::Source)},
                                {"destination", SideJson(run, c, ePreviewSide::Destination)}});
   }
-  const bool ftp = IsFtpDestination(p);
+  const bool ftp = (p.DestType == kDestFtp);
   return {{"version", kPreviewJsonVersion},
           {"profile", profilePath},
           {"source", DriveJson(p.RunSrcDrive, p.SrcFreeSpace, p.SrcSpaceLeft, p.Locale)},
@@ -96,7 +96,7 @@ QString PreviewText(const cPreviewModel &model, const QString &profilePath) {
     out += QString::fromLatin1(label) + name + (space.isEmpty() ? QString() : QStringLiteral("  ") + space) + u'\n';
   };
   drive("Source: ", p.RunSrcDrive, p.SrcFreeSpace, p.SrcSpaceLeft);
-  drive("Destination: ", DestinationDrive(p), IsFtpDestination(p) ? -1 : p.DestFreeSpace, p.DestSpaceLeft);
+  drive("Destination: ", DestinationDrive(p), (p.DestType == kDestFtp) ? -1 : p.DestFreeSpace, p.DestSpaceLeft);
   out += QStringLiteral("Forward %1, Skip %2, Delete %3, Backward %4; %5\n")
              .arg(CountText(p.TotalForward, locale), CountText(p.TotalSkip, locale), CountText(p.TotalDelete, locale),
                   CountText(p.TotalBackward, locale), TransferText(p.BytesToProcess, locale));

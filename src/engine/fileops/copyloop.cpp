@@ -318,7 +318,7 @@ class cCopyLoop {
     request.pair.takingName = request.pair.givingName;
     request.givingIsSource = c.action() != kBackward;
     request.takingExists = taking.info->exists();
-    request.destinationRemote = IsFtpDestination(m_p);
+    request.destinationRemote = !RunDestinationFeatures(m_run).OnLocalDrive;
     Decide(index, c, AskInterruption(m_run, request));
     m_run.InterruptRequested = false;
     m_run.Ui.ProgressQuestionMark(false);

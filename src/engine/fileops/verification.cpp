@@ -102,7 +102,7 @@ class cVerification {
     request.pair.takingDirectory = QFileInfo(written).path();
     request.pair.takingName = request.pair.givingName;
     request.givingIsSource = c.action() != kBackward;
-    request.destinationRemote = IsFtpDestination(m_p);
+    request.destinationRemote = !RunDestinationFeatures(m_run).OnLocalDrive;
     const int decision = AskInterruption(m_run, request);
     int first = index, last = index;
     switch (decision) {

@@ -4,6 +4,7 @@
 
 #include "drives/driveservices.h"
 #include "engine/checks/checkfailure.h"
+#include "engine/run/rundestination.h"
 #include "engine/checks/spacecheck.h"
 #include "engine/preview/categories.h"
 #include "engine/preview/previewtexts.h"
@@ -18,7 +19,7 @@ namespace {
 bool ComputeSameVolume(cRun &run) {
   const cParameters &p = run.P;
   if (p.SameDrive) return true;
-  if (IsFtpDestination(p)) return false;
+  if (!RunDestinationFeatures(run).OnLocalDrive) return false;
   const QString source = RunDrives(run).VolumeIdentity(p.RunSrcDrive);
   return !source.isEmpty() && source == RunDrives(run).VolumeIdentity(p.RunDestDrive);
 }
@@ -226,7 +227,7 @@ void cPreviewModel::Recount() {
 void cPreviewModel::RereadFreeSpace() {
   cParameters &p = P();
   p.SrcFreeSpace = RunDrives(m_run).GetFreeSpace(p.RunSrcDrive).Bytes;
-  if (!IsFtpDestination(p)) p.DestFreeSpace = RunDrives(m_run).GetFreeSpace(p.RunDestDrive).Bytes;
+  if (RunDestinationFeatures(m_run).OnLocalDrive) p.DestFreeSpace = RunDrives(m_run).GetFreeSpace(p.RunDestDrive).Bytes;
   Recount();
 }
 
@@ -240,7 +241,7 @@ cEnableContext cPreviewModel::EnableContext() const {
   context.FileManagerSet = !p.ProgrammParameters.ShowA.trimmed().isEmpty();
   context.CompareProgramSet = !p.ProgrammParameters.CompareA.trimmed().isEmpty();
   context.ZipDestination = p.DestType == kDestZip;
-  context.FtpDestination = IsFtpDestination(p);
+  context.FtpDestination = p.DestType == kDestFtp;
   return context;
 }
 

@@ -245,7 +245,7 @@ cRenameResult RenamePair(cPreviewModel &model, int index, const QString &newName
 }
 
 bool IdenticalStampsAndSizes(const cRun &run, const cCandidate &c) {
-  const cCompareOptions o = CompareOptionsFrom(run.P);
+  const cCompareOptions o = CompareOptionsFrom(run.P, RunDestinationFeatures(run));
   return c.SrcInfo.exists() && c.DestInfo.exists() && c.SrcInfo.Size == c.DestInfo.Size &&
          CompareStamps(c.SrcInfo.WriteTime, c.DestInfo.WriteTime, o) == 0;
 }
@@ -256,7 +256,7 @@ int MergePairs(cPreviewModel &model, int sourceOnly, int destinationOnly) {
   const cCandidate &giving = run.Candidates[std::size_t(sourceOnly)];
   merged.SrcInfo = giving.SrcInfo;
   merged.Flags = kSkip | kCopyContent;
-  const cCompareOptions o = CompareOptionsFrom(run.P);
+  const cCompareOptions o = CompareOptionsFrom(run.P, RunDestinationFeatures(run));
   const cFileInfo &s = merged.SrcInfo, &d = merged.DestInfo;
   const int cmp = CompareStamps(s.WriteTime, d.WriteTime, o);
   auto exceeds = [&o](std::int64_t a, std::int64_t b) {

@@ -172,14 +172,14 @@ void ShowConflictLists(cRun &run) {
 
 void CheckUnstorableNames(cRun &run) {
   cParameters &p = run.P;
-  if (IsDirectoryDestination(p)) return;
+  if (RunDestinationFeatures(run).UnicodeNames) return;
   const QStringList srcFolders = p.SrcFolders.ToStringList();
   std::vector<std::size_t> found;
   for (std::size_t i = 0; i < run.Candidates.size(); ++i) {
     const QString path = FullSourcePath(run, srcFolders, run.Candidates[i]);
     if (!HasNonAnsiCharacters(path)) continue;
     found.push_back(i);
-    CheckLog(run, u"UNICODEPATH", path);
+    RunLog(run, u"UNICODEPATH", path);
   }
   if (found.empty()) return;
   run.ErrorCount += int(found.size());

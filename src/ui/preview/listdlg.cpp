@@ -150,7 +150,7 @@ QString TListDlg::Caption(const QString &title) const {
 QString TListDlg::SideLabel(bool source) const {
   const cParameters &p = m_run.P;
   if (source) return p.RunSrcDrive;
-  if (IsFtpDestination(p)) return p.RunDestServer;
+  if ((p.DestType == kDestFtp)) return p.RunDestServer;
   if (p.DestType == kDestZip) return QStringLiteral("%1 (in \"%2\")").arg(p.RunDestDrive, p.EffectiveZipName);
   return p.RunDestDrive;
 }
@@ -403,7 +403,7 @@ void TListDlg::UpdateTotals() {
     label->setPalette(palette);
   };
   space(m_srcSpaceLbl, p.SrcSpaceLeft, p.SrcFreeSpace);
-  if (IsFtpDestination(p)) m_destSpaceLbl->clear();
+  if ((p.DestType == kDestFtp)) m_destSpaceLbl->clear();
   else space(m_destSpaceLbl, p.DestSpaceLeft, p.DestFreeSpace);
 }
 
@@ -470,7 +470,7 @@ void TListDlg::OpenFiles(bool source, bool destination) {
       const QString path = m_files->LocalFile(c, side, code);
       if (path.isEmpty()) {
         const eReportKey key = m_run.P.DestType == kDestZip ? eReportKey::ZIPNOTRETRIEVED
-                               : IsFtpDestination(m_run.P)  ? eReportKey::FTPNOTRETRIEVED
+                               : (m_run.P.DestType == kDestFtp)  ? eReportKey::FTPNOTRETRIEVED
                                                             : eReportKey::DIRNOTRETRIEVED;
         RunReport(m_run, key, SidePath(m_run, c, side), {}, {}, code);
         return;
@@ -489,7 +489,7 @@ void TListDlg::ShowDirectories(bool source, bool destination) {
   const cParameters &p = m_run.P;
   const bool byPath = m_model.SortMode() == kSortPath;
   QStringList seen;
-  const bool ftp = IsFtpDestination(p);
+  const bool ftp = (p.DestType == kDestFtp);
   for (const int index : m_model.PairsOf(SelectedRows(), byPath)) {
     const cCandidate &c = m_run.Candidates[std::size_t(index)];
     const QString src = source ? SideDirectoryPath(m_run, c, ePreviewSide::Source) : QString();

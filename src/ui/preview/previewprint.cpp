@@ -124,8 +124,8 @@ void cPreviewPrint::DrawPage(QPainter &painter, int page) const {
     painter.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, SpaceLeftText(left, freeSpace, locale));
   };
   column(m_area.left(), p.RunSrcDrive, p.SrcSpaceLeft, p.SrcFreeSpace);
-  column(m_area.left() + half, IsFtpDestination(p) ? p.RunDestServer : p.RunDestDrive, p.DestSpaceLeft,
-         IsFtpDestination(p) ? -1 : p.DestFreeSpace);
+  column(m_area.left() + half, (p.DestType == kDestFtp) ? p.RunDestServer : p.RunDestDrive, p.DestSpaceLeft,
+         (p.DestType == kDestFtp) ? -1 : p.DestFreeSpace);
   y += m_metrics.DataLine + m_metrics.Spacing;
   if (m_metrics.DividingLine > 0) {
     painter.fillRect(QRect(m_area.left(), y, m_area.width(), m_metrics.DividingLine), Qt::black);
