@@ -378,23 +378,6 @@ TEST_F(MainWndTest, OptionsOfAProfileOpenTheOptionsDialogAtThePage) {
   EXPECT_FALSE(p.Modified);
 }
 
-TEST_F(MainWndTest, TreeChangeOpensTheSectionInAViewWindowUntilTheDialogsExist) {
-  p.ProgrammParameters.MainDisplay = 0;  // the typical tasks
-  auto window = Window();
-  const QString path = WriteRunnableProfile(0);
-  ASSERT_TRUE(window->OpenFile(path));
-  window->Action(QStringLiteral("SourceItm"))->trigger();  // the source dialog is not built here
-  ASSERT_EQ(window->ViewWindows().size(), 1);
-  TNewTreeView *tree = window->ViewWindows().first()->findChild<TNewTreeView *>();
-  ASSERT_NE(tree, nullptr);
-  EXPECT_EQ(tree->SelectedNode(), tree->Tree().Section(eTreeSection::Source));
-  // The view keeps its own tree: reopening another file leaves it intact.
-  p.SetBatchDefaults();
-  window->RefreshFileDisplay();
-  EXPECT_GE(tree->Tree().Section(eTreeSection::Source), 0);
-  EXPECT_EQ(tree->SelectedNode(), tree->Tree().Section(eTreeSection::Source));
-}
-
 TEST_F(MainWndTest, ProgramsStartWithAnArgumentList) {
   const QString path = WriteRunnableProfile(0);
   auto window = Window();

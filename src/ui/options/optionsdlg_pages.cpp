@@ -599,6 +599,11 @@ QWidget *TOptionsDlg::ZipSection() {
   encrypt->addWidget(b.Check("ZipEncrypt", QStringLiteral("Encrypt with the password:")));
   encrypt->addWidget(password, 1);
   layout->addLayout(encrypt);
+  // AES-256 entries are read by 7-Zip and similar tools, not by every unzip program.
+  auto *aesRow = new QHBoxLayout;
+  aesRow->addSpacing(20);
+  aesRow->addWidget(b.Check("ZipAesEncryption", QStringLiteral("Encrypt with AES-256 (not readable by every unzip program)")));
+  layout->addLayout(aesRow);
   auto *temp = new QGroupBox(QStringLiteral(" Build the archive in "));
   auto *tempLayout = new QGridLayout(temp);
   QButtonGroup *modes = b.Radios("ZipTempMode", {QStringLiteral("Same path as the archive"),
@@ -659,6 +664,8 @@ QWidget *TOptionsDlg::FtpSection() {
   layout->addWidget(b.Check("FtpFixFuture", QStringLiteral("Fix dates from the future")));
   layout->addWidget(b.Check("FtpPassive", QStringLiteral("Passive mode")));
   layout->addWidget(b.Check("FtpLogComm", QStringLiteral("Log the communication")));
+  layout->addWidget(b.Check("FtpTls", QStringLiteral("Encrypt the connection (explicit TLS); the server's certificate is checked")));
+  layout->addLayout(Row({Label(QStringLiteral("Trusted certificate file:"), nullptr), b.Text("FtpCertificateFile")}));
   m_loginsBtn = new QPushButton(QStringLiteral("Logins"));
   m_loginsBtn->setObjectName(QStringLiteral("LoginsBtn"));
   connect(m_loginsBtn, &QPushButton::clicked, this, [this] {
