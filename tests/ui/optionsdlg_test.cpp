@@ -30,34 +30,21 @@
 #include "ui/options/optionsdlg.h"
 #include "ui/options/settingbinder.h"
 #include "ui/run/spandlg.h"
+#include "sampleprofile.h"
 #include "uiapp.h"
 
 namespace pelmar {
 namespace {
 
-QByteArray Bytes(const QString &path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::Bytes;
 
-struct cSample {
-  test::cTestDir dir;
-  cFixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(9, 0))};
-  cParameters p;
-  QString path = dir.file(QStringLiteral("sample.pel"));
-
-  cSample() {
-    test::UiApp();
-    p.Clock = &clock;
-    p.Locale = QLocale::c();
-    p.OptionsFile = dir.file(QStringLiteral("Pelmar6.ini"));
-    p.SetProfileDefaults();
-    p.AddDefaultCompareMask();
-    p.SearchDirectories.Add(QStringLiteral("/data/"));
-    p.AfterCommands.Add(QStringLiteral("notify-send done"));
-    EXPECT_TRUE(WriteFile(p, path));
-    EXPECT_TRUE(ReadFile(p, path));
-  }
+struct cSample : test::cSampleProfile {
+  cSample()
+      : cSampleProfile([](cParameters &p) {
+          p.AddDefaultCompareMask();
+          p.SearchDirectories.Add(QStringLiteral("/data/"));
+          p.AfterCommands.Add(QStringLiteral("notify-send done"));
+        }) {}
 };
 
 void Type(TOptionsDlg &dlg, const char *name, const QString &text) {

@@ -22,6 +22,7 @@ class QButtonGroup;
 class QCheckBox;
 class QDialogButtonBox;
 class QLabel;
+class QHBoxLayout;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -121,6 +122,7 @@ class TOptionsDlg : public QDialog {
   QWidget *DirectorySection();
   QWidget *ZipSection();
   QWidget *FtpSection();
+  QHBoxLayout *FileFieldButtons(QWidget *box);
   QWidget *KeyPage();
   QWidget *FileRow(const char *setting, QWidget *parent);
   QPushButton *LinkButton(const QString &caption, const std::function<void()> &callback, QWidget *parent);

@@ -287,20 +287,7 @@ QWidget *TOptionsDlg::ProblemsPage() {
     grid->addWidget(FileRow((prefix + "File").constData(), box), n - 1, 4);
   }
   grid->setColumnStretch(4, 1);
-  auto *buttons = new QHBoxLayout;
-  auto *browse = new QPushButton(QStringLiteral("Browse ..."), box);
-  auto *play = new QPushButton(QStringLiteral("Play"), box);
-  auto *open = new QPushButton(QStringLiteral("Open"), box);
-  connect(browse, &QPushButton::clicked, this, [this] { ChooseFile(m_lastFileField); });
-  play->setEnabled(bool(PlaySound));
-  connect(play, &QPushButton::clicked, this, [this] { PlayFile(m_lastFileField); });
-  connect(open, &QPushButton::clicked, this, [this] {
-    if (m_lastFileField && Processes) Processes->OpenWithDefaultHandler(Expand(m_lastFileField->text()));
-  });
-  buttons->addStretch();
-  buttons->addWidget(browse);
-  buttons->addWidget(play);
-  buttons->addWidget(open);
+  QHBoxLayout *buttons = FileFieldButtons(box);
   grid->addLayout(buttons, 4, 0, 1, 5);
   layout->addWidget(box);
   QLineEdit *slowDown = b.Number("SlowDown");
@@ -338,20 +325,7 @@ QWidget *TOptionsDlg::EventsPage() {
     }
   }
   grid->setColumnStretch(3, 1);
-  auto *buttons = new QHBoxLayout;
-  auto *browse = new QPushButton(QStringLiteral("Browse ..."), box);
-  auto *play = new QPushButton(QStringLiteral("Play"), box);
-  auto *open = new QPushButton(QStringLiteral("Open"), box);
-  connect(browse, &QPushButton::clicked, this, [this] { ChooseFile(m_lastFileField); });
-  play->setEnabled(bool(PlaySound));
-  connect(play, &QPushButton::clicked, this, [this] { PlayFile(m_lastFileField); });
-  connect(open, &QPushButton::clicked, this, [this] {
-    if (m_lastFileField && Processes) Processes->OpenWithDefaultHandler(Expand(m_lastFileField->text()));
-  });
-  buttons->addStretch();
-  buttons->addWidget(browse);
-  buttons->addWidget(play);
-  buttons->addWidget(open);
+  QHBoxLayout *buttons = FileFieldButtons(box);
   grid->addLayout(buttons, row, 0, 1, 5);
   layout->addWidget(box);
   layout->addStretch();
@@ -644,6 +618,25 @@ QWidget *TOptionsDlg::ZipSection() {
   layout->addLayout(Row({span}));
   layout->addStretch();
   return Page(layout);
+}
+
+// Browse, Play and Open act on the sound or message file field last focused in `box`.
+QHBoxLayout *TOptionsDlg::FileFieldButtons(QWidget *box) {
+  auto *buttons = new QHBoxLayout;
+  auto *browse = new QPushButton(QStringLiteral("Browse ..."), box);
+  auto *play = new QPushButton(QStringLiteral("Play"), box);
+  auto *open = new QPushButton(QStringLiteral("Open"), box);
+  connect(browse, &QPushButton::clicked, this, [this] { ChooseFile(m_lastFileField); });
+  play->setEnabled(bool(PlaySound));
+  connect(play, &QPushButton::clicked, this, [this] { PlayFile(m_lastFileField); });
+  connect(open, &QPushButton::clicked, this, [this] {
+    if (m_lastFileField && Processes) Processes->OpenWithDefaultHandler(Expand(m_lastFileField->text()));
+  });
+  buttons->addStretch();
+  buttons->addWidget(browse);
+  buttons->addWidget(play);
+  buttons->addWidget(open);
+  return buttons;
 }
 
 QWidget *TOptionsDlg::FtpSection() {
