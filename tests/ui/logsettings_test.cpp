@@ -102,9 +102,16 @@ TEST_F(LogDialogsTest, EmailDialogEnablesAndWritesBack) {
   EXPECT_TRUE(dlg.Field(11)->isEnabled());
 
   QStringList evaluated;
-  dlg.ShowEvaluation = [&](const QString &text, const QString &) { evaluated << text; };
+  dlg.ShowEvaluation = [&](const QString &message) { evaluated << message; };
   dlg.EvaluateButton(0)->click();
-  EXPECT_EQ(evaluated, QStringList{QStringLiteral("Log of %PELMAR_HOST%")});
+  ASSERT_EQ(evaluated.size(), 1);
+  EXPECT_TRUE(evaluated[0].startsWith(QStringLiteral("\"Log of %PELMAR_HOST%\" evaluates to:"))) << evaluated[0].toStdString();
+  // The password's evaluation gives its length, never the text.
+  dlg.Field(11)->setText(QStringLiteral("s3cret%PELMAR_HOST%"));
+  dlg.EvaluateButton(11)->click();
+  ASSERT_EQ(evaluated.size(), 2);
+  EXPECT_FALSE(evaluated[1].contains(QStringLiteral("s3cret"))) << evaluated[1].toStdString();
+  EXPECT_TRUE(evaluated[1].contains(QStringLiteral("It is not shown"))) << evaluated[1].toStdString();
 
   // A text that cannot be written: the question; No keeps the dialog open and the settings.
   dlg.Representable = Latin1;

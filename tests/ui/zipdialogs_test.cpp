@@ -66,7 +66,7 @@ TEST(ZipPasswordDlg, FieldButtonsCapsLockEvaluateAndHelp) {
                           [&](const QString &keyword) { opened << keyword; });
   dialog.CapsLock = [] { return true; };
   QStringList evaluations;
-  dialog.ShowEvaluation = [&](const QString &text, const QString &expanded) { evaluations << text + "=" + expanded; };
+  dialog.ShowEvaluation = [&](const QString &message) { evaluations << message; };
   dialog.show();
   EXPECT_EQ(dialog.windowTitle(), "Password - Job.pp6 - Quindrel Pelmar 6");
   EXPECT_EQ(dialog.PasswordEdt()->echoMode(), QLineEdit::Password);
@@ -79,7 +79,8 @@ TEST(ZipPasswordDlg, FieldButtonsCapsLockEvaluateAndHelp) {
   EXPECT_TRUE(dialog.OkBtn()->isEnabled());
   EXPECT_TRUE(dialog.EvaluateBtn()->isEnabled());
   dialog.EvaluateBtn()->click();
-  EXPECT_EQ(evaluations, QStringList{"x%USER%=xanna"});
+  // The password's evaluation says how long it is, never what it is.
+  EXPECT_EQ(evaluations, QStringList{"The password, with its variables replaced, evaluates to a text of 5 characters. It is not shown."});
   QTest::keyClick(dialog.PasswordEdt(), Qt::Key_F1);
   EXPECT_EQ(opened, QStringList{"ZipOptions1"});
   EXPECT_TRUE(test::SaveScreenshot(dialog, "zippassworddlg_capslock"));

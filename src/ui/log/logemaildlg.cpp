@@ -1,3 +1,4 @@
+#include "ui/profile/logindlgrules.h"
 #include "ui/log/logemaildlg.h"
 
 #include <QCheckBox>
@@ -53,8 +54,9 @@ TLogEmailDlg::TLogEmailDlg(cParameters &parameters, QWidget *parent) : QDialog(p
     auto *evaluate = new QPushButton(QStringLiteral("Evaluate"), this);
     evaluate->setToolTip(QStringLiteral("Show what the text evaluates to"));
     connect(edit, &QLineEdit::textChanged, this, [this] { UpdateEnabled(); });
-    connect(evaluate, &QPushButton::clicked, this, [this, edit, expand] {
-      ShowEvaluation(edit->text(), expand(edit->text()));
+    connect(evaluate, &QPushButton::clicked, this, [this, edit, expand, secret = field.Secret] {
+      const QString text = edit->text();
+      ShowEvaluation(secret ? PasswordEvaluationMessage(text, expand(text)) : EvaluationMessage(text, expand(text)));
     });
     labels.push_back(label);
     m_fields.push_back(edit);
@@ -123,9 +125,7 @@ TLogEmailDlg::TLogEmailDlg(cParameters &parameters, QWidget *parent) : QDialog(p
                ? 6
                : 7;
   };
-  ShowEvaluation = [this](const QString &text, const QString &expanded) {
-    QMessageBox::information(this, kCaption, EvaluationMessage(text, expanded));
-  };
+  ShowEvaluation = [this](const QString &message) { QMessageBox::information(this, kCaption, message); };
   Representable = RepresentableInLocale;
   UpdateEnabled();
 }

@@ -36,7 +36,8 @@ class TLogEmailDlg : public QDialog {
   // The UNICODEMAIL question (returns the answer, Yes 6) and the evaluation message; tests
   // replace them.
   std::function<int()> AskUnicodeMail;
-  std::function<void(const QString &text, const QString &expanded)> ShowEvaluation;
+  // Shows the evaluation message (a password's gives only its length).
+  std::function<void(const QString &message)> ShowEvaluation;
   // Checks the representability of the expanded texts (the locale's code set by default).
   std::function<bool(const QString &)> Representable;
 

@@ -1,3 +1,4 @@
+#include "ui/profile/logindlgrules.h"
 #include "ui/run/zippassworddlg.h"
 
 #include <QDialogButtonBox>
@@ -46,12 +47,10 @@ TZipPassword1Dlg::TZipPassword1Dlg(const QString &profileFileName, std::function
     if (m_showManual) m_showManual(cZipPasswordDlgRules::HelpKeyword());
   });
 
-  ShowEvaluation = [this](const QString &text, const QString &expanded) {
-    QMessageBox::information(this, windowTitle(), EvaluationMessage(text, expanded));
-  };
+  ShowEvaluation = [this](const QString &message) { QMessageBox::information(this, windowTitle(), message); };
   connect(m_evaluateBtn, &QPushButton::clicked, this, [this] {
     const QString text = m_passwordEdt->text();
-    if (ShowEvaluation) ShowEvaluation(text, m_expand ? m_expand(text) : text);
+    if (ShowEvaluation) ShowEvaluation(PasswordEvaluationMessage(text, m_expand ? m_expand(text) : text));
   });
 
   auto *row = new QHBoxLayout;

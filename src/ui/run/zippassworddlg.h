@@ -27,7 +27,8 @@ class TZipPassword1Dlg : public QDialog {
 
   // The Caps Lock test and the window that shows an evaluation (tests replace them).
   std::function<bool()> CapsLock;
-  std::function<void(const QString &text, const QString &expanded)> ShowEvaluation;
+  // Shows the evaluation message, which gives the password's length, never its text.
+  std::function<void(const QString &message)> ShowEvaluation;
 
   // The typed password (variables not expanded); the field is overwritten afterwards.
   QString TakePassword();
