@@ -1,5 +1,7 @@
 #include "ui/options/optionsdlg.h"
 
+#include <array>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
@@ -98,15 +100,15 @@ void TOptionsDlg::BuildFrame() {
   m_tabs = new QTabWidget(this);
   m_tabs->setObjectName(QStringLiteral("GeneralTabs"));
   m_tabs->setUsesScrollButtons(true);
-  QWidget *(TOptionsDlg::*pages[])() = {&TOptionsDlg::ScopePage,    &TOptionsDlg::DirectoriesPage,
-                                       &TOptionsDlg::AgeSizePage,  &TOptionsDlg::OrphansPage,
-                                       &TOptionsDlg::SortingPage,  &TOptionsDlg::ChecksPage,
-                                       &TOptionsDlg::ProblemsPage, &TOptionsDlg::EventsPage,
-                                       &TOptionsDlg::AutomationPage, &TOptionsDlg::LoginsPage,
-                                       &TOptionsDlg::BeforeAfterPage, &TOptionsDlg::MiscPage};
-  for (int tab = 0; tab < kOptionsGeneralTabCount; ++tab)
-    m_tabs->addTab((this->*pages[tab])(), QString::fromLatin1(OptionsGeneralTabs()[std::size_t(tab)].Caption)
-                                              .replace(u'&', QStringLiteral("&&")));
+  using cPageMaker = QWidget *(TOptionsDlg::*)();
+  const std::array<cPageMaker, kOptionsGeneralTabCount> pages = {
+      &TOptionsDlg::ScopePage,      &TOptionsDlg::DirectoriesPage, &TOptionsDlg::AgeSizePage, &TOptionsDlg::OrphansPage,
+      &TOptionsDlg::SortingPage,    &TOptionsDlg::ChecksPage,      &TOptionsDlg::ProblemsPage, &TOptionsDlg::EventsPage,
+      &TOptionsDlg::AutomationPage, &TOptionsDlg::LoginsPage,      &TOptionsDlg::BeforeAfterPage, &TOptionsDlg::MiscPage};
+  for (std::size_t tab = 0; tab < pages.size(); ++tab) {
+    QWidget *page = (this->*pages[tab])();
+    m_tabs->addTab(page, QString::fromLatin1(OptionsGeneralTabs()[tab].Caption).replace(u'&', QStringLiteral("&&")));
+  }
   m_stack = new QStackedWidget(this);
   m_stack->addWidget(m_tabs);
   m_stack->addWidget(DirectorySection());
