@@ -1,4 +1,3 @@
-#include "ui/profile/logindlgrules.h"
 #include "ui/log/logemaildlg.h"
 
 #include <QCheckBox>
@@ -21,6 +20,7 @@
 #include "ui/log/logsettingsrules.h"
 #include "ui/log/manualtopic.h"
 #include "ui/log/variablemenu.h"
+#include "ui/profile/logindlgrules.h"
 
 namespace pelmar {
 namespace {

@@ -18,19 +18,9 @@
 #include "platform/process.h"
 #include "settings/parameters.h"
 #include "ui/log/variablemenu.h"
+#include "ui/run/secretfield.h"
 
 namespace pelmar {
-
-bool CapsLockOn() {
-  const QDir leds(QStringLiteral("/sys/class/leds"));
-  const QStringList names = leds.entryList({QStringLiteral("*capslock*")}, QDir::Dirs | QDir::NoDotAndDotDot);
-  for (const QString &name : names) {
-    QFile brightness(leds.filePath(name) + QStringLiteral("/brightness"));
-    if (!brightness.open(QIODevice::ReadOnly)) continue;
-    if (brightness.readAll().trimmed().toInt() > 0) return true;
-  }
-  return false;
-}
 
 TKeyDlg::TKeyDlg(cParameters &p, int requiredBits, const QString &key,
                  std::function<void(const QString &)> showManual, QWidget *parent)
@@ -186,17 +176,10 @@ void TKeyDlg::ShowChanged() {
 
 void TKeyDlg::UpdateCapsLock() { m_capsLockLbl->setVisible(CapsLock && CapsLock()); }
 
-void TKeyDlg::OverwriteKeyField() {
-  if (!m_keyEdt) return;
-  const qsizetype length = m_keyEdt->text().size();
-  m_keyEdt->setText(QString(length, QChar(0x00AA)));
-}
+void TKeyDlg::OverwriteKeyField() { OverwriteSecretField(m_keyEdt); }
 
 QString TKeyDlg::TakeKey() {
-  const QString shown = m_keyEdt->text();
-  QString key(shown.constData(), shown.size());  // a buffer of its own, apart from the field's
-  OverwriteKeyField();
-  return key;
+  return TakeSecretText(m_keyEdt);
 }
 
 void TKeyDlg::accept() {

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "ui/run/keydlgrules.h"
+#include "ui/run/secretfield.h"
 
 class QCheckBox;
 class QLabel;
@@ -30,7 +31,6 @@ class cParameters;
 
 // True while Caps Lock is on, read from the keyboard LEDs the kernel exposes
 // (/sys/class/leds/*capslock*/brightness); false when none can be read.
-bool CapsLockOn();
 
 class TKeyDlg : public QDialog {
   Q_OBJECT

@@ -1,4 +1,3 @@
-#include "ui/profile/logindlgrules.h"
 #include "ui/run/zippassworddlg.h"
 
 #include <QDialogButtonBox>
@@ -11,7 +10,8 @@
 #include <QVBoxLayout>
 
 #include "settings/variables.h"
-#include "ui/run/keydlg.h"
+#include "ui/profile/logindlgrules.h"
+#include "ui/run/secretfield.h"
 #include "ui/run/zippassworddlgrules.h"
 
 namespace pelmar {
@@ -80,17 +80,10 @@ void TZipPassword1Dlg::PasswordChanged() {
 
 void TZipPassword1Dlg::UpdateCapsLock() { m_capsLockLbl->setVisible(CapsLock && CapsLock()); }
 
-void TZipPassword1Dlg::OverwriteField() {
-  if (!m_passwordEdt) return;
-  const QSignalBlocker quiet(m_passwordEdt);
-  m_passwordEdt->setText(QString(m_passwordEdt->text().size(), QChar(0x00AA)));
-}
+void TZipPassword1Dlg::OverwriteField() { OverwriteSecretField(m_passwordEdt); }
 
 QString TZipPassword1Dlg::TakePassword() {
-  const QString shown = m_passwordEdt->text();
-  QString password(shown.constData(), shown.size());  // a buffer of its own, apart from the field's
-  OverwriteField();
-  return password;
+  return TakeSecretText(m_passwordEdt);
 }
 
 void TZipPassword1Dlg::accept() {
