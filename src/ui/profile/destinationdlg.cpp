@@ -25,7 +25,7 @@
 #include "settings/parameters.h"
 #include "settings/variables.h"
 #include "ui/log/manualtopic.h"
-#include "ui/log/variablemenu.h"
+#include "ui/profile/fieldmenus.h"
 #include "ui/profile/diskdlg.h"
 #include "ui/profile/logindlg.h"
 #include "ui/profile/sourcedlgwidgets.h"
@@ -273,9 +273,15 @@ QWidget *TDestinationDlg::BuildFields() {
   serverGrid->addWidget(new QLabel(QStringLiteral("Last used servers:"), m_serverPanel), 1, 0, 1, 4);
   serverGrid->addWidget(m_servers, 2, 0, 1, 4);
 
-  for (QLineEdit *edit : {m_driveEdt, m_archiveEdt, m_serverEdt}) AddVariableMenus(edit, expandName);
+  // The options entries of the archive and server menus go where "Options ..." goes.
+  const auto openOptions = [this](int page) {
+    if (OpenOptions) OpenOptions(page);
+  };
+  AddFieldMenus(m_driveEdt, eFieldMenu::Drive, expandName);
+  AddFieldMenus(m_directoryEdt, eFieldMenu::Directory, expandName);
+  AddFieldMenus(m_archiveEdt, eFieldMenu::Archive, expandName, openOptions);
+  AddFieldMenus(m_serverEdt, eFieldMenu::Server, expandName, openOptions);
   for (QLineEdit *edit : {m_driveEdt, m_directoryEdt, m_archiveEdt, m_serverEdt}) SetFieldWidth(edit);
-  AddVariableMenus(m_directoryEdt, expandName, QStringLiteral("/"));
   layout->addWidget(m_drivePanel, 2);
   layout->addWidget(directoryPanel);
   layout->addWidget(m_archivePanel, 2);

@@ -25,7 +25,7 @@
 #include "settings/parameters.h"
 #include "settings/variables.h"
 #include "ui/log/manualtopic.h"
-#include "ui/log/variablemenu.h"
+#include "ui/profile/fieldmenus.h"
 #include "ui/profile/sourcedlgquestions.h"
 #include "ui/profile/sourcedlgwidgets.h"
 
@@ -231,10 +231,10 @@ QWidget *TSourceDlg::BuildDirectoriesPage() {
   layout->addLayout(grid, 1);
   layout->addLayout(lists, 1);
   const auto expandName = [this](const QString &name) { return Expand(u'%' + name + u'%'); };
-  AddVariableMenus(m_driveEdt, expandName);
+  AddFieldMenus(m_driveEdt, eFieldMenu::Drive, expandName);
   SetFieldWidth(m_driveEdt);
   SetFieldWidth(m_directoryEdt);
-  AddVariableMenus(m_directoryEdt, expandName, QStringLiteral("/"));
+  AddFieldMenus(m_directoryEdt, eFieldMenu::Directory, expandName);
   return page;
 }
 
@@ -242,7 +242,7 @@ QWidget *TSourceDlg::BuildFilesPage() {
   auto *page = new QWidget(this);
   m_fileEdt = new QLineEdit(page);
   m_fileEdt->setObjectName(QStringLiteral("FileEdt"));
-  AddVariableMenus(m_fileEdt, [this](const QString &name) { return Expand(u'%' + name + u'%'); }, QStringLiteral("*.*"));
+  AddFieldMenus(m_fileEdt, eFieldMenu::File, [this](const QString &name) { return Expand(u'%' + name + u'%'); });
   auto *showFile = MakeButton(page, QStringLiteral("ShowFileBtn"), QStringLiteral("Show"), QStringLiteral("Show file in list"));
   auto *checkFile = MakeButton(page, QStringLiteral("CheckFileBtn"), QStringLiteral("Check"), QStringLiteral("Verify file name"));
   connect(showFile, &QPushButton::clicked, this, [this] { ShowFileInList(); });

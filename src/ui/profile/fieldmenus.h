@@ -1,0 +1,36 @@
+// The right-click menus of the drive, directory, archive, server and file fields of the
+// configuration dialogs. Each kind of field offers only the variables that make sense in it (a
+// drive field the drive variables, a directory field the directory, date and time variables,
+// an archive field the user, profile, date and time variables), plus its own commands: "Set to"
+// for the directory and file fields, "Zip options ..." for the archive field and "FTP options
+// ..." for the server field. Fields of no particular kind offer the whole variable list.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QLineEdit;
+
+namespace pelmar {
+
+enum class eFieldMenu { All, Drive, Directory, Archive, Server, File };
+
+struct cFieldMenu {
+  QStringList Variables;  // for "Insert variable" and "Insert constant", in menu order
+  QStringList Functions;  // for "Insert auxiliary function", with their "()"
+  QString SetTo;          // "Set to " + this text; empty: no such entry
+  QString OptionsCaption; // "Zip options ..." or "FTP options ..."; empty: none
+  int OptionsPage = -1;   // the options page that entry opens (32 Zip, 48 FTP)
+};
+
+// The menu of a kind of field. `root` is what "Set to" puts into a directory field.
+cFieldMenu FieldMenuOf(eFieldMenu field, const QString &root = QStringLiteral("/"));
+
+// Gives `edit` the menu of `field` (above the standard editing entries, hint "Right-click for
+// commands"). `value` gives a constant's value by the variable's name. `openOptions` is called
+// with the page of the options entry; without it the entry is shown disabled.
+void AddFieldMenus(QLineEdit *edit, eFieldMenu field, std::function<QString(const QString &)> value,
+                   std::function<void(int page)> openOptions = {});
+
+}  // namespace pelmar
