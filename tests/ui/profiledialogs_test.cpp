@@ -186,7 +186,10 @@ TEST_F(ProfileDialogsTest, SourceDialogEditsTheListsAndOkWritesThemBack) {
 TEST_F(ProfileDialogsTest, SourceDialogKeysAndClicks) {
   TSourceDlg dlg(p, ui, nullptr, &mounts);
   dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  // Focus moves only inside the active window; without a window manager (plain Xvfb) the window
+  // is activated here rather than by the manager.
+  dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
   dlg.DirectoryEdt()->setText(QStringLiteral("/Docs"));
   dlg.DirectoryEdt()->setFocus();
   QTest::keyClick(dlg.DirectoryEdt(), Qt::Key_Insert);
