@@ -8,11 +8,15 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFontComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include "platform/clock.h"
 #include "settings/inifile.h"
@@ -123,6 +127,11 @@ TEST(SettingsDialogRules, ProgramOptions) {
       {"FrameColor", [](cProgrammParameters &v) { v.MainDisplay = 2, v.FitSize = false; }, true},
       {"BirthDate", [](cProgrammParameters &v) { v.MainDisplay = 3; }, true},
       {"TestCompareA", [](cProgrammParameters &v) { v.CompareA.clear(); }, false},
+      {"MessageBrowse", [](cProgrammParameters &v) { v.MainDisplay = 2; }, false},
+      {"MessageTest", [](cProgrammParameters &v) { v.MainDisplay = 1, v.MessagePath.clear(); }, false},
+      {"MessageTest", [](cProgrammParameters &v) { v.MainDisplay = 1, v.MessagePath = QStringLiteral("/m.rtf"); }, true},
+      {"PictureBrowse", [](cProgrammParameters &v) { v.MainDisplay = 2; }, true},
+      {"PictureTest", [](cProgrammParameters &v) { v.MainDisplay = 3, v.PicturePath = QStringLiteral("/p.jpg"); }, false},
   };
   for (const auto &c : cases) {
     cProgrammParameters v = o;
@@ -137,6 +146,28 @@ TEST(SettingsDialogRules, ProgramOptions) {
   EXPECT_TRUE(o.ShowTwo);
   EXPECT_EQ(o.ShowB, QStringLiteral("%1"));
   EXPECT_EQ(o.ShowC, QStringLiteral("%2"));
+}
+
+TEST(SettingsDialogRules, BrowseStartsInTheFoldersOfWellFormedPaths) {
+  const QString fallback = QStringLiteral("/usr/bin");
+  const struct {
+    const char *expanded;
+    const char *start;
+  } cases[] = {
+      {"/opt/meld/bin/meld", "/opt/meld/bin"},
+      {"/meld", "/"},
+      {"", "/usr/bin"},
+      {"meld", "/usr/bin"},             // not absolute
+      {"/opt/meld/", "/usr/bin"},       // a directory, no file name
+      {"/opt//meld", "/usr/bin"},       // an empty component
+      {"/opt/../bin/meld", "/usr/bin"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(BrowseStartFolder(QString::fromUtf8(c.expanded), fallback), QString::fromUtf8(c.start)) << c.expanded;
+  EXPECT_EQ(PictureSpaceText(QSize(640, 480)), QStringLiteral("The picture space is 640 x 480 pixels."));
+  EXPECT_EQ(PictureSizeText(QSize(1024, 768)), QStringLiteral("Your selected picture is 1024 x 768 pixels."));
+  EXPECT_TRUE(PictureSpaceText(QSize()).isEmpty());
+  EXPECT_TRUE(PictureSizeText(QSize(0, 10)).isEmpty());
 }
 
 // ----- widgets -----
@@ -227,6 +258,37 @@ TEST(LogDlg, OkSavesTheChangesAndCancelLeavesTheFile) {
   EXPECT_EQ(log.Abridge, 60);
 }
 
+TEST(LogDlg, TipOpensTheNameFieldsInsertMenuOnceAfterShowing) {
+  cSample s;
+  s.p.LogParameters.FileName = QStringLiteral("/var/log/pelmar.txt");
+  TLogDlg dlg(s.p);
+  dlg.ShowInsertMenuTip = true;
+  QStringList seen;
+  // The menu runs its own event loop: look at it and close it from a timer.
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&seen] {
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction *action : menu->actions())
+      if (action->menu()) seen << action->text();
+    menu->close();
+  });
+  watcher.start(20);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_TRUE(QTest::qWaitFor([&seen] { return !seen.isEmpty(); }, 5000));
+  EXPECT_TRUE(seen.contains(QStringLiteral("Insert variable")));
+  EXPECT_TRUE(seen.contains(QStringLiteral("Insert auxiliary function")));
+  EXPECT_EQ(dlg.NameEdt()->selectedText(), QStringLiteral("/var/log/pelmar.txt"));
+  EXPECT_FALSE(dlg.ShowInsertMenuTip);  // used once
+  // Without the tip, showing opens nothing: drain well past the delay.
+  seen.clear();
+  dlg.hide();
+  dlg.show();
+  QTest::qWait(800);
+  EXPECT_TRUE(seen.isEmpty());
+}
+
 TEST(LogDlg, ViewerDialogChoosesTheKindAndCancelPutsItBack) {
   cSample s;
   cParameters edited = s.p;
@@ -276,6 +338,26 @@ TEST(ProgrammDlg, OkSavesTheSectionAndCancelChangesNothing) {
   dlg.AskYesNo = [](const QString &) { return true; };
   dlg.Control<QPushButton>(QStringLiteral("ResetBtn"))->click();
   EXPECT_TRUE(dlg.Control<QCheckBox>(QStringLiteral("ShowTwo"))->isChecked());
+  // Browse starts beside the program typed, and takes what was chosen.
+  QString asked;
+  dlg.ChooseFile = [&asked](const QString &title, const QString &start, const QString &) {
+    asked = title + u'|' + start;
+    return QStringLiteral("/opt/kdiff3/bin/kdiff3");
+  };
+  dlg.Control<QPushButton>(QStringLiteral("BrowseCompareA"))->click();
+  EXPECT_EQ(asked, QStringLiteral("Program to Compare Files|/usr/bin"));
+  EXPECT_EQ(compare->text(), QStringLiteral("/opt/kdiff3/bin/kdiff3"));
+  // The picture's size and the space it gets are shown while "Picture" is chosen.
+  dlg.PictureSize = [](const QString &path) { return path == QStringLiteral("/pics/sea.jpg") ? QSize(800, 600) : QSize(); };
+  dlg.SetPictureSpace(QSize(500, 300));
+  dlg.Control<QLineEdit>(QStringLiteral("PicturePath"))->setText(QStringLiteral("/pics/sea.jpg"));
+  auto *sizeLbl = dlg.Control<QLabel>(QStringLiteral("PictureSizeLbl"));
+  EXPECT_EQ(sizeLbl->text(), QStringLiteral("Your selected picture is 800 x 600 pixels."));
+  EXPECT_EQ(dlg.Control<QLabel>(QStringLiteral("PictureSpaceLbl"))->text(), QStringLiteral("The picture space is 500 x 300 pixels."));
+  EXPECT_TRUE(dlg.Control<QPushButton>(QStringLiteral("PictureTest"))->isEnabled());
+  dlg.Control<QLineEdit>(QStringLiteral("PicturePath"))->setText(QStringLiteral("/pics/missing.jpg"));
+  EXPECT_TRUE(sizeLbl->text().isEmpty());
+  dlg.Control<QLineEdit>(QStringLiteral("PicturePath"))->setText(QStringLiteral("/pics/sea.jpg"));
   dlg.accept();
   EXPECT_FALSE(dlg.SaveError);
   cParameters read;
@@ -283,7 +365,8 @@ TEST(ProgrammDlg, OkSavesTheSectionAndCancelChangesNothing) {
   LoadOptionsSection(read, kOptionsProgramOptions);
   EXPECT_FALSE(read.ProgrammParameters.Splash);
   EXPECT_FALSE(read.ProgrammParameters.InfoPanel1);
-  EXPECT_EQ(read.ProgrammParameters.CompareA, QStringLiteral("/usr/bin/meld"));
+  EXPECT_EQ(read.ProgrammParameters.CompareA, QStringLiteral("/opt/kdiff3/bin/kdiff3"));
+  EXPECT_EQ(read.ProgrammParameters.PicturePath, QStringLiteral("/pics/sea.jpg"));
   EXPECT_EQ(read.ProgrammParameters.MainDisplay, 2);
   EXPECT_EQ(read.ProgrammParameters.DidYouKnowIndex, 17);  // not the dialog's
   EXPECT_EQ(s.p.ProgrammParameters.LastFile, QStringLiteral("/home/anna/last.pel"));

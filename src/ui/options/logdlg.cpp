@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "log/log.h"
@@ -252,6 +254,22 @@ void TLogDlg::UpdateRules() {
   const QStringList units = LimitUnitEntries(valid ? std::optional<std::int64_t>(log.LimitValue) : std::nullopt);
   for (int row = 0; row < units.size(); ++row) m_limitUnit->setItemText(row, units[row]);
   m_ok->setEnabled(m_binder->Invalid().isEmpty());
+}
+
+void TLogDlg::showEvent(QShowEvent *event) {
+  QDialog::showEvent(event);
+  if (!ShowInsertMenuTip) return;
+  ShowInsertMenuTip = false;  // once per request, not at every later show
+  QTimer::singleShot(500, this, &TLogDlg::OpenInsertMenu);
+}
+
+void TLogDlg::OpenInsertMenu() {
+  if (!m_name->isEnabled()) return;  // "Active" off: the field takes nothing
+  m_name->setFocus(Qt::OtherFocusReason);
+  m_name->selectAll();
+  const QPoint centre = m_name->rect().center();
+  QCursor::setPos(m_name->mapToGlobal(centre + QPoint(5, 5)));
+  Q_EMIT m_name->customContextMenuRequested(centre);
 }
 
 void TLogDlg::OpenViewerDialog() {

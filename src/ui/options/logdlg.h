@@ -66,11 +66,19 @@ class TLogDlg : public QDialog {
   std::function<void(const QString &topic)> ShowHelp;
   // Opens the log file (the test button); may be null.
   cProcessStarter *Processes = nullptr;
+  // Set before showing when the dialog is opened for the tip about variables: 500 ms after it
+  // is shown, the name field gets the focus, its text is selected and its insert menu opens at
+  // the field's centre, with the mouse pointer 5 pixels right of and below that point.
+  bool ShowInsertMenuTip = false;
 
  public Q_SLOTS:
   void accept() override;
 
+ protected:
+  void showEvent(QShowEvent *event) override;
+
  private:
+  void OpenInsertMenu();
   void UpdateRules();
   void OpenViewerDialog();
 

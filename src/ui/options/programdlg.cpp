@@ -4,7 +4,10 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDateEdit>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QImageReader>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -33,6 +36,11 @@ TProgrammDlg::TProgrammDlg(cParameters &parameters, QWidget *parent)
   AskYesNo = [this](const QString &question) {
     return QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
   };
+  ChooseFile = [this](const QString &title, const QString &start, const QString &filter) {
+    return QFileDialog::getOpenFileName(this, title, start, filter);
+  };
+  PictureSize = [](const QString &path) { return QImageReader(path).size(); };
+  const QString programFilter = QStringLiteral("All files (*)");
   auto *layout = new QGridLayout(this);
 
   auto *general = new QGroupBox(QStringLiteral(" General "));
@@ -52,7 +60,8 @@ TProgrammDlg::TProgrammDlg(cParameters &parameters, QWidget *parent)
   m_ruled << qMakePair(QStringLiteral("ShowC"), static_cast<QWidget *>(showC));
   showGrid->addWidget(new QLabel(QStringLiteral("Program:")), 0, 0);
   showGrid->addWidget(showA, 0, 1);
-  showGrid->addWidget(TestButton("TestShowA", showA), 0, 2);
+  showGrid->addWidget(BrowseButton("BrowseShowA", showA, QStringLiteral("Program to Show Directories"), programFilter, true), 0, 2);
+  showGrid->addWidget(TestButton("TestShowA", showA), 0, 3);
   showGrid->addWidget(Check("ShowTwo", QStringLiteral("Start two separate copies"), &cProgrammParameters::ShowTwo), 1, 1);
   showGrid->addWidget(new QLabel(QStringLiteral("Command line parameters:")), 2, 0);
   showGrid->addWidget(showB, 2, 1);
@@ -78,7 +87,7 @@ TProgrammDlg::TProgrammDlg(cParameters &parameters, QWidget *parent)
     UpdateRules();
   });
   showButtons->addWidget(reset);
-  showGrid->addLayout(showButtons, 4, 0, 1, 3);
+  showGrid->addLayout(showButtons, 4, 0, 1, 4);
   showGrid->setColumnStretch(1, 1);
   layout->addWidget(show, 0, 1);
 
@@ -88,14 +97,15 @@ TProgrammDlg::TProgrammDlg(cParameters &parameters, QWidget *parent)
   QLineEdit *compareB = Text("CompareB", &cProgrammParameters::CompareB, false);
   compareGrid->addWidget(new QLabel(QStringLiteral("Program:")), 0, 0);
   compareGrid->addWidget(compareA, 0, 1);
-  compareGrid->addWidget(TestButton("TestCompareA", compareA), 0, 2);
+  compareGrid->addWidget(BrowseButton("BrowseCompareA", compareA, QStringLiteral("Program to Compare Files"), programFilter, true), 0, 2);
+  compareGrid->addWidget(TestButton("TestCompareA", compareA), 0, 3);
   compareGrid->addWidget(new QLabel(QStringLiteral("Command line parameters:")), 1, 0);
   compareGrid->addWidget(compareB, 1, 1);
   auto *compareButtons = new QHBoxLayout;
   compareButtons->addWidget(InsertButton(QStringLiteral("Insert variable for source file"), QStringLiteral("%1"), compareB));
   compareButtons->addWidget(InsertButton(QStringLiteral("Insert variable for destination file"), QStringLiteral("%2"), compareB));
   compareButtons->addStretch();
-  compareGrid->addLayout(compareButtons, 2, 0, 1, 3);
+  compareGrid->addLayout(compareButtons, 2, 0, 1, 4);
   compareGrid->setColumnStretch(1, 1);
   layout->addWidget(compare, 1, 1);
 
@@ -125,8 +135,23 @@ TProgrammDlg::TProgrammDlg(cParameters &parameters, QWidget *parent)
   QLineEdit *picture = Text("PicturePath", &cProgrammParameters::PicturePath, false);
   m_ruled << qMakePair(QStringLiteral("MessagePath"), static_cast<QWidget *>(message))
           << qMakePair(QStringLiteral("PicturePath"), static_cast<QWidget *>(picture));
-  displayGrid->addWidget(message, 3, 1);
-  displayGrid->addWidget(picture, 4, 1);
+  const auto fileRow = [this](QLineEdit *field, QPushButton *browse, QPushButton *test) {
+    auto *row = new QHBoxLayout;
+    row->addWidget(field, 1);
+    row->addWidget(browse);
+    row->addWidget(test);
+    return row;
+  };
+  displayGrid->addLayout(fileRow(message,
+                                 BrowseButton("MessageBrowse", message, QStringLiteral("Message"),
+                                              QStringLiteral("Files in Rich Text Format (*.rtf);;Text files (*.txt);;All files (*)"), false),
+                                 OpenFileButton("MessageTest", message)),
+                         3, 1);
+  displayGrid->addLayout(fileRow(picture,
+                                 BrowseButton("PictureBrowse", picture, QStringLiteral("Picture"),
+                                              QStringLiteral("Picture files (*.jpg *.jpeg *.bmp);;All files (*)"), false),
+                                 OpenFileButton("PictureTest", picture)),
+                         4, 1);
   QCheckBox *fit = Check("FitSize", QStringLiteral("Fit size"), &cProgrammParameters::FitSize);
   auto *frame = new QPushButton(QStringLiteral("Frame color ..."));
   frame->setObjectName(QStringLiteral("FrameColor"));
@@ -141,6 +166,15 @@ TProgrammDlg::TProgrammDlg(cParameters &parameters, QWidget *parent)
   pictureRow->addWidget(frame);
   pictureRow->addStretch();
   displayGrid->addLayout(pictureRow, 5, 1);
+  m_pictureSpaceLbl = new QLabel;
+  m_pictureSpaceLbl->setObjectName(QStringLiteral("PictureSpaceLbl"));
+  m_pictureSizeLbl = new QLabel;
+  m_pictureSizeLbl->setObjectName(QStringLiteral("PictureSizeLbl"));
+  auto *pictureText = new QVBoxLayout;
+  pictureText->setSpacing(0);
+  pictureText->addWidget(m_pictureSpaceLbl);
+  pictureText->addWidget(m_pictureSizeLbl);
+  displayGrid->addLayout(pictureText, 7, 1);
   auto *birth = new QDateEdit;
   birth->setObjectName(QStringLiteral("BirthDate"));
   birth->setCalendarPopup(true);
@@ -179,6 +213,49 @@ TProgrammDlg::TProgrammDlg(cParameters &parameters, QWidget *parent)
   layout->addWidget(buttons, 3, 0, 1, 2);
   layout->setColumnStretch(1, 1);
   UpdateRules();
+  UpdatePictureText();
+}
+
+void TProgrammDlg::SetPictureSpace(const QSize &space) {
+  m_pictureSpace = space;
+  UpdatePictureText();
+}
+
+void TProgrammDlg::UpdatePictureText() {
+  const bool picture = m_o.MainDisplay == 2;
+  const QString path = ExpandVariables(m_o.PicturePath, m_p);
+  const QString space = picture ? PictureSpaceText(m_pictureSpace) : QString();
+  const QString size = picture && !path.isEmpty() && PictureSize ? PictureSizeText(PictureSize(path)) : QString();
+  m_pictureSpaceLbl->setText(space);
+  m_pictureSpaceLbl->setVisible(!space.isEmpty());
+  m_pictureSizeLbl->setText(size);
+  m_pictureSizeLbl->setVisible(!size.isEmpty());
+}
+
+QPushButton *TProgrammDlg::BrowseButton(const char *name, QLineEdit *field, const QString &title, const QString &filter,
+                                        bool program) {
+  auto *button = new QPushButton(QStringLiteral("..."));
+  button->setObjectName(QString::fromLatin1(name));
+  button->setToolTip(program ? QStringLiteral("Browse for program ...") : QStringLiteral("Browse for file ..."));
+  if (!program) m_ruled << qMakePair(QString::fromLatin1(name), static_cast<QWidget *>(button));
+  connect(button, &QPushButton::clicked, this, [this, field, title, filter, program] {
+    const QString fallback = program ? ExpandVariables(QStringLiteral("%PROGRAMS_DRIVE%%PROGRAMS_DIRECTORY%"), m_p)
+                                     : QCoreApplication::applicationDirPath();
+    const QString start = BrowseStartFolder(ExpandVariables(field->text(), m_p), fallback);
+    const QString chosen = ChooseFile ? ChooseFile(title, start, filter) : QString();
+    if (!chosen.isEmpty()) field->setText(chosen);
+  });
+  return button;
+}
+
+QPushButton *TProgrammDlg::OpenFileButton(const char *name, QLineEdit *field) {
+  auto *button = new QPushButton(QStringLiteral("Test"));
+  button->setObjectName(QString::fromLatin1(name));
+  m_ruled << qMakePair(QString::fromLatin1(name), static_cast<QWidget *>(button));
+  connect(button, &QPushButton::clicked, this, [this, field] {
+    if (Processes) Processes->OpenWithDefaultHandler(ExpandVariables(field->text(), m_p));
+  });
+  return button;
 }
 
 QLineEdit *TProgrammDlg::Text(const char *key, QString cProgrammParameters::*member, bool program) {
@@ -236,6 +313,7 @@ QPushButton *TProgrammDlg::TestButton(const char *name, QLineEdit *program) {
 
 void TProgrammDlg::UpdateRules() {
   for (const auto &[name, widget] : std::as_const(m_ruled)) widget->setEnabled(ProgramControlEnabled(name, m_o));
+  if (m_pictureSpaceLbl) UpdatePictureText();
 }
 
 void TProgrammDlg::accept() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "settings/commandline.h"
 #include "settings/parameters.h"
 
 namespace pelmar {
@@ -99,7 +100,27 @@ bool ProgramControlEnabled(QStringView control, const cProgrammParameters &o) {
   if (control == u"TestShowA") return !o.ShowA.isEmpty();
   if (control == u"TestCompareA") return !o.CompareA.isEmpty();
   if (control == u"TestOpenA") return !o.OpenA.isEmpty();
+  if (control == u"MessageBrowse") return o.MainDisplay == 1;
+  if (control == u"MessageTest") return o.MainDisplay == 1 && !o.MessagePath.isEmpty();
+  if (control == u"PictureBrowse") return o.MainDisplay == 2;
+  if (control == u"PictureTest") return o.MainDisplay == 2 && !o.PicturePath.isEmpty();
   return true;
+}
+
+QString BrowseStartFolder(const QString &expanded, const QString &fallback) {
+  if (!IsWellFormedAbsoluteFilePath(expanded)) return fallback;
+  const qsizetype slash = expanded.lastIndexOf(u'/');
+  return slash <= 0 ? QStringLiteral("/") : expanded.left(slash);
+}
+
+QString PictureSpaceText(const QSize &space) {
+  if (space.isEmpty()) return {};
+  return QStringLiteral("The picture space is %1 x %2 pixels.").arg(space.width()).arg(space.height());
+}
+
+QString PictureSizeText(const QSize &picture) {
+  if (picture.isEmpty()) return {};
+  return QStringLiteral("Your selected picture is %1 x %2 pixels.").arg(picture.width()).arg(picture.height());
 }
 
 void ResetDirectoryViewer(cProgrammParameters &o) {

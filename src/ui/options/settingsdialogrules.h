@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QColor>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -61,10 +62,18 @@ cFieldEdit InsertAtCaret(const QString &text, int caret, const QString &insert);
 // Whether a control of the program options dialog is enabled: "InfoPanel2" needs InfoPanel1;
 // "ShowC" needs ShowTwo; "MessagePath" display 1; "PicturePath" and "FitSize" display 2;
 // "FrameColor" display 2 without "Fit size"; "BirthDate" display 3; "TestShowA",
-// "TestCompareA", "TestOpenA" a program name.
+// "TestCompareA", "TestOpenA" a program name; "MessageBrowse", "MessageTest" display 1 (the
+// test also a file name); "PictureBrowse", "PictureTest" display 2 (the test also a file name).
 bool ProgramControlEnabled(QStringView control, const cProgrammParameters &o);
 // "Reset": the desktop's file manager, one copy per directory.
 void ResetDirectoryViewer(cProgrammParameters &o);
+// Where a browse button starts: the folder of `expanded` (the field's text with its variables
+// expanded) when that is a well-formed absolute file path, otherwise `fallback`.
+QString BrowseStartFolder(const QString &expanded, const QString &fallback);
+// The two lines about the picture of the main window: the size of the space it is shown in,
+// and the size of the chosen picture. An invalid (empty) size gives "" for its line.
+QString PictureSpaceText(const QSize &space);
+QString PictureSizeText(const QSize &picture);
 inline const QString kResetViewerQuestion = QStringLiteral("Reset to using the desktop's file manager?");
 
 }  // namespace pelmar
