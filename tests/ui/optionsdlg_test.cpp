@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include "destinations/keymaterial.h"
+#include "engine/run/runui.h"
 #include "platform/clock.h"
 #include "platform/mounts.h"
 #include "settings/optionsfile.h"
@@ -281,6 +282,88 @@ TEST(OptionsDlg, RememberedShowKeyIsKeptOnlyWhenTicked) {
   EXPECT_TRUE(s.p.DirAesShow);
 }
 
+// A test file decrypter that records what it was asked.
+struct cRecordingTestFile final : cKeyTestFile {
+  QStringList *asked;
+  explicit cRecordingTestFile(QStringList *a) : asked(a) {}
+  QString Expand(const QString &text) const override { return text; }
+  QString DestinationDirectory() const override { return QStringLiteral("/backup"); }
+  QString Decrypt(const QString &keyText, const QString &fileName) override {
+    *asked << keyText + u'|' + fileName;
+    return QStringLiteral("/tmp/plain/") + fileName.section(u'/', -1);
+  }
+};
+
+TEST(OptionsDlg, KeyPageDecryptsTheTestFileWithTheTypedKey) {
+  cSample s;
+  TOptionsDlg dlg(s.p);
+  QStringList asked;
+  int made = 0;
+  QStringList opened;
+  dlg.MakeKeyTestFile = [&asked, &made](cParameters &edited) {
+    ++made;
+    EXPECT_EQ(edited.DirAesKey, QStringLiteral("0123456789abcdef"));  // the dialog's copy, as typed
+    return std::make_unique<cRecordingTestFile>(&asked);
+  };
+  dlg.OpenPlainCopy = [&opened](const QString &path) { opened << path; };
+  dlg.ShowPlace({1, 0});
+  dlg.DirectoryTabs()->setCurrentIndex(1);
+  QPushButton *decrypt = dlg.DecryptTestFileBtn();
+  const struct {
+    bool aes;
+    const char *key;
+    const char *testFile;
+    bool enabled;
+  } cases[] = {
+      {false, "0123456789abcdef", "/backup/a.txt", false},  // no encryption
+      {true, "0123456789abcde", "/backup/a.txt", false},    // one character short of 128 bits
+      {true, "0123456789abcdef", "", false},                // no test file
+      {true, "0123456789abcdef", "/backup/a.txt", true},
+  };
+  for (const auto &c : cases) {
+    Tick(dlg, "DirAes", c.aes);
+    Type(dlg, "DirAesKey", QString::fromLatin1(c.key));
+    Type(dlg, "DirAesTestFileName", QString::fromLatin1(c.testFile));
+    EXPECT_EQ(decrypt->isEnabled(), c.enabled) << c.aes << ' ' << c.key << ' ' << c.testFile;
+  }
+  decrypt->click();
+  // F3 on the key page does the same; the decrypter is made once.
+  QTest::keyClick(&dlg, Qt::Key_F3);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(asked, QStringList(2, QStringLiteral("0123456789abcdef|/backup/a.txt")));
+  EXPECT_EQ(opened, QStringList(2, QStringLiteral("/tmp/plain/a.txt")));
+  // A key kept in a key file is not typed here: nothing to decrypt with.
+  dlg.Control<QComboBox>(QStringLiteral("DirAesStorage"))->setCurrentIndex(1);
+  EXPECT_FALSE(decrypt->isEnabled());
+  dlg.reject();
+  EXPECT_FALSE(s.p.Modified);
+}
+
+TEST(OptionsDlg, CapsLockLabelsFollowTheKeyAtShowingAndAtEveryKey) {
+  cSample s;
+  TOptionsDlg dlg(s.p);
+  bool capsLock = true;
+  dlg.CapsLock = [&capsLock] { return capsLock; };
+  QStringList watched;
+  for (QLabel *label : dlg.CapsLockLabels()) watched << label->objectName();
+  EXPECT_TRUE(watched.contains(QStringLiteral("CapsLockDirAesKey")));
+  EXPECT_TRUE(watched.contains(QStringLiteral("CapsLockZipPassword")));
+  EXPECT_TRUE(watched.contains(QStringLiteral("CapsLockSrcPassword")));
+  EXPECT_TRUE(watched.contains(QStringLiteral("CapsLockDestPassword")));
+  dlg.ShowPlace({0, 9});  // "Logins"
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  auto *label = dlg.Control<QLabel>(QStringLiteral("CapsLockSrcPassword"));
+  EXPECT_TRUE(label->isVisible());
+  EXPECT_EQ(label->text(), QStringLiteral("Caps Lock is on."));
+  capsLock = false;
+  QTest::keyClick(dlg.Control<QLineEdit>(QStringLiteral("SrcPassword")), Qt::Key_A);
+  EXPECT_FALSE(label->isVisible());
+  capsLock = true;
+  QTest::keyClick(dlg.Control<QLineEdit>(QStringLiteral("SrcPassword")), Qt::Key_B);
+  EXPECT_TRUE(label->isVisible());
+}
+
 TEST(OptionsDlg, WriteSavesTheDefaultsAndReadShowsThem) {
   cSample s;
   TOptionsDlg dlg(s.p);
@@ -403,6 +486,12 @@ TEST(OptionsDlg, Screenshots) {
   Tick(dlg, "DirAes", true);
   shoot(QStringLiteral("1-compression"));
   dlg.DirectoryTabs()->setCurrentIndex(1);
+  dlg.CapsLock = [] { return true; };
+  dlg.MakeKeyTestFile = [](cParameters &) -> std::unique_ptr<cKeyTestFile> { return nullptr; };
+  Type(dlg, "DirAesKey", QStringLiteral("0123456789abcdef"));
+  Type(dlg, "DirAesTestFileName", QStringLiteral("/backup/Documents/letter.odt"));
+  dlg.hide();
+  dlg.show();  // the Caps Lock labels are read at showing
   shoot(QStringLiteral("1-key"));
   dlg.ShowPlace({2, 0});
   shoot(QStringLiteral("2-zip"));

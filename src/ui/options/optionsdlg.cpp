@@ -23,6 +23,9 @@
 #include <QVBoxLayout>
 
 #include "engine/destinations/getkey.h"
+#include "engine/destinations/keytestfile.h"
+#include "engine/run/run.h"
+#include "platform/environment.h"
 #include "destinations/keymaterial.h"
 #include "engine/reports/reporttable.h"
 #include "platform/applications.h"
@@ -38,9 +41,32 @@
 #include "ui/options/appsdlg.h"
 #include "ui/options/commandeditor.h"
 #include "ui/options/settingbinder.h"
+#include "ui/run/secretfield.h"
 #include "ui/run/spandlg.h"
 
 namespace pelmar {
+namespace {
+
+// The key page's test file decrypter: a run of its own over the dialog's copy of the settings,
+// so the retrieval sees the strength and key shown, and reports failures as a run does.
+class cOptionsKeyTestFile final : public cKeyTestFile {
+ public:
+  cOptionsKeyTestFile(cParameters &edited, cRunUi &ui, cTempDirs *tempDirs)
+      : m_run(edited, ui, edited.Clock ? *edited.Clock : m_clock, edited.Env ? *edited.Env : m_env), m_inner(m_run) {
+    m_run.TempDirs = tempDirs;
+  }
+  QString Expand(const QString &text) const override { return m_inner.Expand(text); }
+  QString DestinationDirectory() const override { return m_inner.DestinationDirectory(); }
+  QString Decrypt(const QString &keyText, const QString &fileName) override { return m_inner.Decrypt(keyText, fileName); }
+
+ private:
+  cSystemClock m_clock;
+  cProcessEnvironment m_env;
+  cRun m_run;
+  cRunKeyTestFile m_inner;  // removes its plain copies when the dialog goes
+};
+
+}  // namespace
 
 TOptionsDlg::TOptionsDlg(cParameters &parameters, int page, QWidget *parent)
     : QDialog(parent), m_p(parameters), m_e(std::make_unique<cParameters>(parameters)),
@@ -51,6 +77,10 @@ TOptionsDlg::TOptionsDlg(cParameters &parameters, int page, QWidget *parent)
     return QMessageBox::question(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
   };
   ShowMessage = [this](const QString &text) { QMessageBox::information(this, windowTitle(), text); };
+  CapsLock = [] { return CapsLockOn(); };
+  OpenPlainCopy = [this](const QString &path) {
+    if (Processes) Processes->OpenWithDefaultHandler(path);
+  };
   ReportPath = [this](const QString &key, const QString &path) {
     for (const cReportRow &row : ReportTable())
       if (key == QLatin1String(row.Name))
@@ -217,6 +247,7 @@ void TOptionsDlg::UpdateRules() {
   m_bitsLbl->setText(QStringLiteral("%1 of %2 bits").arg(typed).arg(bits));
   m_bitsLbl->setStyleSheet(typed >= bits ? QStringLiteral("color: #008000;") : QStringLiteral("color: #c00000;"));
   m_hashLbl->setText(ShownKeyHash(m_e->DirAesKey, m_e->DirAesStrength, m_p.DirAesHash));
+  m_decryptBtn->setEnabled(MakeKeyTestFile && DecryptTestFileEnabled(*m_e));
   // OK waits until every number field holds a number.
   OkBtn()->setEnabled(m_binder->Invalid().isEmpty());
   m_writeBtn->setEnabled(m_binder->Invalid().isEmpty());
@@ -273,7 +304,57 @@ void TOptionsDlg::keyPressEvent(QKeyEvent *event) {
     m_showKeyChk->toggle();
     return;
   }
+  if (event->key() == Qt::Key_F3 && m_section == 1) {
+    DecryptTestFile();
+    return;
+  }
   QDialog::keyPressEvent(event);
+}
+
+void TOptionsDlg::showEvent(QShowEvent *event) {
+  QDialog::showEvent(event);
+  UpdateCapsLock();
+}
+
+bool TOptionsDlg::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) UpdateCapsLock();
+  return QDialog::eventFilter(watched, event);
+}
+
+void TOptionsDlg::AddCapsLockLabel(QLineEdit *field, QHBoxLayout *row) {
+  auto *label = new QLabel(QStringLiteral("Caps Lock is on."));
+  label->setObjectName(QStringLiteral("CapsLock") + field->objectName());
+  label->setStyleSheet(QStringLiteral("color: #c00000;"));
+  // Its place is kept while hidden, so the field does not change width with the key.
+  QSizePolicy policy = label->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  label->setSizePolicy(policy);
+  label->hide();
+  row->addWidget(label);
+  field->installEventFilter(this);
+  m_capsLockLbls << label;
+}
+
+void TOptionsDlg::UpdateCapsLock() {
+  const bool on = CapsLock && CapsLock();
+  for (QLabel *label : std::as_const(m_capsLockLbls)) label->setVisible(on);
+}
+
+void TOptionsDlg::SetRunServices(cRunUi &ui, cTempDirs *tempDirs) {
+  MakeKeyTestFile = [&ui, tempDirs](cParameters &edited) -> std::unique_ptr<cKeyTestFile> {
+    return std::make_unique<cOptionsKeyTestFile>(edited, ui, tempDirs);
+  };
+  UpdateRules();
+}
+
+void TOptionsDlg::DecryptTestFile() {
+  if (!MakeKeyTestFile || !DecryptTestFileEnabled(*m_e)) return;
+  if (!m_testFile) m_testFile = MakeKeyTestFile(*m_e);
+  if (!m_testFile) return;
+  QString key(m_e->DirAesKey.constData(), m_e->DirAesKey.size());  // a buffer of its own, wiped below
+  const QString plain = m_testFile->Decrypt(key, m_e->DirAesTestFileName);
+  WipeText(key);
+  if (!plain.isEmpty() && OpenPlainCopy) OpenPlainCopy(plain);
 }
 
 // ----- buttons that open something -----

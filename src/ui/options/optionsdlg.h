@@ -31,8 +31,11 @@ class QTabWidget;
 
 namespace pelmar {
 
+class cKeyTestFile;
+class cRunUi;
 class cSettingBinder;
 class cRunningApplications;
+class cTempDirs;
 class cMountTable;
 class cProcessStarter;
 class TCommandEditor;
@@ -67,6 +70,16 @@ class TOptionsDlg : public QDialog {
   std::function<void(const QString &key, const QString &path)> ReportPath;
   // Picks a drive among the mount points ("Please select a drive:"); empty: cancelled.
   std::function<QString(const QStringList &drives)> ChooseDrive;
+  // Whether Caps Lock is on (default: the keyboard's LED).
+  std::function<bool()> CapsLock;
+  // "Decrypt test file (F3)": the run services it decrypts with (the failure messages of a
+  // retrieval, the private temporary directory). Without them the button stays disabled.
+  void SetRunServices(cRunUi &ui, cTempDirs *tempDirs);
+  // Makes the test file decrypter for the dialog's copy of the settings; by default one of the
+  // run services above. Tests give their own.
+  std::function<std::unique_ptr<cKeyTestFile>(cParameters &edited)> MakeKeyTestFile;
+  // Opens a decrypted plain copy (default: the desktop's handler through Processes).
+  std::function<void(const QString &path)> OpenPlainCopy;
 
   // ----- for tests and the screenshot tour -----
   cParameters &Edited() { return *m_e; }
@@ -85,6 +98,10 @@ class TOptionsDlg : public QDialog {
   QCheckBox *RememberShowChk() const { return m_rememberChk; }
   QCheckBox *LockHashChk() const { return m_lockHashChk; }
   QLabel *HashLbl() const { return m_hashLbl; }
+  QPushButton *DecryptTestFileBtn() const { return m_decryptBtn; }
+  // The "Caps Lock is on." labels beside the key and password fields.
+  const QList<QLabel *> &CapsLockLabels() const { return m_capsLockLbls; }
+  void DecryptTestFile();
   QButtonGroup *TouchGroup() const { return m_touch; }
   TCommandEditor *Commands(bool after) const { return after ? m_after : m_before; }
   // A control by its object name (a setting's name for bound controls).
@@ -104,6 +121,8 @@ class TOptionsDlg : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent *event) override;
+  void showEvent(QShowEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
   // Pages (optionsdlg_pages.cpp).
@@ -139,6 +158,9 @@ class TOptionsDlg : public QDialog {
   void VerifyZipTempPath();
   void ReadAlternativeLabel();
   QList<struct cMount> CurrentMounts() const;
+  // Puts a "Caps Lock is on." label after `field` into `row` and watches the field's keys.
+  void AddCapsLockLabel(QLineEdit *field, QHBoxLayout *row);
+  void UpdateCapsLock();
   QString Expand(const QString &text) const;
 
   cParameters &m_p;
@@ -163,6 +185,9 @@ class TOptionsDlg : public QDialog {
   QCheckBox *m_lockHashChk = nullptr;
   QLabel *m_bitsLbl = nullptr;
   QLabel *m_hashLbl = nullptr;
+  QPushButton *m_decryptBtn = nullptr;
+  QList<QLabel *> m_capsLockLbls;
+  std::unique_ptr<cKeyTestFile> m_testFile;  // made at the first decryption, for the copy's settings
   QLabel *m_ageDaysHint = nullptr;
   QLabel *m_ageDaysUnit = nullptr;
   QLabel *m_retryUnit = nullptr;

@@ -375,7 +375,10 @@ QWidget *TOptionsDlg::LoginsPage() {
     for (int row = 0; row < 2; ++row) {
       QLineEdit *field = b.Text(fields[row], row == 1, box);
       grid->addWidget(Label(row == 0 ? QStringLiteral("User name:") : QStringLiteral("Password:"), box), row, 0);
-      grid->addWidget(field, row, 1);
+      auto *fieldRow = new QHBoxLayout;
+      fieldRow->addWidget(field, 1);
+      if (row == 1) AddCapsLockLabel(field, fieldRow);
+      grid->addLayout(fieldRow, row, 1);
       auto *evaluate = new QPushButton(QStringLiteral("Evaluate"), box);
       evaluate->setObjectName(QStringLiteral("Evaluate%1").arg(QLatin1String(fields[row])));
       const bool secret = row == 1;
@@ -505,7 +508,10 @@ QWidget *TOptionsDlg::KeyPage() {
   QLineEdit *key = b.Text("DirAesKey", true);
   key->setMaxLength(124);
   layout->addWidget(Label(QStringLiteral("Key:"), nullptr), row, 0);
-  layout->addWidget(key, row++, 1);
+  auto *keyRow = new QHBoxLayout;
+  keyRow->addWidget(key, 1);
+  AddCapsLockLabel(key, keyRow);
+  layout->addLayout(keyRow, row++, 1);
   m_ruled << qMakePair(QStringLiteral("DirAesKey"), static_cast<QWidget *>(key));
   m_bitsLbl = Label(QString(), nullptr);
   m_bitsLbl->setObjectName(QStringLiteral("BitsLbl"));
@@ -555,6 +561,13 @@ QWidget *TOptionsDlg::KeyPage() {
   testRow->addWidget(testFile, 1);
   testRow->addWidget(browseTest);
   layout->addLayout(testRow, row++, 1);
+  m_decryptBtn = new QPushButton(QStringLiteral("Decrypt test file (F3)"));
+  m_decryptBtn->setObjectName(QStringLiteral("DecryptTestFileBtn"));
+  connect(m_decryptBtn, &QPushButton::clicked, this, &TOptionsDlg::DecryptTestFile);
+  auto *decryptRow = new QHBoxLayout;
+  decryptRow->addWidget(m_decryptBtn);
+  decryptRow->addStretch();
+  layout->addLayout(decryptRow, row++, 1);
   for (QWidget *widget : {static_cast<QWidget *>(m_showKeyChk), static_cast<QWidget *>(m_lockHashChk)})
     m_ruled << qMakePair(QStringLiteral("DirAesKeyPage"), widget);
   layout->setRowStretch(row, 1);
@@ -572,6 +585,7 @@ QWidget *TOptionsDlg::ZipSection() {
   auto *encrypt = new QHBoxLayout;
   encrypt->addWidget(b.Check("ZipEncrypt", QStringLiteral("Encrypt with the password:")));
   encrypt->addWidget(password, 1);
+  AddCapsLockLabel(password, encrypt);
   layout->addLayout(encrypt);
   // AES-256 entries are read by 7-Zip and similar tools, not by every unzip program.
   auto *aesRow = new QHBoxLayout;

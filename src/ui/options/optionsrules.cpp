@@ -149,6 +149,11 @@ std::optional<std::int32_t> ReadNumberField(const cNumberField &field, const QSt
 
 // ----- enabling -----
 
+bool DecryptTestFileEnabled(const cParameters &e) {
+  return e.DirAes && e.DirAesStorage == 0 && KeyTextBits(e.DirAesKey) >= KeyBytesForStrength(e.DirAesStrength) * 8 &&
+         !e.DirAesTestFileName.isEmpty();
+}
+
 bool OptionControlEnabled(QStringView control, const cParameters &e, bool midnightOn) {
   const int ageLimit = e.AgeMode & 3;
   const int touch = TouchChoice(e.TouchSrc, e.TouchDest);

@@ -99,6 +99,9 @@ std::optional<std::int32_t> ReadNumberField(const cNumberField &field, const QSt
 //   "DirAesKey", "DirAesFileName".
 // Every other name is enabled.
 bool OptionControlEnabled(QStringView control, const cParameters &e, bool midnightOn);
+// "Decrypt test file (F3)" on the key page: encryption on, the key typed on the page (stored in
+// the profile) with at least the bits the strength needs, and a test file named.
+bool DecryptTestFileEnabled(const cParameters &e);
 
 struct cAgeCaptions {
   QString NotMoreThan, Since, SinceLastRun;
