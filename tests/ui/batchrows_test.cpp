@@ -39,6 +39,53 @@ TEST(BatchRows, MovesWrapAround) {
   }
 }
 
+TEST(BatchRows, DraggedRowsMoveToTheRowTheyAreDroppedOn) {
+  const struct {
+    QList<int> selected;
+    int target;
+    const char *after;
+    QList<int> selectedAfter;
+  } cases[] = {
+      {{0}, 2, "BACD", {1}},        // down: before the row under the mouse
+      {{3}, 1, "ADBC", {1}},        // up
+      {{0, 2}, 3, "BACD", {1, 2}},  // two rows keep their order
+      {{1, 3}, 0, "BDAC", {0, 1}},
+      {{1}, -1, "ACDB", {3}},       // below the last row: to the end
+      {{1}, 9, "ACDB", {3}},
+      {{1}, 1, "ABCD", {1}},        // onto itself: stays
+      {{}, 0, "ABCD", {}},          // nothing selected: nothing moves
+  };
+  for (const auto &c : cases) {
+    cBatchRows rows = Named(QStringLiteral("ABCD"), c.selected);
+    rows.DropSelectedOn(c.target);
+    EXPECT_EQ(Order(rows), QString::fromLatin1(c.after)) << c.after << " target " << c.target;
+    EXPECT_EQ(rows.Selected(), c.selectedAfter) << c.after;
+  }
+}
+
+TEST(BatchRows, DroppedProfilesAreInsertedAtTheRowInStoredForms) {
+  const struct {
+    int target;
+    const char *after;
+    int first;
+  } cases[] = {{0, "XYABC", 0}, {2, "ABXYC", 2}, {-1, "ABCXY", 3}, {7, "ABCXY", 3}};
+  for (const auto &c : cases) {
+    cBatchRows rows = Named(QStringLiteral("ABC"), {1});
+    const int first = rows.InsertAt(c.target, {{QStringLiteral("/media/usb/"), QStringLiteral("jobs"), QStringLiteral("X"), 2},
+                                               {QStringLiteral("/"), QStringLiteral("/"), QStringLiteral("Y"), 1}});
+    EXPECT_EQ(first, c.first) << c.after;
+    QString order;
+    for (const cBatchRow &row : rows.Rows()) order += row.FileName.left(1);
+    EXPECT_EQ(order, QString::fromLatin1(c.after));
+    EXPECT_EQ(rows.Selected(), (QList<int>{c.first, c.first + 1}));
+    const cBatchRow &x = rows.Row(c.first);
+    EXPECT_EQ(x.FileName, QStringLiteral("X.pel"));
+    EXPECT_EQ(x.Directory, QStringLiteral("/jobs/"));
+    EXPECT_EQ(x.Drive, QStringLiteral("/media/usb"));
+    EXPECT_EQ(x.Condition, 0);
+  }
+}
+
 TEST(BatchRows, AddInStoredFormsAfterTheSelection) {
   cBatchRows rows = Named(QStringLiteral("AB"), {});
   EXPECT_EQ(rows.Add({{QStringLiteral("/media/usb/"), QStringLiteral("jobs"), QStringLiteral("Weekly.txt"), 2}}), 2);
@@ -150,6 +197,19 @@ TEST(BatchProfilesDlg, AddMoveToggleAndOkWriteTheBatchCancelChangesNothing) {
   dlg.Button(QStringLiteral("VerifyProfileBtn"))->click();
   dlg.Button(QStringLiteral("VerifyDirBtn"))->click();
   EXPECT_EQ(reports, (QStringList{QStringLiteral("GOODPROFILE"), QStringLiteral("BADPROFILE"), QStringLiteral("GOODDIRECTORY")}));
+  // Drag and drop: weekly onto the row of daily changes nothing (it is already before it); an
+  // available profile dropped onto the first row goes there; a row dragged onto the dialog goes.
+  dlg.SelectRows({0});
+  dlg.DropOnList(dlg.ProfilesLst(), 1);
+  EXPECT_EQ(dlg.Rows().Row(0).FileName, QStringLiteral("weekly.pel"));
+  dlg.ProfileLvw()->clearSelection();
+  dlg.ProfileLvw()->item(0)->setSelected(true);  // daily.pel
+  dlg.DropOnList(dlg.ProfileLvw(), 0);
+  ASSERT_EQ(dlg.ProfilesLst()->count(), 3);
+  EXPECT_EQ(dlg.Rows().Row(0).FileName, QStringLiteral("daily.pel"));
+  EXPECT_TRUE(dlg.ProfilesLst()->item(0)->isSelected());
+  dlg.DropOnBackground(dlg.ProfilesLst());
+  ASSERT_EQ(dlg.ProfilesLst()->count(), 2);
   dlg.accept();
   EXPECT_TRUE(p.Modified);
   const cBatchProfiles &stored = p.BatchParameters.Profiles;

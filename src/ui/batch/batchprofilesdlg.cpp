@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QGridLayout>
@@ -24,7 +26,7 @@
 #include "platform/process.h"
 #include "settings/parameters.h"
 #include "settings/variables.h"
-#include "ui/log/variablemenu.h"
+#include "ui/profile/fieldmenus.h"
 #include "ui/options/optionsrules.h"
 #include "ui/options/settingsdialogrules.h"
 
@@ -95,7 +97,9 @@ TBatchProfilesDlg::TBatchProfilesDlg(cParameters &parameters, const cMountTable 
   m_drive = new QLineEdit;
   m_directory = new QLineEdit;
   m_profile = new QLineEdit;
-  for (QLineEdit *edit : {m_drive, m_directory, m_profile}) AddVariableMenus(edit, value);
+  AddFieldMenus(m_drive, eFieldMenu::Drive, value);
+  AddFieldMenus(m_directory, eFieldMenu::Directory, value);
+  AddFieldMenus(m_profile, eFieldMenu::All, value);
   m_drives = new QListWidget;
   for (const cMount &mount : m_mounts.MountsWithoutLabels())
     if (mount.type != eDriveType::None) m_drives->addItem(mount.mountPoint);
@@ -110,10 +114,19 @@ TBatchProfilesDlg::TBatchProfilesDlg(cParameters &parameters, const cMountTable 
   m_available->setToolTip(QStringLiteral("Double-click to open a profile"));
   m_available->installEventFilter(this);
   m_profile->installEventFilter(this);
+  m_available->setDragEnabled(true);
+  m_available->setDragDropMode(QAbstractItemView::DragOnly);
   m_list = new QListWidget;
   m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   m_list->setItemDelegate(new cRowDelegate(m_list));
   m_list->installEventFilter(this);
+  // Rows are dragged within the list and out of it (onto the dialog, which removes them);
+  // available profiles are dragged onto it. The drops are the dialog's (eventFilter).
+  m_list->setDragEnabled(true);
+  m_list->setDragDropMode(QAbstractItemView::DragDrop);
+  m_list->setDropIndicatorShown(true);
+  m_list->viewport()->installEventFilter(this);
+  setAcceptDrops(true);
 
   QPushButton *readDrive = button(QStringLiteral("Read directories from drive"), "ReadDriveBtn");
   QPushButton *verifyDrive = button(QStringLiteral("Verify drive name"), "VerifyDriveBtn");
@@ -341,7 +354,61 @@ void TBatchProfilesDlg::Verify(int field) {
   }
 }
 
+void TBatchProfilesDlg::DropOnList(QWidget *source, int targetRow) {
+  if (source == m_list) {
+    m_rows.DropSelectedOn(targetRow);
+  } else if (source == m_available) {
+    QList<cBatchRow> rows;
+    for (QListWidgetItem *item : m_available->selectedItems())
+      rows << cBatchRow{m_drive->text(), m_directory->text(), item->text(), 0};
+    if (rows.isEmpty()) return;
+    m_rows.InsertAt(targetRow, rows);
+  } else {
+    return;
+  }
+  ShowRows();
+}
+
+void TBatchProfilesDlg::DropOnBackground(QWidget *source) {
+  if (source != m_list || !m_rows.RowCommandsEnabled()) return;
+  m_rows.RemoveSelected();
+  ShowRows();
+}
+
+void TBatchProfilesDlg::dragEnterEvent(QDragEnterEvent *event) {
+  if (event->source() == m_list) event->acceptProposedAction();
+}
+
+void TBatchProfilesDlg::dragMoveEvent(QDragMoveEvent *event) {
+  if (event->source() == m_list) event->acceptProposedAction();
+}
+
+void TBatchProfilesDlg::dropEvent(QDropEvent *event) {
+  if (event->source() != m_list) return;
+  // Copy, not move: the list must not take away rows on its own; the rows decide.
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  DropOnBackground(m_list);
+}
+
 bool TBatchProfilesDlg::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == m_list->viewport()) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::DragEnter || type == QEvent::DragMove) {
+      auto *drag = static_cast<QDragMoveEvent *>(event);
+      if (drag->source() != m_list && drag->source() != m_available) return drag->ignore(), true;
+      return QDialog::eventFilter(watched, event);  // the list draws its drop indicator
+    }
+    if (type == QEvent::Drop) {
+      auto *drop = static_cast<QDropEvent *>(event);
+      QWidget *source = qobject_cast<QWidget *>(drop->source());
+      QListWidgetItem *target = m_list->itemAt(drop->position().toPoint());
+      drop->setDropAction(Qt::CopyAction);
+      drop->accept();
+      DropOnList(source, target ? m_list->row(target) : -1);
+      return true;
+    }
+  }
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent *>(event)->key();
     if (key == Qt::Key_Insert && (watched == m_available || watched == m_profile)) return AddRows(), true;

@@ -38,6 +38,11 @@ class TBatchProfilesDlg : public QDialog {
   QPushButton *Button(const QString &name) const;
   // Selects rows of the batch list as clicks would.
   void SelectRows(const QList<int> &rows);
+  // What a drop does (the drag and drop handlers call these): the selected rows of the batch
+  // list, or the selected available profiles, dropped onto row `targetRow` (-1: below the last
+  // row); the selected rows dropped onto the dialog's background are removed.
+  void DropOnList(QWidget *source, int targetRow);
+  void DropOnBackground(QWidget *source);
 
   // Services; tests replace them.
   std::function<void(const QString &key, const QString &text)> Report;
@@ -50,6 +55,9 @@ class TBatchProfilesDlg : public QDialog {
 
  protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
+  void dragEnterEvent(QDragEnterEvent *event) override;
+  void dragMoveEvent(QDragMoveEvent *event) override;
+  void dropEvent(QDropEvent *event) override;
 
  private:
   void ShowRows();

@@ -52,6 +52,35 @@ int cBatchRows::Add(const QList<cBatchRow> &rows) {
   return at;
 }
 
+int cBatchRows::InsertAt(int targetRow, const QList<cBatchRow> &rows) {
+  const int at = targetRow < 0 || targetRow > Count() ? Count() : targetRow;
+  for (int i = 0; i < rows.size(); ++i)
+    m_rows.insert(at + i, cBatchRow{DriveForm(rows[i].Drive), DirectoryForm(rows[i].Directory),
+                                    ProfileForm(rows[i].FileName), 0});
+  m_selected = QList<bool>(m_rows.size(), false);
+  for (int i = 0; i < rows.size(); ++i) m_selected[at + i] = true;
+  return at;
+}
+
+void cBatchRows::DropSelectedOn(int targetRow) {
+  if (!RowCommandsEnabled()) return;
+  const bool toEnd = targetRow < 0 || targetRow >= Count();
+  QList<cBatchRow> moving, staying;
+  int insertAt = 0;
+  for (int row = 0; row < Count(); ++row) {
+    if (m_selected[row]) {
+      moving << m_rows[row];
+    } else {
+      if (!toEnd && row < targetRow) ++insertAt;
+      staying << m_rows[row];
+    }
+  }
+  if (toEnd) insertAt = int(staying.size());
+  m_rows = staying.mid(0, insertAt) + moving + staying.mid(insertAt);
+  m_selected = QList<bool>(insertAt, false) + QList<bool>(moving.size(), true) +
+               QList<bool>(staying.size() - insertAt, false);
+}
+
 void cBatchRows::RemoveSelected() {
   for (int i = Count() - 1; i >= 0; --i)
     if (m_selected[i]) m_rows.removeAt(i);

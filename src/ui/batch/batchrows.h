@@ -37,6 +37,13 @@ class cBatchRows {
   // drive in drive form, the directory in directory form, the name in profile form and
   // condition 0; the new rows become the selection. Returns the first new row.
   int Add(const QList<cBatchRow> &rows);
+  // Adds rows (in the stored forms, condition 0) where row `targetRow` is, before it; at the
+  // end when `targetRow` is -1 or beyond the last row. The new rows become the selection.
+  // Returns the first new row. (Available profiles dropped onto a row.)
+  int InsertAt(int targetRow, const QList<cBatchRow> &rows);
+  // Moves the selected rows, in their order, to where row `targetRow` is (before it; at the end
+  // when it is -1 or beyond the last row). They stay selected. (Rows dragged onto a row.)
+  void DropSelectedOn(int targetRow);
   void RemoveSelected();
   // 0 -> 1 -> 2 -> 0 for every selected row.
   void ToggleSelected();
