@@ -26,7 +26,9 @@
 #include "platform/process.h"
 #include "settings/parameters.h"
 #include "settings/variables.h"
+#include "settings/optionsfilecomponents.h"
 #include "ui/profile/fieldmenus.h"
+#include "ui/profile/sourcedlgwidgets.h"
 #include "ui/options/optionsrules.h"
 #include "ui/options/settingsdialogrules.h"
 
@@ -100,9 +102,8 @@ TBatchProfilesDlg::TBatchProfilesDlg(cParameters &parameters, const cMountTable 
   AddFieldMenus(m_drive, eFieldMenu::Drive, value);
   AddFieldMenus(m_directory, eFieldMenu::Directory, value);
   AddFieldMenus(m_profile, eFieldMenu::All, value);
-  m_drives = new QListWidget;
-  for (const cMount &mount : m_mounts.MountsWithoutLabels())
-    if (mount.type != eDriveType::None) m_drives->addItem(mount.mountPoint);
+  m_drives = new TDriveList(m_mounts, false);
+  m_drives->UseSharedList(m_p.OptionsFile, kDriveListProfiles, m_p.BrowseNetwork);
   m_model = new QFileSystemModel(this);
   m_model->setFilter(QDir::Dirs | QDir::NoDotAndDotDot);
   m_tree = new QTreeView;
@@ -184,7 +185,7 @@ TBatchProfilesDlg::TBatchProfilesDlg(cParameters &parameters, const cMountTable 
   layout->addWidget(buttons);
 
   // Choosing a drive, a directory or an available profile writes it into its field.
-  connect(m_drives, &QListWidget::currentTextChanged, this, [this](const QString &drive) {
+  connect(m_drives, &TDriveList::DriveChosen, this, [this](const QString &drive) {
     if (drive.isEmpty()) return;
     m_drive->setText(drive);
     m_tree->setRootIndex(m_model->setRootPath(drive));
@@ -206,6 +207,7 @@ TBatchProfilesDlg::TBatchProfilesDlg(cParameters &parameters, const cMountTable 
   });
   connect(readDrive, &QPushButton::clicked, this, [this] {
     m_drive->setText(DriveForm(m_drive->text()));
+    m_drives->SelectDrive(Expand(m_drive->text()));
     m_tree->setRootIndex(m_model->setRootPath(Expand(m_drive->text())));
     FillAvailableProfiles();
   });
@@ -261,6 +263,7 @@ TBatchProfilesDlg::TBatchProfilesDlg(cParameters &parameters, const cMountTable 
     m_directory->setText(m_rows.Row(0).Directory);
     m_profile->setText(m_rows.Row(0).FileName);
   }
+  m_drives->SelectDrive(Expand(m_drive->text()));
   m_tree->setRootIndex(m_model->setRootPath(Expand(m_drive->text())));
   FillAvailableProfiles();
   ShowRows();

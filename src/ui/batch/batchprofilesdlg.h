@@ -22,6 +22,7 @@ namespace pelmar {
 class cParameters;
 class cMountTable;
 class cProcessStarter;
+class TDriveList;
 
 class TBatchProfilesDlg : public QDialog {
   Q_OBJECT
@@ -35,6 +36,7 @@ class TBatchProfilesDlg : public QDialog {
   QLineEdit *ProfileEdt() const { return m_profile; }
   QListWidget *ProfilesLst() const { return m_list; }
   QListWidget *ProfileLvw() const { return m_available; }
+  TDriveList *DriveLst() const { return m_drives; }
   QPushButton *Button(const QString &name) const;
   // Selects rows of the batch list as clicks would.
   void SelectRows(const QList<int> &rows);
@@ -75,7 +77,7 @@ class TBatchProfilesDlg : public QDialog {
   QLineEdit *m_drive = nullptr;
   QLineEdit *m_directory = nullptr;
   QLineEdit *m_profile = nullptr;
-  QListWidget *m_drives = nullptr;
+  TDriveList *m_drives = nullptr;
   QTreeView *m_tree = nullptr;
   QFileSystemModel *m_model = nullptr;
   QListWidget *m_available = nullptr;

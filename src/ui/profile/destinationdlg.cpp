@@ -25,6 +25,7 @@
 #include "settings/parameters.h"
 #include "settings/variables.h"
 #include "ui/log/manualtopic.h"
+#include "settings/optionsfilecomponents.h"
 #include "ui/profile/fieldmenus.h"
 #include "ui/profile/diskdlg.h"
 #include "ui/profile/logindlg.h"
@@ -84,6 +85,7 @@ TDestinationDlg::TDestinationDlg(cParameters &parameters, cRunUi &ui, QWidget *p
   setObjectName(QStringLiteral("TDestinationDlg"));
   setWindowTitle(QStringLiteral("Destination"));
   m_drives = new TDriveList(mounts ? *mounts : SystemMounts(), m_p.DiskInfo, this);
+  m_drives->UseSharedList(m_p.OptionsFile, kDriveListDestination, m_p.BrowseNetwork);
   ServerLister = ListServerDirectories;
   AskLogin = [this](const QString &server, const QString &user, const QString &password, cLoginValues *values) {
     TPasswordDlg dialog(server, user, password, [this](const QString &text) { return Expand(text); }, this);

@@ -25,6 +25,7 @@
 #include "settings/parameters.h"
 #include "settings/variables.h"
 #include "ui/log/manualtopic.h"
+#include "settings/optionsfilecomponents.h"
 #include "ui/profile/fieldmenus.h"
 #include "ui/profile/sourcedlgquestions.h"
 #include "ui/profile/sourcedlgwidgets.h"
@@ -82,6 +83,7 @@ TSourceDlg::TSourceDlg(cParameters &parameters, cRunUi &ui, QWidget *parent, con
   setWindowTitle(QStringLiteral("Source"));
   setAcceptDrops(true);
   m_drives = new TDriveList(mounts ? *mounts : SystemMounts(), m_p.DiskInfo, this);
+  m_drives->UseSharedList(m_p.OptionsFile, kDriveListSource, m_p.BrowseNetwork);
   m_pages = new QTabWidget(this);
   m_pages->addTab(BuildDirectoriesPage(), QStringLiteral("Directories"));
   m_pages->addTab(BuildFilesPage(), QStringLiteral("Files"));

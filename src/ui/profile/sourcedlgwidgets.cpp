@@ -5,6 +5,7 @@
 #include <QDragEnterEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -12,24 +13,16 @@
 #include "platform/dirsep.h"
 #include "platform/mounts.h"
 #include "platform/process.h"
+#include "settings/inifile.h"
+#include "settings/optionsfile.h"
+#include "settings/optionsfilecomponents.h"
+#include "ui/profile/drivelistrules.h"
 #include "ui/profile/sourcedlgrules.h"
 
 namespace pelmar {
 namespace {
 
 const QString kDragFormat = QStringLiteral("application/x-pelmar-source-entries");
-
-QString KindText(eDriveType type) {
-  switch (type) {
-    case eDriveType::Fixed: return QStringLiteral("fixed");
-    case eDriveType::Removable: return QStringLiteral("removable");
-    case eDriveType::Network: return QStringLiteral("network");
-    case eDriveType::CdRom: return QStringLiteral("optical");
-    case eDriveType::Ram: return QStringLiteral("RAM");
-    case eDriveType::None: break;
-  }
-  return {};
-}
 
 QStringList LocalDirectories(const QString &root, const QString &relative) {
   if (root.isEmpty()) return {};
@@ -85,18 +78,87 @@ TDriveList::TDriveList(const cMountTable &mounts, bool details, QWidget *parent)
   connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
     if (item) Q_EMIT DriveChosen(item->text(0));
   });
+  GvfsDir = [] { return GvfsDirectory(qEnvironmentVariable("XDG_RUNTIME_DIR")); };
+  ListDir = [](const QString &dir) { return QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name); };
+  AskShare = [this](const QStringList &offered) {
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(this, QStringLiteral("Add network share"),
+                                                 QStringLiteral("Network share (a mounted directory):"), offered, 0,
+                                                 true, &ok);
+    return ok ? chosen : QString();
+  };
   Refresh();
 }
 
+TDriveList::~TDriveList() {
+  if (!m_sharesChanged || m_optionsFile.isEmpty()) return;
+  const QStringList shares = m_shares;
+  const QString prefix = m_prefix;
+  UpdateOptionsFile(m_optionsFile, [&shares, &prefix](cIniFile &ini) { WriteDriveListShares(ini, prefix, shares); });
+}
+
+void TDriveList::UseSharedList(const QString &optionsFile, QStringView prefix, bool browse) {
+  m_optionsFile = optionsFile;
+  m_prefix = prefix.toString();
+  m_browse = browse;
+  m_shares = optionsFile.isEmpty() ? QStringList() : ReadDriveListShares(ReadOptionsFile(optionsFile), prefix);
+  m_sharesChanged = false;
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(this, &QWidget::customContextMenuRequested, this, &TDriveList::ShowMenu, Qt::UniqueConnection);
+  Refresh();
+}
+
+QStringList TDriveList::NetworkLocationsNow() const {
+  return NetworkLocations(m_mounts.MountsWithoutLabels(), GvfsDir ? GvfsDir() : QString(), ListDir);
+}
+
 void TDriveList::Refresh() {
+  const QString selected = SelectedDrive();
   clear();
-  for (const cMount &mount : m_mounts.Mounts()) {
-    if (mount.type == eDriveType::None) continue;
-    QStringList columns{mount.mountPoint, mount.label, KindText(mount.type)};
-    if (m_details) columns << mount.fsType << mount.source;
+  const QList<cMount> mounts = m_mounts.Mounts();
+  const QStringList locations = m_browse ? NetworkLocations(mounts, GvfsDir ? GvfsDir() : QString(), ListDir) : QStringList();
+  for (const cDriveListRow &row : DriveListRows(mounts, m_shares, m_browse, locations)) {
+    QStringList columns{row.Drive, row.Label, row.Kind};
+    if (m_details) columns << row.FsType << row.Device;
     addTopLevelItem(new QTreeWidgetItem(columns));
   }
   for (int c = 0; c < columnCount(); ++c) resizeColumnToContents(c);
+  if (!selected.isEmpty()) SelectDrive(selected);
+}
+
+bool TDriveList::AddShareFrom(const QString &chosen) {
+  if (!AddShare(m_shares, chosen)) return false;
+  m_sharesChanged = true;
+  Refresh();
+  SelectDrive(m_shares.last());
+  return true;
+}
+
+void TDriveList::RemoveAddedShares() {
+  if (m_shares.isEmpty()) return;
+  m_shares.clear();
+  m_sharesChanged = true;
+  Refresh();
+}
+
+void TDriveList::ShowMenu(const QPoint &at) {
+  QMenu menu(this);
+  QAction *add = menu.addAction(QStringLiteral("Add network share ..."));
+  QAction *remove = menu.addAction(QStringLiteral("Remove added network shares"));
+  remove->setEnabled(!m_shares.isEmpty());
+  QAction *refresh = menu.addAction(QStringLiteral("Refresh"));
+  QAction *chosen = menu.exec(viewport()->mapToGlobal(at));
+  if (chosen == add) {
+    QStringList offered;
+    for (const QString &location : NetworkLocationsNow())
+      if (!m_shares.contains(location)) offered << location;
+    const QString share = AskShare ? AskShare(offered) : QString();
+    if (!share.isEmpty()) AddShareFrom(share);
+  } else if (chosen == remove) {
+    RemoveAddedShares();
+  } else if (chosen == refresh) {
+    Refresh();
+  }
 }
 
 void TDriveList::SelectDrive(const QString &drive) {

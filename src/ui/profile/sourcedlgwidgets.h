@@ -14,14 +14,33 @@ class cMountTable;
 
 // The mounted file systems, one row each: mount point, label and kind. The kernel's own file
 // systems are left out. With `details` (the profile's DiskInfo) the file system type and the
-// mounted device are shown too. Network file systems are listed as the drives they are; there
-// is no browsing of machines that are not mounted.
+// mounted device are shown too. With UseSharedList the list also shows the network shares the
+// person added (context menu "Add network share ...", kept in the options file) and, while
+// browsing is on, the network locations of the desktop (drivelistrules.h).
 class TDriveList : public QTreeWidget {
   Q_OBJECT
  public:
   TDriveList(const cMountTable &mounts, bool details, QWidget *parent = nullptr);
+  // Writes the added shares back into the options file when they changed.
+  ~TDriveList() override;
+  // Reads the shares added to the list `prefix` ("Src", "Dest", "Profiles") from `optionsFile`
+  // (none when it is empty) and shows them; `browse` (BrowseNetwork) adds the network
+  // locations. Gives the list its context menu.
+  void UseSharedList(const QString &optionsFile, QStringView prefix, bool browse);
   // Reads the mount table anew.
   void Refresh();
+  const QStringList &AddedShares() const { return m_shares; }
+  // The context menu's commands. AddShareFrom offers the network locations not listed yet and
+  // takes the one chosen or typed; returns whether a share was added.
+  bool AddShareFrom(const QString &chosen);
+  void RemoveAddedShares();
+  // Where the network locations are found; tests replace them.
+  std::function<QString()> GvfsDir;
+  std::function<QStringList(const QString &dir)> ListDir;
+  // Asks for a share among `offered` (editable); "" when cancelled.
+  std::function<QString(const QStringList &offered)> AskShare;
+  // The network locations as the list would offer them now.
+  QStringList NetworkLocationsNow() const;
   // Selects the row of `drive` (exact mount point); nothing selected when it is not listed.
   void SelectDrive(const QString &drive);
   QString SelectedDrive() const;
@@ -30,8 +49,15 @@ class TDriveList : public QTreeWidget {
   void DriveChosen(const QString &drive);
 
  private:
+  void ShowMenu(const QPoint &at);
+
   const cMountTable &m_mounts;
   bool m_details;
+  bool m_browse = false;
+  QString m_optionsFile;
+  QString m_prefix;
+  QStringList m_shares;
+  bool m_sharesChanged = false;
 };
 
 // The directories of one drive as a tree; a node is expanded (read) when opened. Symbolic links
