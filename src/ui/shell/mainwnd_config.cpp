@@ -93,6 +93,7 @@ bool TMainWnd::EditSettings(eTreeSection section, int page) {
   dlg.ShowHelp = help;
   dlg.Processes = &m_s.Processes;
   dlg.Applications = &applications;
+  dlg.SetRunServices(*m_ui, m_s.TempDirs);  // "Decrypt test file (F3)" on the key page
   dlg.PlaySound = [this](const QString &file) { m_s.Sounds.Play(file, true, [] { QCoreApplication::processEvents(); }); };
   dlg.OpenPreview = [&dlg, editPreview] { editPreview(&dlg); };
   dlg.OpenLog = [&dlg, editLog] { editLog(&dlg); };
