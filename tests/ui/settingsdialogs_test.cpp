@@ -24,6 +24,7 @@
 #include "settings/parameters.h"
 #include "settings/settingregistry.h"
 #include "settings/settingsfile.h"
+#include "settings/variables.h"
 #include "support/tempdir.h"
 #include "ui/options/logdlg.h"
 #include "ui/options/previewdlg.h"
@@ -347,6 +348,15 @@ TEST(ProgrammDlg, OkSavesTheSectionAndCancelChangesNothing) {
   dlg.Control<QPushButton>(QStringLiteral("BrowseCompareA"))->click();
   EXPECT_EQ(asked, QStringLiteral("Program to Compare Files|/usr/bin"));
   EXPECT_EQ(compare->text(), QStringLiteral("/opt/kdiff3/bin/kdiff3"));
+  // With no program typed it starts in the programs folder; a cancelled choice changes nothing.
+  dlg.ChooseFile = [&asked](const QString &title, const QString &start, const QString &) {
+    asked = title + u'|' + start;
+    return QString();
+  };
+  dlg.Control<QPushButton>(QStringLiteral("BrowseOpenA"))->click();
+  EXPECT_EQ(asked, QStringLiteral("Default Program to Open a File|") +
+                       ExpandVariables(QStringLiteral("%PROGRAMS_DRIVE%%PROGRAMS_DIRECTORY%"), s.p));
+  EXPECT_TRUE(dlg.Control<QLineEdit>(QStringLiteral("OpenA"))->text().isEmpty());
   // The picture's size and the space it gets are shown while "Picture" is chosen.
   dlg.PictureSize = [](const QString &path) { return path == QStringLiteral("/pics/sea.jpg") ? QSize(800, 600) : QSize(); };
   dlg.SetPictureSpace(QSize(500, 300));
@@ -404,6 +414,12 @@ TEST(SettingsDialogs, Screenshots) {
   shoot(viewer, QStringLiteral("log-viewer"));
   TProgrammDlg program(s.p);
   shoot(program, QStringLiteral("program-options"));
+  program.hide();
+  program.PictureSize = [](const QString &) { return QSize(1024, 768); };
+  program.SetPictureSpace(QSize(420, 300));
+  program.Control<QRadioButton>(QStringLiteral("MainDisplay_2"))->click();
+  program.Control<QLineEdit>(QStringLiteral("PicturePath"))->setText(QStringLiteral("/home/anna/Pictures/sea.jpg"));
+  shoot(program, QStringLiteral("program-options-picture"));
 }
 
 }  // namespace

@@ -135,7 +135,9 @@ TProgrammDlg::TProgrammDlg(cParameters &parameters, QWidget *parent)
   QLineEdit *picture = Text("PicturePath", &cProgrammParameters::PicturePath, false);
   m_ruled << qMakePair(QStringLiteral("MessagePath"), static_cast<QWidget *>(message))
           << qMakePair(QStringLiteral("PicturePath"), static_cast<QWidget *>(picture));
-  const auto fileRow = [this](QLineEdit *field, QPushButton *browse, QPushButton *test) {
+  const auto fileRow = [](QLineEdit *field, QPushButton *browse, QPushButton *test) {
+    // Room for a path of some length: the group is otherwise only as wide as its radio buttons.
+    field->setMinimumWidth(field->fontMetrics().averageCharWidth() * 32);
     auto *row = new QHBoxLayout;
     row->addWidget(field, 1);
     row->addWidget(browse);
@@ -197,7 +199,8 @@ TProgrammDlg::TProgrammDlg(cParameters &parameters, QWidget *parent)
   QLineEdit *openB = Text("OpenB", &cProgrammParameters::OpenB, false);
   openGrid->addWidget(new QLabel(QStringLiteral("Default program:")), 0, 0);
   openGrid->addWidget(openA, 0, 1);
-  openGrid->addWidget(TestButton("TestOpenA", openA), 0, 2);
+  openGrid->addWidget(BrowseButton("BrowseOpenA", openA, QStringLiteral("Default Program to Open a File"), programFilter, true), 0, 2);
+  openGrid->addWidget(TestButton("TestOpenA", openA), 0, 3);
   openGrid->addWidget(new QLabel(QStringLiteral("Command line parameters:")), 1, 0);
   openGrid->addWidget(openB, 1, 1);
   openGrid->addWidget(InsertButton(QStringLiteral("Insert variable for file"), QStringLiteral("%1"), openB), 2, 1);
@@ -211,6 +214,7 @@ TProgrammDlg::TProgrammDlg(cParameters &parameters, QWidget *parent)
     if (ShowHelp) ShowHelp(QStringLiteral("ProgramOptions"));
   });
   layout->addWidget(buttons, 3, 0, 1, 2);
+  layout->setColumnStretch(0, 1);
   layout->setColumnStretch(1, 1);
   UpdateRules();
   UpdatePictureText();
@@ -236,6 +240,9 @@ QPushButton *TProgrammDlg::BrowseButton(const char *name, QLineEdit *field, cons
                                         bool program) {
   auto *button = new QPushButton(QStringLiteral("..."));
   button->setObjectName(QString::fromLatin1(name));
+  // As narrow as its text allows, so the field beside it keeps the room.
+  button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 2 * button->fontMetrics().height());
   button->setToolTip(program ? QStringLiteral("Browse for program ...") : QStringLiteral("Browse for file ..."));
   if (!program) m_ruled << qMakePair(QString::fromLatin1(name), static_cast<QWidget *>(button));
   connect(button, &QPushButton::clicked, this, [this, field, title, filter, program] {
@@ -251,6 +258,7 @@ QPushButton *TProgrammDlg::BrowseButton(const char *name, QLineEdit *field, cons
 QPushButton *TProgrammDlg::OpenFileButton(const char *name, QLineEdit *field) {
   auto *button = new QPushButton(QStringLiteral("Test"));
   button->setObjectName(QString::fromLatin1(name));
+  button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   m_ruled << qMakePair(QString::fromLatin1(name), static_cast<QWidget *>(button));
   connect(button, &QPushButton::clicked, this, [this, field] {
     if (Processes) Processes->OpenWithDefaultHandler(ExpandVariables(field->text(), m_p));
