@@ -103,6 +103,13 @@ TEST(FieldMenus, ArchiveMenuInsertsItsVariablesAndOpensTheZipOptions) {
   });
   EXPECT_EQ(edit.text(), QStringLiteral("Backup-%YEAR%.zip"));
   WithMenu(edit, [](QMenu *menu) {
+    const QString folder = qEnvironmentVariable("PELMAR_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+      EXPECT_TRUE(menu->grab().save(folder + QStringLiteral("/field-menu-archive.png")));
+      for (QAction *action : menu->actions())
+        if (action->menu() && action->text() == QStringLiteral("Insert variable"))
+          EXPECT_TRUE(action->menu()->grab().save(folder + QStringLiteral("/field-menu-archive-variables.png")));
+    }
     QAction *zip = ActionNamed(menu, QStringLiteral("Zip options ..."));
     ASSERT_NE(zip, nullptr);
     EXPECT_TRUE(zip->isEnabled());
