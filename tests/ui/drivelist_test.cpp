@@ -132,6 +132,8 @@ TEST(DriveList, AddedSharesAreReadShownAndWrittenBackUnderTheirPrefix) {
     list.UseSharedList(options, kDriveListDestination, true);
     EXPECT_EQ(list.topLevelItemCount(), 2 + 1 + 3);
     EXPECT_EQ(list.columnCount(), 5);  // with the disk details
+    list.resize(720, 200);
+    EXPECT_TRUE(test::SaveScreenshot(list, QStringLiteral("drive-list-browsing")));
     list.RemoveAddedShares();
     EXPECT_EQ(list.topLevelItemCount(), 2 + 3);
   }
