@@ -12,6 +12,7 @@
 #include "destinations/storedchain.h"
 #include "engine/fileops_fixture.h"
 #include "platform/tempdir.h"
+#include "ui/options/optionsdlg.h"
 #include "ui/run/keydlg.h"
 #include "uiapp.h"
 
@@ -144,6 +145,34 @@ TEST_F(KeyTestFileTest, BrowseStartsAtTheTestFileOrTheDestination) {
   dialog->TestFile1Btn()->click();  // other.txt does not exist: the destination; cancelled
   EXPECT_EQ(dialog->TestFileEdt()->text(), Work("dest/Backup/other.txt"));
   EXPECT_EQ(starts, (QStringList{Work("dest/Backup"), Work("dest/Backup/")}));
+}
+
+TEST_F(KeyTestFileTest, OptionsKeyPageDecryptsWithTheKeyTypedThereUntilTheDialogCloses) {
+  P.DirAesStorage = 0;  // the key is kept in the profile and typed on the key page
+  P.DirAesKey = kWrongKey;
+  QString copy;
+  {
+    TOptionsDlg dialog(P, 16);
+    dialog.SetRunServices(ui, &temps);
+    dialog.OpenPlainCopy = [this](const QString &path) {
+      opened << path;
+      openedContent << ReadAll(path);
+    };
+    ASSERT_TRUE(dialog.DecryptTestFileBtn()->isEnabled());
+    dialog.DecryptTestFileBtn()->click();  // the profile's wrong key: the retrieval's failure
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(DialogKeys(), QStringList{"DIRNOTRETRIEVED"});
+    dialog.Control<QLineEdit>(QStringLiteral("DirAesKey"))->setText(kKey);  // typed, not yet confirmed
+    dialog.DecryptTestFileBtn()->click();
+    ASSERT_EQ(opened.size(), 1);
+    copy = opened.first();
+    EXPECT_EQ(openedContent.first(), plain);
+    EXPECT_TRUE(dialog.Edited().KeyCache.isEmpty());  // only lent to the retrieval
+    dialog.reject();
+  }
+  EXPECT_FALSE(QFileInfo::exists(copy));
+  EXPECT_EQ(P.DirAesKey, kWrongKey);  // Cancel: the profile keeps its key
+  EXPECT_FALSE(P.Modified);
 }
 
 TEST(KeyDlgRulesTest, TestButtonAndBrowseStart) {
