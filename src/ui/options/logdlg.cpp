@@ -7,7 +7,6 @@
 #include <QCursor>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -67,9 +66,8 @@ TLogViewerDlg::TLogViewerDlg(cParameters &edited, QWidget *parent)
   m_test = new QPushButton(QStringLiteral("Test"));
   m_test->setToolTip(QStringLiteral("Test viewer"));
   connect(m_browse, &QPushButton::clicked, this, [this] {
-    const QString expanded = ExpandVariables(m_program->text(), m_e);
-    const QString start = QFileInfo(expanded).isAbsolute() ? QFileInfo(expanded).absolutePath()
-                                                           : ExpandVariables(QStringLiteral("%PROGRAMS_DRIVE%%PROGRAMS_DIRECTORY%"), m_e);
+    const QString start = BrowseStartFolder(ExpandVariables(m_program->text(), m_e),
+                                            ExpandVariables(QStringLiteral("%PROGRAMS_DRIVE%%PROGRAMS_DIRECTORY%"), m_e));
     const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Other Viewer"), start);
     if (chosen.isEmpty()) return;
     m_program->setText(chosen);
@@ -145,9 +143,8 @@ TLogDlg::TLogDlg(cParameters &parameters, QWidget *parent)
   auto *browse = new QPushButton(QStringLiteral("..."), file);
   browse->setToolTip(QStringLiteral("Browse for log file ..."));
   connect(browse, &QPushButton::clicked, this, [this] {
-    const QString expanded = ExpandVariables(m_name->text(), *m_e);
-    const QString start = QFileInfo(expanded).isAbsolute() ? QFileInfo(expanded).absolutePath()
-                                                           : QCoreApplication::applicationDirPath();
+    const QString start =
+        BrowseStartFolder(ExpandVariables(m_name->text(), *m_e), QCoreApplication::applicationDirPath());
     const QString chosen = QFileDialog::getSaveFileName(
         this, QStringLiteral("Log File"), start,
         QStringLiteral("Text and log files (*.txt *.log);;Text files (*.txt);;Log files (*.log);;All files (*)"),

@@ -41,6 +41,7 @@
 #include "ui/options/appsdlg.h"
 #include "ui/options/commandeditor.h"
 #include "ui/options/settingbinder.h"
+#include "ui/options/settingsdialogrules.h"
 #include "ui/run/secretfield.h"
 #include "ui/run/spandlg.h"
 
@@ -361,9 +362,7 @@ void TOptionsDlg::DecryptTestFile() {
 
 void TOptionsDlg::ChooseFile(QLineEdit *field) {
   if (!field) return;
-  const QString expanded = Expand(field->text());
-  const QFileInfo info(expanded);
-  const QString start = info.isAbsolute() ? info.absolutePath() : QCoreApplication::applicationDirPath();
+  const QString start = BrowseStartFolder(Expand(field->text()), QCoreApplication::applicationDirPath());
   const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("File"), start);
   if (!chosen.isEmpty()) field->setText(chosen);
 }
