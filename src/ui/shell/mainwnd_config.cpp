@@ -108,6 +108,7 @@ bool TMainWnd::EditSettings(eTreeSection section, int page) {
 
 void TMainWnd::EditProgramOptions() {
   TProgrammDlg dlg(m_p, this);
+  dlg.SetPictureSpace(m_pictureFrame->size());  // the picture space, for the size text
   dlg.ShowHelp = [this](const QString &keyword) { HelpItmClick(keyword); };
   dlg.Processes = &m_s.Processes;
   ++m_close.OpenDialogCount;
