@@ -137,7 +137,9 @@ class InterruptionDlgTest : public ::testing::Test {
 TEST_F(InterruptionDlgTest, NothingAnswersInTheFirstSecondThenEnterIsRetry) {
   TInterruptionDlg dialog(Request(eProgressMode::Copying), p);
   dialog.show();
-  QApplication::processEvents();
+  // Focus follows activation; without a window manager nothing activates the window for us.
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
   for (const cInterruptionButton &b : InterruptionButtons(eProgressMode::Copying))
     EXPECT_FALSE(dialog.Button(b.name)->isEnabled()) << b.name.toStdString();
   QTest::keyClick(&dialog, Qt::Key_Return);
