@@ -123,6 +123,7 @@ TMainWnd::TMainWnd(cShellServices services, QWidget *parent)
   };
 
   CreateActions();
+  CreateWizardCommands();
   CreateMenus();
   CreateToolbar();
   auto *central = new QWidget(this);
@@ -261,8 +262,7 @@ void TMainWnd::CreateActions() {
   connect(NewAction(QStringLiteral("ProgramItm"), QStringLiteral("P&rogram Options ..."), QKeySequence(Qt::ALT | Qt::Key_R)),
           &QAction::triggered, this, &TMainWnd::EditProgramOptions);
   NewAction(QStringLiteral("TopItm"), QStringLiteral("&Top 12 ..."), QKeySequence(Qt::ALT | Qt::Key_T));
-  for (const char *name : {"WizardBackupItm", "WizardSyncItm", "WizardProfileItm", "WizardCDItm", "ExpressItm",
-                           "TopItm", "ShortcutItm", "TopDate1Itm"})
+  for (const char *name : {"ExpressItm", "TopItm", "ShortcutItm", "TopDate1Itm"})
     Action(QString::fromLatin1(name))->setEnabled(false);
 
   QAction *go = NewAction(QStringLiteral("GoItm"), QStringLiteral("&Go"));
@@ -469,7 +469,7 @@ QWidget *TMainWnd::CreateTasksPanel() {
   };
   const cTask tasks[] = {{QStyle::SP_DialogSaveButton, "Back up my files", "WizardBackupItm"},
                          {QStyle::SP_BrowserReload, "Synchronize my notebook with my PC", "WizardSyncItm"},
-                         {QStyle::SP_DialogOpenButton, "Open an existing profile", "OpenItm"}};
+                         {QStyle::SP_DialogOpenButton, "Open an existing profile", "WizardProfileItm"}};
   for (const cTask &task : tasks) {
     auto *row = new QWidget(panel);
     auto *h = new QHBoxLayout(row);
