@@ -23,7 +23,7 @@ cWizardFinishOutcome FinishWizard(cParameters &p, const cWizardAnswers &answers,
       if (hooks.ReportTopTwelveFull) hooks.ReportTopTwelveFull();
     } else {
       p.TopProfile[slot] = answers.SavePath;
-      p.TopDescription[slot] = TopTwelveDescription(answers.SavePath);
+      p.TopDescription[slot] = TopTwelveDescription(expand(answers.SavePath));
       p.TopIndex[slot] = -1;
       p.TopImage[slot].clear();
       outcome.TopSlot = slot;

@@ -36,8 +36,8 @@ struct cWizardFinishOutcome {
 };
 
 // Saves the profile built into `p` and does what the "Fast Access" page asks. The Top 12 slot
-// gets the path as typed in the save field and, as description, its file name without
-// extension; AddToRecentFiles follows a successful save.
+// gets the path as typed in the save field and, as description, the file name of the expanded
+// path without extension; AddToRecentFiles follows a successful save.
 cWizardFinishOutcome FinishWizard(cParameters &p, const cWizardAnswers &answers,
                                   const std::function<QString(const QString &)> &expand,
                                   const cWizardFinishHooks &hooks);

@@ -92,7 +92,9 @@ cLeaveCheck CheckLeavingPage(int page, const cWizardAnswers &answers, const cExp
     check.Expanded = expand(check.Field);
     // Expanded, the path must still end in the separator: a variable that expands to a file
     // name or to nothing is no directory.
-    if (!IsWellFormedDirectoryPath(check.Expanded)) check.Verdict = eLeaveVerdict::BadPath;
+    // "*" and "?" would turn the search directory into a mask.
+    if (!IsWellFormedDirectoryPath(check.Expanded) || check.Expanded.contains(u'*') || check.Expanded.contains(u'?'))
+      check.Verdict = eLeaveVerdict::BadPath;
     return check;
   }
   if (page == kPageSave) {

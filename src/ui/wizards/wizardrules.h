@@ -89,7 +89,7 @@ struct cLeaveCheck {
 using cExpander = std::function<QString(const QString &)>;
 using cFileExists = std::function<bool(const QString &)>;
 // The check of leaving `page` with the answers given: "Source" and "Destination" need a
-// well-formed absolute directory path after expansion, "Save" asks before overwriting an
+// well-formed absolute directory path without "*" or "?" after expansion, "Save" asks before overwriting an
 // existing file. Every other page always goes on.
 cLeaveCheck CheckLeavingPage(int page, const cWizardAnswers &answers, const cExpander &expand,
                              const cFileExists &exists);
