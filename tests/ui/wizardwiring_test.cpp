@@ -28,6 +28,7 @@
 #include "uiapp.h"
 #include "ui/profile/destinationdlg.h"
 #include "ui/shell/mainwnd.h"
+#include "ui/shell/viewwnd.h"
 #include "ui/wizards/cdwizarddlg.h"
 #include "ui/wizards/profilewizarddlg.h"
 #include "ui/wizards/wizarddlg.h"
@@ -110,6 +111,21 @@ TEST_F(WizardWiringTest, FinishedBackupWizardShowsTheNewProfile) {
   EXPECT_TRUE(window->Action(QStringLiteral("Top1Itm"))->isVisible());
   EXPECT_EQ(window->Action(QStringLiteral("Top1Itm"))->text(), QStringLiteral("My Backup Profile"));
   EXPECT_TRUE(window->ViewWindows().isEmpty());
+}
+
+TEST_F(WizardWiringTest, ViewThisProfileNowOpensItsViewWindow) {
+  auto window = Window();
+  WhenShown<TWizardDlg>([&](TWizardDlg &dlg) {
+    while (dlg.Page() < kPageDestination) dlg.GoNext();
+    dlg.findChild<QLineEdit *>(QStringLiteral("DestinationEdt"))->setText(dir.file(QStringLiteral("dest")));
+    while (dlg.Page() < kPageEnd) dlg.GoNext();
+    dlg.findChild<QCheckBox *>(QStringLiteral("End2Chk"))->setChecked(false);
+    dlg.Finish();
+  });
+  window->Action(QStringLiteral("WizardSyncItm"))->trigger();
+  ASSERT_EQ(window->ViewWindows().size(), 1);
+  EXPECT_EQ(p.CurrentFileName, dir.file(QStringLiteral("home/Documents/My Synchronization Profile.pel")));
+  for (const auto &view : window->ViewWindows()) delete view.data();
 }
 
 TEST_F(WizardWiringTest, CancelledSynchronizationWizardChangesNothing) {
