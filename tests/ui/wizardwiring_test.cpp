@@ -20,7 +20,10 @@
 #include "platform/environment.h"
 #include "platform/mounts.h"
 #include "settings/parameters.h"
+#include "settings/inifile.h"
+#include "settings/optionsfile.h"
 #include "settings/settingsfile.h"
+#include "settings/userdefaults.h"
 #include "support/runfakes.h"
 #include "support/scriptedrunui.h"
 #include "support/tempdir.h"
@@ -111,6 +114,32 @@ TEST_F(WizardWiringTest, FinishedBackupWizardShowsTheNewProfile) {
   EXPECT_TRUE(window->Action(QStringLiteral("Top1Itm"))->isVisible());
   EXPECT_EQ(window->Action(QStringLiteral("Top1Itm"))->text(), QStringLiteral("My Backup Profile"));
   EXPECT_TRUE(window->ViewWindows().isEmpty());
+}
+
+TEST_F(WizardWiringTest, RunThisProfileNowRunsTheNewProfile) {
+  // The user's defaults for new profiles: no preview and no summary, so the run asks nothing.
+  cParameters defaults;
+  defaults.SetProfileDefaults();
+  defaults.ShowPreview = false;
+  defaults.ShowSummary = 2;
+  ASSERT_FALSE(UpdateOptionsFile(p.OptionsFile, [&](cIniFile &ini) { WriteUserDefaults(defaults, ini); }));
+  QFile letter(dir.file(QStringLiteral("home/Documents/letter.txt")));
+  ASSERT_TRUE(letter.open(QIODevice::WriteOnly));
+  letter.write("Dear Anna");
+  letter.close();
+  auto window = Window();
+  WhenShown<TWizardDlg>([&](TWizardDlg &dlg) {
+    while (dlg.Page() < kPageDestination) dlg.GoNext();
+    dlg.findChild<QLineEdit *>(QStringLiteral("DestinationEdt"))->setText(dir.file(QStringLiteral("dest")));
+    while (dlg.Page() < kPageEnd) dlg.GoNext();
+    dlg.findChild<QCheckBox *>(QStringLiteral("End1Chk"))->setChecked(false);
+    dlg.Finish();
+  });
+  window->Action(QStringLiteral("WizardBackupItm"))->trigger();
+  QFile copy(dir.file(QStringLiteral("dest/letter.txt")));
+  ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+  EXPECT_EQ(copy.readAll(), QByteArray("Dear Anna"));
+  EXPECT_FALSE(window->RunInProgress());
 }
 
 TEST_F(WizardWiringTest, ViewThisProfileNowOpensItsViewWindow) {
