@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -85,6 +86,30 @@ TEST_F(WizardWiringTest, TheFourCommandsAreEnabled) {
   auto window = Window();
   for (const char *name : {"WizardBackupItm", "WizardSyncItm", "WizardProfileItm", "WizardCDItm"})
     EXPECT_TRUE(window->Action(QString::fromLatin1(name))->isEnabled()) << name;
+}
+
+TEST_F(WizardWiringTest, TasksOpenTheirWizards) {
+  auto window = Window();
+  window->show();
+  const struct {
+    const char *task;
+    const char *opened;
+  } cases[] = {{"Back up my files", "WizardBackupDlg"},
+               {"Synchronize my notebook with my PC", "WizardSynchronizationDlg"},
+               {"Open an existing profile", "WizardProfileDlg"}};
+  for (const auto &c : cases) {
+    QWidget *row = nullptr;
+    for (QLabel *label : window->findChildren<QLabel *>())
+      if (label->text() == QString::fromLatin1(c.task)) row = label->parentWidget();
+    ASSERT_NE(row, nullptr) << c.task;
+    QString opened;
+    WhenShown<QDialog>([&](QDialog &dlg) {
+      opened = dlg.objectName();
+      dlg.reject();
+    });
+    QTest::mouseClick(row, Qt::LeftButton);
+    EXPECT_EQ(opened, QString::fromLatin1(c.opened)) << c.task;
+  }
 }
 
 TEST_F(WizardWiringTest, FinishedBackupWizardShowsTheNewProfile) {
