@@ -179,6 +179,11 @@ TEST_F(CdWizardWindowTest, FromStartToEnd) {
   ASSERT_NE(drives, nullptr);
   EXPECT_EQ(drives->count(), 1);
   EXPECT_EQ(drives->currentText(), disc.path());
+  // There is no page of packet-writing tools: Back from "Select Drive" returns to "Welcome!".
+  dlg.GoNext();
+  EXPECT_EQ(dlg.Page(), kCdSelectDrive);
+  dlg.GoBack();
+  EXPECT_EQ(dlg.Page(), kCdWelcome);
   const int pictures[] = {kCdWelcome, kCdSelectDrive, kCdPreparations, kCdRead, kCdWrite, kCdDelete, kCdResults};
   for (int page : pictures) {
     EXPECT_EQ(dlg.Page(), page);

@@ -304,6 +304,13 @@ TEST(ProfileWizard, MenusAreCopiesOfTheCommands) {
   EXPECT_EQ(captions(3), QStringList{QStringLiteral("Top1 caption")});
   EXPECT_EQ(captions(6), QStringList{QStringLiteral("Automation ...")});
   EXPECT_EQ(captions(7), QStringList{QStringLiteral("Miscellaneous")});
+  dlg.show();
+  QPushButton *button = dlg.findChild<QPushButton *>(QStringLiteral("Commands1Btn"));
+  ASSERT_NE(button, nullptr);
+  QMenu *shown = dlg.CommandMenu(1);
+  shown->popup(button->mapToGlobal(QPoint(0, button->height())));
+  EXPECT_TRUE(test::SaveScreenshot(*shown, QStringLiteral("wizard-profile-menu")));
+  shown->close();
   dlg.CommandMenu(1)->actions().first()->trigger();
   EXPECT_EQ(newTriggered, 1);
   dlg.CommandMenu(6)->actions().first()->trigger();
