@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -211,6 +214,11 @@ TEST_F(WizardWiringTest, CdWizardSetsTheTestedDriveAsDestinationDrive) {
   EXPECT_TRUE(p.Modified);
   EXPECT_TRUE(window->Action(QStringLiteral("SaveItm"))->isEnabled());
   EXPECT_TRUE(QDir(disc).isEmpty());
+  window->Action(QStringLiteral("SaveItm"))->trigger();
+  QProcess dump;
+  dump.start(QStringLiteral(PELMAR_CLI_PATH), {QStringLiteral("dump"), job});
+  ASSERT_TRUE(dump.waitForFinished(60000));
+  EXPECT_EQ(QJsonDocument::fromJson(dump.readAllStandardOutput()).object()[QStringLiteral("DestDrive")].toString(), disc);
 }
 
 TEST_F(WizardWiringTest, DestinationDialogOpensTheCdWizard) {
