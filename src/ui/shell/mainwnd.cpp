@@ -262,7 +262,8 @@ void TMainWnd::CreateActions() {
   connect(NewAction(QStringLiteral("ProgramItm"), QStringLiteral("P&rogram Options ..."), QKeySequence(Qt::ALT | Qt::Key_R)),
           &QAction::triggered, this, &TMainWnd::EditProgramOptions);
   NewAction(QStringLiteral("TopItm"), QStringLiteral("&Top 12 ..."), QKeySequence(Qt::ALT | Qt::Key_T));
-  for (const char *name : {"ExpressItm", "TopItm", "ShortcutItm", "TopDate1Itm"})
+  for (const char *name : {"WizardBackupItm", "WizardSyncItm", "WizardProfileItm", "WizardCDItm", "ExpressItm",
+                           "TopItm", "ShortcutItm", "TopDate1Itm"})
     Action(QString::fromLatin1(name))->setEnabled(false);
 
   QAction *go = NewAction(QStringLiteral("GoItm"), QStringLiteral("&Go"));

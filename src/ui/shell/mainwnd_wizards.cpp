@@ -19,6 +19,9 @@
 namespace pelmar {
 
 void TMainWnd::CreateWizardCommands() {
+  // CreateActions made the four commands disabled; with their wizards here they are enabled.
+  for (const char *name : {"WizardBackupItm", "WizardSyncItm", "WizardProfileItm", "WizardCDItm"})
+    Action(QString::fromLatin1(name))->setEnabled(true);
   connect(Action(QStringLiteral("WizardBackupItm")), &QAction::triggered, this, [this] { WizardItmClick(true); });
   connect(Action(QStringLiteral("WizardSyncItm")), &QAction::triggered, this, [this] { WizardItmClick(false); });
   connect(Action(QStringLiteral("WizardProfileItm")), &QAction::triggered, this, &TMainWnd::WizardProfileItmClick);
