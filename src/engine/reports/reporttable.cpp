@@ -93,7 +93,8 @@ constexpr std::array<cReportRow, kReportKeyCount> kTable = {{
     {K::CANNOTSHOW, "CANNOTSHOW", G::None, R::Plain, CapA, Conf, YesNoHelp, Yes, Never, false, "Express",
      "The following %s cannot be shown in the tree:\r\r%s\rDo you want Pelmar to remember %s?", nullptr,
      {In, Tx, No_}, Pieces({P::DirNoun, P::A2, P::DirObject})},
-    {K::FILEEXISTS, "FILEEXISTS", G::None, R::Plain, CapA, Conf, YesNo, Yes, Never, false, nullptr,
+    // No is the default: Enter never overwrites a file.
+    {K::FILEEXISTS, "FILEEXISTS", G::None, R::Plain, CapA, Conf, YesNo, No, Never, false, nullptr,
      "A profile with this name already exists. Do you want to overwrite it?", nullptr, {}, {}},
     {K::TOPTWELVEFULL, "TOPTWELVEFULL", G::None, R::Plain, CapA, Err, kBtnOk, Ok, Never, true, nullptr,
      "Your profile cannot be put into the Top 12 because all slots are occupied.", nullptr, {}, {}},

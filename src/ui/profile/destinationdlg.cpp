@@ -149,6 +149,13 @@ TDestinationDlg::TDestinationDlg(cParameters &parameters, cRunUi &ui, QWidget *p
   connect(options, &QPushButton::clicked, this, [this] {
     if (OpenOptions) OpenOptions(PanelsFor(m_type).OptionsPage);
   });
+  connect(wizard, &QPushButton::clicked, this, [this] {
+    const QString drive = OpenCdWizard ? OpenCdWizard() : QString();
+    if (drive.isEmpty()) return;
+    m_driveEdt->setText(drive);
+    m_drives->Refresh();
+    m_drives->SelectDrive(drive);
+  });
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
   buttons->addButton(disk, QDialogButtonBox::ActionRole);
   buttons->addButton(wizard, QDialogButtonBox::ActionRole);
@@ -320,15 +327,15 @@ void TDestinationDlg::SetType(std::uint8_t type) {
   m_serverPanel->setVisible(panels.ServerPanel);
   m_trees->setCurrentWidget(panels.DirectoryTree ? static_cast<QWidget *>(m_tree) : m_serverTree);
   Button(QStringLiteral("DiskBtn"))->setEnabled(panels.DiskAndWizard);
-  // The CD/DVD wizard is not part of this program yet.
-  Button(QStringLiteral("WizardBtn"))->setEnabled(false);
+  Button(QStringLiteral("WizardBtn"))->setEnabled(panels.DiskAndWizard && bool(OpenCdWizard));
   Button(QStringLiteral("OptionsBtn"))->setEnabled(bool(OpenOptions));
   if (m_type == kDestZip) RefreshArchives();
 }
 
 void TDestinationDlg::showEvent(QShowEvent *event) {
-  // The caller sets OpenOptions after construction.
+  // The caller sets OpenOptions and OpenCdWizard after construction.
   Button(QStringLiteral("OptionsBtn"))->setEnabled(bool(OpenOptions));
+  Button(QStringLiteral("WizardBtn"))->setEnabled(PanelsFor(m_type).DiskAndWizard && bool(OpenCdWizard));
   QDialog::showEvent(event);
 }
 

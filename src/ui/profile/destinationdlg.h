@@ -44,6 +44,9 @@ class TDestinationDlg : public QDialog {
   std::function<bool(cDiskForm *)> EditDisk;
   // "Options ..." with the options section of the chosen type (16, 32, 48); empty: disabled.
   std::function<void(int)> OpenOptions;
+  // "Wizard CD/DVD/Blu-ray ...": the drive the confirmed wizard hands back, or empty; empty
+  // function: disabled.
+  std::function<QString()> OpenCdWizard;
 
   // The form as the controls hold it now.
   cDestinationForm Form() const;

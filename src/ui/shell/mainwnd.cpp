@@ -123,6 +123,7 @@ TMainWnd::TMainWnd(cShellServices services, QWidget *parent)
   };
 
   CreateActions();
+  CreateWizardCommands();
   CreateMenus();
   CreateToolbar();
   auto *central = new QWidget(this);
@@ -469,7 +470,7 @@ QWidget *TMainWnd::CreateTasksPanel() {
   };
   const cTask tasks[] = {{QStyle::SP_DialogSaveButton, "Back up my files", "WizardBackupItm"},
                          {QStyle::SP_BrowserReload, "Synchronize my notebook with my PC", "WizardSyncItm"},
-                         {QStyle::SP_DialogOpenButton, "Open an existing profile", "OpenItm"}};
+                         {QStyle::SP_DialogOpenButton, "Open an existing profile", "WizardProfileItm"}};
   for (const cTask &task : tasks) {
     auto *row = new QWidget(panel);
     auto *h = new QHBoxLayout(row);

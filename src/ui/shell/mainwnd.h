@@ -173,6 +173,14 @@ class TMainWnd : public QMainWindow {
   void RebuildTreeAt(std::initializer_list<eTreeSection> sections);
   void ReleaseViewWindows(bool all);
   void FitInfoValues();
+  // The wizards (mainwnd_wizards.cpp): connects and enables their commands; the backup or
+  // synchronisation wizard, the profile wizard, and the CD wizard, which returns the drive it
+  // hands back (or empty) for the destination dialogs.
+  void CreateWizardCommands();
+  void WizardItmClick(bool backup);
+  void WizardProfileItmClick();
+  void WizardCDItmClick();
+  QString RunCdWizard(QWidget *parent);
 
   cShellServices m_s;
   cParameters &m_p;

@@ -342,6 +342,7 @@ bool TMainWnd::EditSourceOrDestination(eTreeSection section) {
   }
   TDestinationDlg dialog(m_p, *m_ui, this);
   dialog.OpenOptions = [this](int page) { OpenOptionsAt(page); };
+  dialog.OpenCdWizard = [this, &dialog] { return RunCdWizard(&dialog); };
   return dialog.exec() == QDialog::Accepted;
 }
 
