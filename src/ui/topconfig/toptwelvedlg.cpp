@@ -153,6 +153,7 @@ bool TTopTwelveDlg::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TTopTwelveDlg::UpdateButtons() {
+  if (!Button(QStringLiteral("CurrentBtn"))) return;  // still being built
   Button(QStringLiteral("IconBtn"))->setEnabled(m_rules.IconEnabled());
   Button(QStringLiteral("BrowseBtn"))->setEnabled(m_rules.BrowseEnabled());
   Button(QStringLiteral("TestBtn"))->setEnabled(m_rules.TestEnabled());
