@@ -129,6 +129,11 @@ cShortcutChoices TShortcutDlg::Choices() const {
   return c;
 }
 
+void TShortcutDlg::showEvent(QShowEvent *event) {
+  findChild<QPushButton *>(QStringLiteral("AutomationBtn"))->setEnabled(!m_p.Untitled && OpenOptionsAt);
+  QDialog::showEvent(event);
+}
+
 void TShortcutDlg::UpdateRules() { m_touch->setEnabled(m_override->isChecked()); }
 
 void TShortcutDlg::BrowseClick() {

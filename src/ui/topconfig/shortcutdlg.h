@@ -37,7 +37,7 @@ class TShortcutDlg : public QDialog {
 
   // Services; tests replace them.
   std::function<void(const QString &topic)> ShowHelp;
-  std::function<void(int page)> OpenOptionsAt;  // "Automation ..."
+  std::function<void(int page)> OpenOptionsAt;  // "Automation ..."; unset: the button is disabled
   std::function<QString(const QString &start)> ChooseFolder;
   cProcessStarter *Processes = nullptr;
 
@@ -45,6 +45,9 @@ class TShortcutDlg : public QDialog {
 
  public Q_SLOTS:
   void accept() override;
+
+ protected:
+  void showEvent(QShowEvent *event) override;
 
  private:
   void UpdateRules();
