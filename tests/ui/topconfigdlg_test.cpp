@@ -460,7 +460,8 @@ TEST_F(TopConfigTest, Screenshots) {
   shoot(tip, QStringLiteral("tip"));
   tip.PreviousTipClick();
   tip.NextTipClick();
-  for (int i = 0; i < 41; ++i) tip.NextTipClick();
+  for (int i = 0; i < 42; ++i) tip.NextTipClick();
+  EXPECT_EQ(tip.Tip(), 47);
   shoot(tip, QStringLiteral("tip-47"));
   p.CurrentFileName = QStringLiteral("/home/u/daily.pel");
   p.Untitled = false;

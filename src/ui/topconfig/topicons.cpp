@@ -27,7 +27,7 @@ constexpr QStyle::StandardPixmap kIcons[] = {
     QStyle::SP_MediaSeekBackward,  QStyle::SP_MediaVolume,          QStyle::SP_FileDialogNewFolder,
     QStyle::SP_FileDialogDetailedView, QStyle::SP_FileDialogListView, QStyle::SP_FileDialogContentsView,
     QStyle::SP_FileDialogStart,    QStyle::SP_FileDialogEnd,        QStyle::SP_FileDialogToParent,
-    QStyle::SP_VistaShield,        QStyle::SP_CommandLink,          QStyle::SP_TitleBarMenuButton,
+    QStyle::SP_DirIcon,            QStyle::SP_CommandLink,          QStyle::SP_TitleBarMenuButton,
     QStyle::SP_DialogOkButton,     QStyle::SP_DialogCancelButton,   QStyle::SP_DialogCloseButton,
     QStyle::SP_DialogDiscardButton, QStyle::SP_ToolBarHorizontalExtensionButton,
     QStyle::SP_LineEditClearButton,
@@ -40,7 +40,13 @@ int TopIconCount() { return int(std::size(kIcons)); }
 
 QPixmap TopIconPixmap(int index, int size) {
   if (index < 0 || index >= TopIconCount()) return {};
-  return QApplication::style()->standardIcon(kIcons[index]).pixmap(size, size);
+  const QPixmap picture = QApplication::style()->standardIcon(kIcons[index]).pixmap(size, size);
+  // Some styles draw a standard icon only at 16 pixels: it is enlarged to fill its cell.
+  const qreal ratio = picture.devicePixelRatio();
+  if (picture.isNull() || picture.width() / ratio >= size) return picture;
+  QPixmap scaled = picture.scaled(int(size * ratio), int(size * ratio), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  scaled.setDevicePixelRatio(ratio);
+  return scaled;
 }
 
 QPixmap TopSlotPixmap(int index, const QString &imageFile, int size) {
