@@ -1,6 +1,8 @@
 // The rules behind the Top 12 windows, the tips and the shortcut window, without widgets.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QMap>
 
 #include "platform/environment.h"
@@ -259,6 +261,21 @@ TEST(Tips, TopicsEnablingAndActionsFollowTheOpenFile) {
     EXPECT_EQ(action.Page, row.page);
     EXPECT_EQ(action.Command, QString::fromLatin1(row.command));
   }
+}
+
+// "Show me the help file" must find its topic: the manual's index names every one.
+TEST(Tips, EveryTopicHasAPlaceInTheManual) {
+  QFile index(QDir(QStringLiteral(PELMAR_DOCS)).filePath(QStringLiteral("Pelmar6.html")));
+  ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(index.readAll());
+  QStringList missing;
+  for (int tip = 1; tip <= kTipCount; ++tip)
+    for (const int kind : {kFileUnknown, kFileProfile, kFileBatch}) {
+      const QString topic = TipTopic(tip, cTipContext{kind, false});
+      if (!topic.isEmpty() && !text.contains(QStringLiteral("id=\"%1\"").arg(topic)) && !missing.contains(topic))
+        missing << topic;
+    }
+  EXPECT_TRUE(missing.isEmpty()) << missing.join(u' ').toStdString();
 }
 
 TEST(Tips, MarkupBecomesRichTextAndOtherTagsStayText) {

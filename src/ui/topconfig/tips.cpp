@@ -74,8 +74,8 @@ const cTipRow kTips[kTipCount] = {
      "The large area of the main window can show typical tasks, the settings tree, a message, a "
      "picture, your Top 12 or even a biorhythm. Choose in the <b>Program Options</b>."},
     {"Top12", eTipAction::Command, "TopItm", -1, -1,
-     "Put the profiles you use most into the <b>Top 12</b>: then <b>F1</b> to <b>F12</b> run them "
-     "with one key, and <b>Shift</b> with the key only opens them."},
+     "Put the profiles you use most into the <b>Top 12</b>: then <b>F2</b> to <b>F12</b> (and "
+     "<b>Ctrl+F1</b> for the first) run them with one key, and <b>Shift</b> with the key only opens them."},
     {"Problems", eTipAction::OptionsPage, nullptr, 6, 1,
      "Pelmar asks when something goes wrong. For unattended runs you can have such <b>reports</b> "
      "answered automatically and only logged."},
