@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -19,7 +21,9 @@
 #include "support/runnableprofile.h"
 #include "support/tempdir.h"
 #include "quietshell.h"
+#include "ui/options/logdlg.h"
 #include "ui/options/optionsdlg.h"
+#include "ui/shell/viewwnd.h"
 #include "ui/shell/mainwnd.h"
 #include "ui/topconfig/didyouknowdlg.h"
 #include "ui/topconfig/tips.h"
@@ -227,6 +231,50 @@ TEST_F(MainWndTopConfigTest, OptionsDialogOpensTheShortcutWindowWithoutItsAutoma
   });
   window->Action(QStringLiteral("ShortcutItm"))->trigger();
   EXPECT_TRUE(automationEnabled);
+}
+
+TEST_F(MainWndTopConfigTest, TipActionsThatLeadIntoMenusAndFields) {
+  auto window = Window();
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+  window->Action(QStringLiteral("WizardBackupItm"))->setEnabled(true);  // as it is once the wizards exist
+  window->PerformTipAction(cTipAction{eTipAction::OpenWizardsMenu, {}, -1});
+  ASSERT_NE(window->menuBar()->activeAction(), nullptr);
+  EXPECT_EQ(window->menuBar()->activeAction()->text(), QStringLiteral("&Wizards"));
+  QMenu *wizards = window->menuBar()->activeAction()->menu();
+  QTRY_VERIFY(wizards->isVisible());
+  EXPECT_EQ(wizards->activeAction(), wizards->actions().first());
+  wizards->close();
+
+  const int views = window->ViewWindows().size();
+  bool menuOpened = false;
+  WhenShown<QMenu>([&menuOpened](QMenu *menu) {
+    menuOpened = true;
+    menu->close();
+  });
+  window->PerformTipAction(cTipAction{eTipAction::ViewWithMenu, {}, -1});
+  EXPECT_EQ(window->ViewWindows().size(), views + 1);
+  QTRY_VERIFY(menuOpened);
+
+  // The variables tip: the log settings open, and 500 ms later their name field has the focus,
+  // its text selected, and its insert menu open.
+  QString selected, fieldText;
+  bool insertMenu = false;
+  WhenShown<TLogDlg>([&](TLogDlg *log) {
+    WhenShown<QMenu>([&, log](QMenu *menu) {
+      auto *name = log->findChild<QLineEdit *>(QStringLiteral("FileName"));
+      selected = name->selectedText();
+      fieldText = name->text();
+      for (QAction *action : menu->actions()) insertMenu = insertMenu || action->text().contains(QStringLiteral("Insert variable"));
+      menu->close();
+      QTimer::singleShot(50, log, [log] { log->reject(); });
+    });
+  });
+  window->PerformTipAction(cTipAction{eTipAction::LogWithVariables, {}, -1});
+  EXPECT_FALSE(fieldText.isEmpty());
+  EXPECT_EQ(selected, fieldText);
+  EXPECT_TRUE(insertMenu);
 }
 
 }  // namespace
