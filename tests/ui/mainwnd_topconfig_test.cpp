@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -275,6 +276,35 @@ TEST_F(MainWndTopConfigTest, TipActionsThatLeadIntoMenusAndFields) {
   EXPECT_FALSE(fieldText.isEmpty());
   EXPECT_EQ(selected, fieldText);
   EXPECT_TRUE(insertMenu);
+}
+
+// With PELMAR_SCREENSHOTS set: the main window showing the Top 12 panel, and the start-up tip
+// over it (the whole screen).
+TEST_F(MainWndTopConfigTest, Screenshots) {
+  const QString folder = qEnvironmentVariable("PELMAR_SCREENSHOTS");
+  if (folder.isEmpty()) GTEST_SKIP() << "PELMAR_SCREENSHOTS not set";
+  p.ProgrammParameters.MainDisplay = 6;
+  p.ProgrammParameters.DidYouKnow = true;
+  p.ProgrammParameters.DidYouKnowIndex = 17;
+  const QString slots[][2] = {{QStringLiteral("Documents daily"), QStringLiteral("/home/u/docs.pel")},
+                              {QStringLiteral("Photos weekly"), QStringLiteral("/home/u/photos.pel")},
+                              {QStringLiteral("Laptop sync"), QStringLiteral("/home/u/laptop.pbf")}};
+  for (int i = 0; i < 3; ++i) {
+    p.TopDescription[i * 2] = slots[i][0];
+    p.TopProfile[i * 2] = slots[i][1];
+    p.TopIndex[i * 2] = i * 5;
+  }
+  auto window = Window();
+  window->resize(900, 640);
+  ASSERT_TRUE(test::SaveScreenshot(*window, QStringLiteral("main-top12")));
+  bool shot = false;
+  WhenShown<TDidYouKnowDlg>([&](TDidYouKnowDlg *tip) {
+    QTest::qWait(200);
+    shot = tip->screen()->grabWindow(0).save(folder + QStringLiteral("/startup-tip.png"));
+    tip->reject();
+  });
+  window->OpenStartupFile();
+  QTRY_VERIFY_WITH_TIMEOUT(shot, 10000);
 }
 
 }  // namespace
