@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/desktopentry.h"
 #include "platform/environment.h"
+#include "platform/process.h"
 #include "settings/optionsfile.h"
 #include "settings/parameters.h"
 #include "settings/settingsfile.h"
@@ -153,6 +154,46 @@ TEST_F(TopConfigTest, TopTwelveEditsCopiesAndOnlyOkWritesThem) {
     EXPECT_EQ(p.TopDescription[2], QStringLiteral("Daily"));
     p = before;
   }
+}
+
+// A desktop that cannot open anything.
+class cNoHandler final : public cProcessStarter {
+ public:
+  cError StartDetached(const QString &program, const QStringList &) override { return cError::failed(2, program); }
+  cError OpenWithDefaultHandler(const QString &target) override { return cError::failed(2, target); }
+};
+
+TEST_F(TopConfigTest, CurrentFileTestFailureAndPictureDoubleClick) {
+  p.CurrentFileName = QStringLiteral("/home/u/Open Job.pel");
+  p.Untitled = false;
+  TTopTwelveDlg dialog(p, ui);
+  cNoHandler none;
+  dialog.Processes = &none;
+  int iconWindows = 0;
+  dialog.ChooseIcon = [&iconWindows](cIconSelection &selection, QPixmap &picture) {
+    ++iconWindows;
+    selection.ChooseBuiltIn(7);
+    picture = QPixmap(8, 8);
+    return true;
+  };
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  dialog.FileEdt(9)->setFocus();
+  QTRY_VERIFY(dialog.Button(QStringLiteral("CurrentBtn"))->isEnabled());
+  dialog.Button(QStringLiteral("CurrentBtn"))->click();
+  EXPECT_EQ(dialog.FileEdt(9)->text(), QStringLiteral("/home/u/Open Job.pel"));
+  EXPECT_EQ(dialog.DescriptionEdt(9)->text(), QStringLiteral("Open Job"));
+
+  QString text;
+  Answer(kBtnOk, &text);
+  dialog.TestClick();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot open file\n\n  /home/u/Open Job.pel:\n\n"))) << text.toStdString();
+
+  QTest::mouseDClick(dialog.Picture(11), Qt::LeftButton);
+  EXPECT_EQ(iconWindows, 1);
+  EXPECT_EQ(dialog.Rules().Current(), 11);
+  EXPECT_EQ(dialog.Rules().Slot(11).Index, 7);
+  EXPECT_FALSE(dialog.Picture(11)->pixmap().isNull());
 }
 
 TEST_F(TopConfigTest, SwapWindowExchangesByFKeysAndSameKeyTwiceChangesNothing) {
