@@ -217,8 +217,13 @@ TEST_F(MainWndTopConfigTest, OptionsDialogOpensTheShortcutWindowWithoutItsAutoma
       count = window->OpenDialogCount();
       shortcut->reject();
     });
-    ASSERT_TRUE(bool(options->OpenShortcut));
-    options->OpenShortcut();
+    // The automation page's own button, set up after the dialog was built.
+    QPushButton *button = nullptr;
+    for (QPushButton *b : options->findChildren<QPushButton *>())
+      if (b->text() == QLatin1String("Shortcut ...")) button = b;
+    ASSERT_NE(button, nullptr);
+    QTRY_VERIFY(button->isEnabled());
+    button->click();
     options->reject();
   });
   window->OpenOptionsAt(8);
