@@ -210,7 +210,8 @@ TEST_F(TopConfigTest, SwapWindowExchangesByFKeysAndSameKeyTwiceChangesNothing) {
     QTest::keyClick(swap, Qt::Key_F3);
     marked = dialog.DescriptionEdt(3)->palette().color(QPalette::Base);
     QTest::keyClick(swap, Qt::Key_F3);
-    QTest::qWait(450);
+    EXPECT_EQ(swap->Swap().Second(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(swap->Swap().Second(), 0, 10000);  // the pause has ended
     sameKeyKeptSlot = dialog.Rules().Slot(3).Description == QStringLiteral("Daily") &&
                       dialog.DescriptionEdt(3)->palette().color(QPalette::Base) == window;
     QTest::keyClick(swap, Qt::Key_F3);
