@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -47,8 +48,11 @@ QWidget *Page(QLayout *layout) {
 
 QPushButton *TOptionsDlg::LinkButton(const QString &caption, const std::function<void()> &callback, QWidget *parent) {
   auto *button = new QPushButton(caption, parent);
+  // `callback` is a member that the dialog's owner sets after building it: the button reads it
+  // when pressed, and is enabled once the dialog runs.
   button->setEnabled(bool(callback));
-  connect(button, &QPushButton::clicked, this, [callback] {
+  QTimer::singleShot(0, button, [button, &callback] { button->setEnabled(bool(callback)); });
+  connect(button, &QPushButton::clicked, this, [&callback] {
     if (callback) callback();
   });
   return button;

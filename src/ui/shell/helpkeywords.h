@@ -19,7 +19,13 @@ inline QStringList WindowHelpKeywords() {
           QStringLiteral("ZipOptions1"), QStringLiteral("Preview"), QStringLiteral("Log"),
           QStringLiteral("ProgramOptions"), QStringLiteral("BatchOptions"), QStringLiteral("BatchProfiles"),
           QStringLiteral("List"), QStringLiteral("Hardcopy"),
-          QStringLiteral("PathTooLong"), QStringLiteral("Unicode"), QStringLiteral("Interruption"), QStringLiteral("ViewLog")};
+          QStringLiteral("PathTooLong"), QStringLiteral("Unicode"), QStringLiteral("Interruption"), QStringLiteral("ViewLog"),
+          // the Top 12 window, the tip window and the topics its tips lead to
+          QStringLiteral("Top12"), QStringLiteral("Tips"), QStringLiteral("QuickStart"), QStringLiteral("Learn"),
+          QStringLiteral("Examples"), QStringLiteral("CD"), QStringLiteral("ContextMenu"), QStringLiteral("Programm"),
+          QStringLiteral("Snapshot"), QStringLiteral("Automate"), QStringLiteral("Scheduler"), QStringLiteral("Mute"),
+          QStringLiteral("Variables"), QStringLiteral("Compression"), QStringLiteral("Encryption"),
+          QStringLiteral("CommandLine"), QStringLiteral("FAQ")};
 }
 
 }  // namespace pelmar

@@ -1,6 +1,7 @@
 // TMainWnd: creation, menus, toolbar, information panel, the main displays and the tray.
 // The commands are in mainwnd_commands.cpp.
 #include "ui/shell/mainwnd.h"
+#include "ui/topconfig/topicons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -154,6 +155,7 @@ TMainWnd::TMainWnd(cShellServices services, QWidget *parent)
   connect(m_viewWndsTmr, &QTimer::timeout, this, [this] { ReleaseViewWindows(false); });
 
   InstallAutomation();
+  InstallTopConfig();
   RefreshFileDisplay();
   ShowMainDisplay();
   ShowRecentFiles();
@@ -766,13 +768,8 @@ void TMainWnd::ShowTopTwelve() {
     m_topPnls[i]->setEnabled(inUse);
     m_topImages[i]->clear();
     if (inUse) {
-      if (m_p.TopIndex[i] >= 0) {
-        m_topImages[i]->setPixmap(style()->standardIcon(QStyle::StandardPixmap(
-            QStyle::SP_DriveHDIcon + m_p.TopIndex[i] % 8)).pixmap(32, 32));
-      } else if (!m_p.TopImage[i].isEmpty()) {
-        const QPixmap image(m_p.TopImage[i]);
-        if (!image.isNull()) m_topImages[i]->setPixmap(image.scaled(32, 32, Qt::KeepAspectRatio));
-      }
+      const QPixmap image = TopSlotPixmap(m_p.TopIndex[i], m_p.TopImage[i], 32);
+      if (!image.isNull()) m_topImages[i]->setPixmap(image);
     }
     m_topImages[i]->setVisible(inUse);
     QPalette pal = m_topPnls[i]->palette();

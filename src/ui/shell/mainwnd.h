@@ -50,6 +50,7 @@ class TBiorhythmChart;
 class TNewTreeView;
 class TViewWnd;
 struct cDroppedPath;
+struct cTipAction;
 
 // Everything the window needs besides itself. All must outlive the window.
 struct cShellServices {
@@ -119,6 +120,17 @@ class TMainWnd : public QMainWindow {
   cRun *ActiveRun() const { return m_activeRun; }
   const QList<QPointer<TViewWnd>> &ViewWindows() const { return m_viewWnds; }
 
+  // The Top 12, shortcut and tip commands (mainwnd_topconfig.cpp).
+  void TopConfigItmClick();
+  void TopDateItmClick();
+  // "&Create Shortcut ..."; without `automationButton` its "Automation ..." stays disabled (when
+  // an options dialog, which edits the same settings, opened it).
+  void ShortcutItmClick(bool automationButton);
+  // The start-up tip timer and the tip-action timer.
+  class QTimer *DidYouKnow1Tmr() const { return m_didYouKnow1Tmr; }
+  class QTimer *DidYouKnow2Tmr() const { return m_didYouKnow2Tmr; }
+  void PerformTipAction(const cTipAction &action);
+
   // The main window's place from "Main Window" (kept on the screen), and storing it back.
   void RestorePosition();
   void StorePosition();
@@ -145,6 +157,12 @@ class TMainWnd : public QMainWindow {
   void CreateContent();
   void CreateTray();
   void InstallAutomation();
+  void InstallTopConfig();
+  // Arms the start-up tip unless the options, the switches, mute mode, an armed automatic run,
+  // the tray or the learning file forbid it.
+  void ArmStartupTip(const QString &file, bool automaticOrTray);
+  void DidYouKnow1TmrTimer();
+  void DidYouKnow2TmrTimer();
   QAction *NewAction(const QString &name, const QString &caption, const QKeySequence &key = {});
   QWidget *CreateTasksPanel();
   QWidget *CreateTopTwelvePanel();
@@ -226,6 +244,9 @@ class TMainWnd : public QMainWindow {
   QAction *m_programSeparator = nullptr;
   QList<QPointer<TViewWnd>> m_viewWnds;
   class QTimer *m_viewWndsTmr = nullptr;
+  class QTimer *m_didYouKnow1Tmr = nullptr;
+  class QTimer *m_didYouKnow2Tmr = nullptr;
+  int m_tipForAction = 0;
 };
 
 }  // namespace pelmar

@@ -217,10 +217,10 @@ void TMainWnd::OpenStartupFile() {
     if (index > 0) file = expand(m_s.Arguments[index - 1]);
     else if (m_p.ProgrammParameters.Reopen) file = m_p.ProgrammParameters.LastFile;
   }
-  if (file.isEmpty()) return;
+  if (file.isEmpty()) return ArmStartupTip(file, false);
   const bool read = ReadFileShowingFailure(m_p, file, *m_ui);
   RefreshFileDisplay();
-  if (!read) return;
+  if (!read) return ArmStartupTip(file, false);
   if (m_s.MuteMode) m_p.TrayIcon = m_p.BatchParameters.TrayIcon = true;
   const bool batch = m_p.FileKind == kFileBatch;
   if (batch ? m_p.BatchParameters.TrayIcon : m_p.TrayIcon) {
@@ -228,8 +228,9 @@ void TMainWnd::OpenStartupFile() {
     else QTimer::singleShot(0, this, [this] { setWindowState(windowState() | Qt::WindowMinimized); });
   }
   const bool autoRun = batch ? m_p.BatchParameters.AutoRun : m_p.AutoRun;
-  if (autoRun && m_automation)
-    m_automation->ArmAfterOpening(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier));
+  const bool shift = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+  if (autoRun && m_automation) m_automation->ArmAfterOpening(shift);
+  ArmStartupTip(file, (autoRun && m_automation && !shift) || (batch ? m_p.BatchParameters.TrayIcon : m_p.TrayIcon));
 }
 
 // ----- view, log, help -----

@@ -29,6 +29,7 @@ bool TMainWnd::EditSettings(eTreeSection section, int page) {
     dlg.OpenScheduler = [this, &dlg, help] {
       if (cAutomationHost::EditSchedule(m_p, &dlg, help)) UpdateSaveCommand();
     };
+    dlg.OpenShortcut = [this] { ShortcutItmClick(false); };
     ++m_close.OpenDialogCount;
     const bool confirmed = dlg.exec() == QDialog::Accepted;
     --m_close.OpenDialogCount;
@@ -100,6 +101,7 @@ bool TMainWnd::EditSettings(eTreeSection section, int page) {
   dlg.OpenScheduler = [this, &dlg, help] {
     if (cAutomationHost::EditSchedule(m_p, &dlg, help)) UpdateSaveCommand();
   };
+  dlg.OpenShortcut = [this] { ShortcutItmClick(false); };
   if (modal(dlg)) RebuildTreeAt({eTreeSection::Options});
   UpdateSaveCommand();
   if (m_automation) m_automation->Arm(m_p);
