@@ -207,6 +207,7 @@ class TMainWnd : public QMainWindow {
   cFileGuard m_guard;
   cCloseState m_close;
   bool m_startupPending = false;
+  bool m_logInsertMenuTip = false;  // the next log settings dialog shows its insert menu (a tip's action)
   bool m_closeAllowed = false;  // CloseTest already said yes (tray Exit, run's exit wish)
   cRun *m_activeRun = nullptr;
 

@@ -2,6 +2,8 @@
 // settings of a profile, the options of a batch file, and the program options.
 #include <QCoreApplication>
 
+#include <utility>
+
 #include "platform/applications.h"
 #include "settings/parameters.h"
 #include "platform/mounts.h"
@@ -81,6 +83,7 @@ bool TMainWnd::EditSettings(eTreeSection section, int page) {
     TLogDlg dlg(m_p, parent);
     dlg.ShowHelp = help;
     dlg.Processes = &m_s.Processes;
+    dlg.ShowInsertMenuTip = std::exchange(m_logInsertMenuTip, false);
     return modal(dlg);
   };
   if (section == eTreeSection::Preview || section == eTreeSection::Log) {

@@ -2,10 +2,8 @@
 // "&Create Shortcut ..." and the start-up tip with its "Take me there" actions.
 #include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QCursor>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -185,18 +183,8 @@ void TMainWnd::PerformTipAction(const cTipAction &action) {
       return;
     }
     case eTipAction::LogWithVariables:
-      // The log settings dialog is modal: its "Name:" field is reached 500 ms after it opened.
-      QTimer::singleShot(500, this, [] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        auto *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("FileName")) : nullptr;
-        if (!name) return;
-        name->setFocus();
-        name->selectAll();
-        const QPoint centre = name->rect().center();
-        QCursor::setPos(name->mapToGlobal(centre + QPoint(5, 5)));
-        QContextMenuEvent menu(QContextMenuEvent::Keyboard, centre, name->mapToGlobal(centre));
-        QApplication::sendEvent(name, &menu);
-      });
+      // The log settings dialog opens its "Name:" field's insert menu itself, once.
+      m_logInsertMenuTip = true;
       trigger(QStringLiteral("LogItm"));
       return;
   }
