@@ -42,8 +42,9 @@ cCandidateList Candidates() {
     c.Extension = QString::fromUtf8(n.Extension);
     c.FolderIndex = n.Folder;
     // Sizes and stamps repeat, so that the secondary keys decide among equal primaries.
-    c.SortSize = std::int64_t(step % 4) * 100;
-    c.SortDate = 133000000000000000ULL + (step % 3) * 10000000ULL;
+    // The extremes of both keys too: a negative size, a stamp above 2^63.
+    c.SortSize = step % 5 == 4 ? -1 : std::int64_t(step % 4) * 100;
+    c.SortDate = step % 7 == 6 ? 0xF000000000000000ULL : 133000000000000000ULL + (step % 3) * 10000000ULL;
     const std::uint16_t categories[] = {kForward, kSkip, kDelete, kBackward};
     c.Flags = std::uint16_t(categories[step % 4] | kCopyContent);
     list.push_back(c);
