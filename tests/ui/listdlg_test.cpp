@@ -18,7 +18,9 @@
 #include <QTextDocument>
 
 #include "engine/preview/previewtexts.h"
+#include "destinations/ftpservers.h"
 #include "engine/search/sortgroup.h"
+#include "platform/tempdir.h"
 #include "support/runfakes.h"
 #include "support/treerun.h"
 #include "ui/preview/filetypedlg.h"
@@ -209,6 +211,94 @@ TEST_F(ListDlgTest, CopiesOfStoredFilesLiveInAPrivateFolderThatGoesWithTheWindow
   EXPECT_FALSE(QFileInfo::exists(copy));
   EXPECT_FALSE(QFileInfo::exists(ui.TempDirSeen));
 }
+
+// Open and Compare on a destination that keeps no plain files of its own: a real Zip archive
+// written by a first run, and the project's FTP test server. The destination's file is
+// retrieved into the window's private folder and handed over as one argument (its odd name is
+// data, never a command), compared byte by byte and through the compare program, and the copies
+// vanish with the window.
+class ListDlgRemoteTest : public ListDlgTest, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(ListDlgRemoteTest, OpenAndCompareDestinationFiles) {
+  test::cPyFtpServer server;
+  const QString kind = QString::fromLatin1(GetParam());
+  p.TouchSrc = false;  // a backup: the destination keeps the first run's content
+  p.DeleteFiles.Clear();
+  p.ProgrammParameters.CompareA = QStringLiteral("/usr/bin/cmp");
+  p.ProgrammParameters.CompareB = QStringLiteral("%1 %2");
+  QDir(Dest()).removeRecursively();
+  QDir().mkpath(Dest());
+  // The Zip run works in the instance's temporary folder; so do the window's copies.
+  QDir().mkpath(dir.file(QStringLiteral("tmp")));
+  cTempDirs temps(dir.file(QStringLiteral("tmp")));
+  prepareRun = [&temps](cRun &run) { run.TempDirs = &temps; };
+  if (kind == u"zip") {
+    p.DestType = kDestZip;
+    p.DestZipName = p.RunDestZipName = QStringLiteral("Backup.zip");
+  } else {
+    if (!server.Start()) GTEST_SKIP() << "pyftpdlib could not start: " << server.Error().toStdString();
+    QDir().mkpath(server.Root() + QStringLiteral("/backup"));
+    const cFtpConnection c = server.Connection();
+    p.DestType = kDestFtp;
+    p.DestDrive.clear();
+    p.DestDirectory = QStringLiteral("/backup/");
+    p.DestServer = c.Host;
+    p.FtpPort = std::uint16_t(c.Port);
+    p.FtpTimeOut = 10;
+    p.FtpPassive = true;
+    p.DestUserName = c.UserName;
+    p.DestPassword = c.Password;
+  }
+  const QString odd = QStringLiteral("we'ird $(touch x); name.txt");
+  WriteAged(Src() + "/Data/" + odd, "first words!", 600);
+  ASSERT_EQ(RunOnce(), kRunSuccess) << Log().toStdString();
+  if (kind == u"zip") ASSERT_TRUE(QFileInfo(Dest() + "/Backup.zip").isFile());
+  else ASSERT_EQ(test::ReadAll(server.Root() + "/backup/Data/" + odd), "first words!");
+  // The same size, other bytes: a Forward pair whose two files compare as different.
+  WriteAged(Src() + "/Data/" + odd, "other words!", 10);
+
+  cWindowRunUi ui;
+  ui.PressOk = false;
+  QString copy;
+  ui.Script = [&](TListDlg &dialog) {
+    const int row = PositionOfName(dialog, odd);
+    ASSERT_GE(row, 0) << RowNames(dialog).join(u',').toStdString();
+    ClickRow(dialog, row, 200);
+    QTest::keyClick(dialog.List(), Qt::Key_F2, Qt::ControlModifier);  // open the destination only
+    ASSERT_EQ(ui.Started.size(), 1) << (ui.Dialogs.empty() ? std::string() : ui.Dialogs.back().text.toStdString());
+    copy = ui.Started[0].mid(QStringLiteral("Open ").size());
+    EXPECT_TRUE(copy.startsWith(dialog.TempDir() + u'/')) << copy.toStdString();
+    EXPECT_EQ(QFileInfo(copy).fileName(), odd) << "the file keeps its own name, whole";
+    EXPECT_EQ(Read(copy), "first words!");
+    EXPECT_EQ(QFileInfo(dialog.TempDir()).permissions() & 0x0077, 0) << "the folder is the owner's alone";
+
+    // Compare internally reads the destination's file through the archive or the server.
+    ASSERT_TRUE(dialog.Enables().CompareInternally);
+    const std::size_t before = ui.Dialogs.size();
+    QTest::keyClick(dialog.List(), Qt::Key_F8, Qt::ShiftModifier);
+    ASSERT_EQ(ui.Dialogs.size(), before + 1);
+    EXPECT_TRUE(ui.Dialogs.back().text.endsWith("\r\rare NOT identical.")) << ui.Dialogs.back().text.toStdString();
+
+    // Compare externally: the program gets the source file and a plain copy, one argument each.
+    ASSERT_TRUE(dialog.Enables().CompareExternally);
+    QTest::keyClick(dialog.List(), Qt::Key_F8);
+    ASSERT_EQ(ui.Started.size(), 2);
+    const QStringList call = ui.Started[1].mid(QStringLiteral("Start ").size()).split(u'|');
+    ASSERT_EQ(call.size(), 3) << ui.Started[1].toStdString();
+    EXPECT_EQ(call[0], "/usr/bin/cmp");
+    EXPECT_EQ(call[1], Src() + "/Data/" + odd);
+    EXPECT_TRUE(call[2].startsWith(dialog.TempDir() + u'/')) << call[2].toStdString();
+    EXPECT_EQ(Read(call[2]), "first words!");
+  };
+  EXPECT_EQ(RunOnce(ui), kRunCanceled);
+  ASSERT_FALSE(copy.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(copy));
+  EXPECT_FALSE(QFileInfo::exists(ui.TempDirSeen));
+  EXPECT_FALSE(QFileInfo::exists(Src() + "/Data/x")) << "a name is never run as a command";
+  EXPECT_TRUE(copy.startsWith(dir.file(QStringLiteral("tmp")))) << "inside the instance's temporary folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(Destinations, ListDlgRemoteTest, ::testing::Values("zip", "ftp"));
 
 // Answers the next modal rename dialog with `name`, as soon as it is up (for at most 10 s).
 void AnswerRename(QWidget *owner, const QString &name, int tries = 200) {
