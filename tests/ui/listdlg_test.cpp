@@ -575,6 +575,21 @@ TEST(PreviewDialogs, MergeQuestionsCompareThroughThePreviewAndAnswerYesOrNo) {
   EXPECT_EQ(uncopy.exec(), QDialog::Rejected);
 }
 
+TEST_F(ListDlgTest, MinimizingThePreviewMinimizesTheApplication) {
+  QWidget mainWindow;
+  mainWindow.show();
+  cWindowRunUi ui;
+  ui.PressOk = false;
+  ui.Script = [&](TListDlg &dialog) {
+    EXPECT_FALSE(mainWindow.isMinimized());
+    dialog.setWindowState(dialog.windowState() | Qt::WindowMinimized);
+    QApplication::processEvents();
+    EXPECT_TRUE(mainWindow.isMinimized());
+    dialog.setWindowState(dialog.windowState() & ~Qt::WindowMinimized);
+  };
+  EXPECT_EQ(RunOnce(ui), kRunCanceled);
+}
+
 // Pictures of a long list (PELMAR_SCREENSHOTS names the folder): every filter and both displays.
 TEST_F(ListDlgTest, PicturesOfAThousandsRowList) {
   test::cScriptedRunUi ui;

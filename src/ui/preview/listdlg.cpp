@@ -939,6 +939,13 @@ void TListDlg::showEvent(QShowEvent *event) {
   m_list->setFocus();
 }
 
+void TListDlg::changeEvent(QEvent *event) {
+  QDialog::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized)) return;
+  for (QWidget *window : QApplication::topLevelWidgets())
+    if (window != this && window->isVisible() && !window->isMinimized()) window->showMinimized();
+}
+
 void TListDlg::hideEvent(QHideEvent *event) {
   StoreRunWindowPosition(*this, m_run.P.ListDialogPos);
   QDialog::hideEvent(event);

@@ -86,6 +86,8 @@ class TListDlg final : public QDialog {
   bool eventFilter(QObject *watched, QEvent *event) override;
   void showEvent(QShowEvent *event) override;
   void hideEvent(QHideEvent *event) override;
+  // Minimizing the preview minimizes the whole application: the other visible windows too.
+  void changeEvent(QEvent *event) override;
 
  private:
   void BuildToolBar();
