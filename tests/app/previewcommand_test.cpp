@@ -327,6 +327,8 @@ TEST_F(CliPreviewDestinationTest, ZipArchive) {
     inArchive.insert(dest["path"].toString().mid(dir.file(QStringLiteral("dest")).size()), dest["exists"].toBool());
   }
   EXPECT_EQ(inArchive, (QMap<QString, bool>{{"/Data/a.txt", true}, {"/Data/Sub/c.txt", false}}));
+  const cCliOutcome text = Cli({QStringLiteral("preview"), profile});
+  EXPECT_TRUE(QString::fromUtf8(text.out).contains(QStringLiteral("\nArchive: ") + archive + u'\n')) << text.out.toStdString();
   RunDoesWhatWasAnnounced(profile, json);
 }
 
