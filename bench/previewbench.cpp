@@ -7,9 +7,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/preview/previewmodel.h"
+#include "engine/preview/previewsort.h"
 #include "engine/run/run.h"
 #include "engine/run/runui.h"
 #include "engine/search/sortgroup.h"
@@ -28,7 +30,7 @@ class cSilentUi final : public cRunUi {
   int ShowPreview(cRun &) override { return kAnswerOk; }
   int ShowConflictList(eConflictList, cRun &) override { return kAnswerOk; }
   int ShowInterruption(const cInterruptionRequest &) override { return kDecisionNextFile; }
-  bool AskKey(const QString &, QString &) override { return false; }
+  bool AskKey(const QString &, QString &, cKeyTestFile *) override { return false; }
   bool AskLogin(const QString &, QString &, QString &) override { return false; }
   void InfoOpen(const QString &, bool) override {}
   void InfoProgress(std::int64_t, std::int64_t) override {}
@@ -40,7 +42,7 @@ class cSilentUi final : public cRunUi {
   void ProgressQuestionMark(bool) override {}
   void ProgressRedLabel(const QString &) override {}
   QString ProgressClose() override { return {}; }
-  void EventMessage(const QString &, bool) override {}
+  void EventMessage(eRunEvent, const QString &, bool) override {}
   bool ShowSummary(const QStringList &, bool) override { return false; }
   void PlaySound(const QString &, bool) override {}
   void Beep() override {}
@@ -124,6 +126,35 @@ int main(int argc, char **argv) {
   timer.restart();
   model.SetSortMode(kSortSize);
   out << "re-sort by size with groups and rows: " << timer.elapsed() << " ms\n";
+
+  timer.restart();
+  model.SetSortMode(kSortName);
+  out << "re-sort by name with groups and rows: " << timer.elapsed() << " ms\n";
+
+  // The sort alone, the run's collating sort against the preview's ranked one, on copies of
+  // the same list, in the C locale and in a collating locale.
+  for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+    for (const int mode : {int(kSortPath), int(kSortName), int(kSortSize), int(kSortCategory)}) {
+      cCandidateList copy = run.Candidates;
+      std::reverse(copy.begin(), copy.end());
+      cCandidateList copy2 = copy;
+      timer.restart();
+      SortCandidates(copy, p.SrcFolders.ToStringList(), mode, false, locale);
+      const qint64 collating = timer.elapsed();
+      timer.restart();
+      ResortCandidates(copy2, p.SrcFolders.ToStringList(), mode, false, locale);
+      const qint64 ranked = timer.elapsed();
+      const char *modeNames[] = {"path", "name", "type", "size", "date", "category"};
+      out << "sort by " << modeNames[mode] << " in locale " << locale.name()
+          << ": collating " << collating << " ms, ranked " << ranked << " ms"
+          << (copy.size() == copy2.size() && std::equal(copy.begin(), copy.end(), copy2.begin(),
+                                                        [](const cCandidate &a, const cCandidate &b) {
+                                                          return a.Name == b.Name && a.FolderIndex == b.FolderIndex;
+                                                        })
+                  ? ", same order\n"
+                  : ", ORDER DIFFERS\n");
+    }
+  }
 
   const double rowBytes = double(model.Rows().capacity() * sizeof(std::int32_t)) / double(std::max(1, model.RowCount()));
   out << "preview rows: " << QString::number(rowBytes, 'f', 1) << " bytes per row (row list capacity); resident growth "

@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
+#include <QMap>
+#include <functional>
 
 #include "console/clicommands.h"
 #include "console/consolerunui.h"
@@ -13,6 +16,9 @@
 #include "engine/run/run.h"
 #include "engine/run/startrun.h"
 #include "platform/clock.h"
+#include "platform/dirsep.h"
+#include "platform/tempdir.h"
+#include "settings/effectivedestination.h"
 #include "platform/environment.h"
 #include "settings/commandline.h"
 #include "settings/optionsfile.h"
@@ -41,14 +47,59 @@ bool Parse(const QStringList &arguments, cPreviewArguments &a) {
   return !a.file.isEmpty();
 }
 
-// Why a search of this profile would itself change the destination; empty when it would not.
-QString Refusal(const cParameters &p) {
-  if (p.DestType == kDestZip) return QStringLiteral("a Zip archive destination cannot be previewed without building it");
-  if (p.DestType == kDestFtp)
-    return QStringLiteral("an FTP destination cannot be previewed without locking its stamps list");
-  if (p.Variation == kVariationGenerations)
-    return QStringLiteral("a destination of rotating generations cannot be previewed without rotating them");
-  return {};
+// Where the generation that the run writes into ("Grandson" after the rotation) is now: the
+// rotation renames Father to Grandfather, Son to Father, Grandson to Son and Grandfather to
+// Grandson, each only when its target is free. Returns the present name of what ends up as
+// Grandson, or empty when the run starts a new Grandson. `exists` tells which names exist now.
+QString GenerationAfterRotation(const std::function<bool(const QString &)> &exists) {
+  QMap<QString, QString> at;  // name after the renames so far -> name now
+  for (const char *word : {"Grandson", "Son", "Father", "Grandfather"})
+    if (exists(QString::fromLatin1(word))) at.insert(QString::fromLatin1(word), QString::fromLatin1(word));
+  const std::pair<const char *, const char *> renames[] = {
+      {"Father", "Grandfather"}, {"Son", "Father"}, {"Grandson", "Son"}, {"Grandfather", "Grandson"}};
+  for (const auto &[from, to] : renames) {
+    const QString f = QString::fromLatin1(from), t = QString::fromLatin1(to);
+    if (at.contains(f) && !at.contains(t)) at.insert(t, at.take(f));
+  }
+  return at.value(QStringLiteral("Grandson"));
+}
+
+// A dry run never rotates: just before the run computes its destination, the rotation is
+// replaced by the generation it would write into, as a fixed destination. Where the run would
+// start a new generation, the dry run looks at an empty place in its own temporary folder.
+cGenerationNote FixGeneration(cRun &run) {
+  cParameters &p = run.P;
+  cGenerationNote note;
+  if (p.Variation != kVariationGenerations || p.DestType == kDestFtp) return note;
+  note.Rotates = true;
+  const QString base = joinDrive(p.RunDestDrive, p.RunDestDirectory);
+  const bool intoArchiveName = p.DestType == kDestZip && p.ZipAddVariation;
+  const QString extension = intoArchiveName ? ArchiveExtension(p.RunDestZipName) : QString();
+  const QString stem = intoArchiveName ? p.RunDestZipName.left(p.RunDestZipName.size() - extension.size()) + u' ' : QString();
+  auto place = [&](const QString &word) { return base + stem + word + extension; };
+  // Only an absolute base is rotated (as the run does); otherwise Grandson is used as it is.
+  QString now = QStringLiteral("Grandson");
+  if (base.startsWith(QChar(kDirSep)))
+    now = GenerationAfterRotation([&](const QString &word) { return QFileInfo::exists(place(word)); });
+  p.Variation = kVariationFixed;
+  if (!now.isEmpty()) {
+    note.Now = place(now);
+    if (intoArchiveName) p.RunDestZipName = stem + now + extension;
+    else p.RunDestDirectory = p.RunDestDirectory + now + QChar(kDirSep);
+    return note;
+  }
+  // A new generation: an empty place of the same name in the dry run's temporary folder.
+  QString empty = QDir::tempPath();
+  if (run.TempDirs) {
+    if (auto instance = run.TempDirs->GetInstanceTempDir(true)) empty = *instance;
+  }
+  empty += QStringLiteral("/new-generation");
+  QDir().mkpath(empty);
+  p.RunDestDrive = empty;
+  p.RunDestDirectory = QString(QChar(kDirSep));
+  if (intoArchiveName) p.RunDestZipName = stem + QStringLiteral("Grandson") + extension;
+  else p.RunDestDirectory += QStringLiteral("Grandson") + QChar(kDirSep);
+  return note;
 }
 
 // The run lists live from before the run to its end, as in a real run.
@@ -82,7 +133,6 @@ int PreviewCommand(const QStringList &arguments, QTextStream &out, QTextStream &
   QString refusal;
   if (!read) refusal = QStringLiteral("cannot read %1: %2").arg(path, FailureText(failure));
   else if (p.FileKind == kFileBatch) refusal = QStringLiteral("preview takes a profile, not a batch file: %1").arg(path);
-  else refusal = Refusal(p);
   if (!refusal.isEmpty()) {
     startup.Finish(clock.Now());
     return FailUsage(err, refusal);
@@ -94,13 +144,17 @@ int PreviewCommand(const QStringList &arguments, QTextStream &out, QTextStream &
   p.DiskEject = false;
   p.DiskFormat = false;
   p.WakeUp = false;
+  // A Zip archive is neither merged from nor split to disks.
+  p.ZipMerge = false;
+  p.ZipSplit = false;
 
   const std::unique_ptr<cConsoleRunUi> ui = cConsoleRunUi::ForStderr(a.yes);
   bool shown = false;
+  cGenerationNote generation;
   ui->OnPreview = [&](cRun &run) {
     const cPreviewModel model(run);
-    if (a.json) out << QJsonDocument(PreviewJson(model, path)).toJson(QJsonDocument::Indented);
-    else out << PreviewText(model, path);
+    if (a.json) out << QJsonDocument(PreviewJson(model, path, generation)).toJson(QJsonDocument::Indented);
+    else out << PreviewText(model, path, generation);
     out.flush();
     shown = true;
     return int(kAnswerCancel);
@@ -108,6 +162,10 @@ int PreviewCommand(const QStringList &arguments, QTextStream &out, QTextStream &
   cRun run(p, *ui, clock, env);
   run.CommandLine = a.switches;
   run.TempDirs = &startup.TempDirs();
+  run.OnStep = [&](int step) {
+    // Step 9 computes the destination, rotating generations: the dry run fixes it first.
+    if (step == 9) generation = FixGeneration(run);
+  };
   ClearRunLists(p);
   // The run copies ShowPreview into RunShowPreview; nothing else of StartRun (commands, events,
   // the record of a successful run) belongs to a dry run.
@@ -117,7 +175,7 @@ int PreviewCommand(const QStringList &arguments, QTextStream &out, QTextStream &
   if (shown) return 0;
   if (result == kRunSuccess) {
     // Nothing to process: the run ended before the preview without an error.
-    if (a.json) out << QJsonDocument(PreviewJson(cPreviewModel(run, false), path)).toJson(QJsonDocument::Indented);
+    if (a.json) out << QJsonDocument(PreviewJson(cPreviewModel(run, false), path, generation)).toJson(QJsonDocument::Indented);
     else out << QStringLiteral("Nothing to preview: the run found no file to process.\n");
     out.flush();
     return 0;

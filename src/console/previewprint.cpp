@@ -1,5 +1,7 @@
 #include "console/previewprint.h"
 
+#include "platform/dirsep.h"
+
 #include <QJsonArray>
 
 #include "engine/checks/checkfailure.h"
@@ -7,6 +9,7 @@
 #include "engine/preview/previewmodel.h"
 #include "engine/preview/previewtexts.h"
 #include "engine/run/run.h"
+#include "platform/dirsep.h"
 #include "platform/filetime.h"
 #include "settings/parameters.h"
 
@@ -61,7 +64,7 @@ QString SideText(const cRun &run, const cCandidate &c, ePreviewSide side) {
 
 }  // namespace
 
-QJsonObject PreviewJson(const cPreviewModel &model, const QString &profilePath) {
+QJsonObject PreviewJson(const cPreviewModel &model, const QString &profilePath, const cGenerationNote &generation) {
   const cRun &run = model.Run();
   const cParameters &p = run.P;
   QJsonArray actions;
@@ -73,10 +76,12 @@ QJsonObject PreviewJson(const cPreviewModel &model, const QString &profilePath) 
                                {"destination", SideJson(run, c, ePreviewSide::Destination)}});
   }
   const bool ftp = (p.DestType == kDestFtp);
-  return {{"version", kPreviewJsonVersion},
+  QJsonObject destination = DriveJson(DestinationDrive(p), ftp ? -1 : p.DestFreeSpace, p.DestSpaceLeft, p.Locale);
+  if (p.DestType == kDestZip) destination.insert("archive", joinDrive(p.RunDestDrive, p.EffectiveDestDir) + p.EffectiveZipName);
+  QJsonObject out{{"version", kPreviewJsonVersion},
           {"profile", profilePath},
           {"source", DriveJson(p.RunSrcDrive, p.SrcFreeSpace, p.SrcSpaceLeft, p.Locale)},
-          {"destination", DriveJson(DestinationDrive(p), ftp ? -1 : p.DestFreeSpace, p.DestSpaceLeft, p.Locale)},
+          {"destination", destination},
           {"counts", QJsonObject{{"forward", p.TotalForward},
                                  {"skip", p.TotalSkip},
                                  {"delete", p.TotalDelete},
@@ -84,9 +89,13 @@ QJsonObject PreviewJson(const cPreviewModel &model, const QString &profilePath) 
           {"bytesToProcess", double(p.BytesToProcess)},
           {"transferText", TransferText(p.BytesToProcess, p.Locale)},
           {"actions", actions}};
+  if (generation.Rotates)
+    out.insert("generation", QJsonObject{{"name", QStringLiteral("Grandson")},
+                                         {"now", generation.Now.isEmpty() ? QJsonValue() : QJsonValue(generation.Now)}});
+  return out;
 }
 
-QString PreviewText(const cPreviewModel &model, const QString &profilePath) {
+QString PreviewText(const cPreviewModel &model, const QString &profilePath, const cGenerationNote &generation) {
   const cRun &run = model.Run();
   const cParameters &p = run.P;
   const QLocale &locale = p.Locale;
@@ -97,6 +106,11 @@ QString PreviewText(const cPreviewModel &model, const QString &profilePath) {
   };
   drive("Source: ", p.RunSrcDrive, p.SrcFreeSpace, p.SrcSpaceLeft);
   drive("Destination: ", DestinationDrive(p), (p.DestType == kDestFtp) ? -1 : p.DestFreeSpace, p.DestSpaceLeft);
+  if (p.DestType == kDestZip) out += QStringLiteral("Archive: ") + joinDrive(p.RunDestDrive, p.EffectiveDestDir) + p.EffectiveZipName + u'\n';
+  if (generation.Rotates)
+    out += generation.Now.isEmpty()
+               ? QStringLiteral("Generation: the run rotates the generations and writes a new Grandson\n")
+               : QStringLiteral("Generation: the run rotates the generations and writes Grandson, now %1\n").arg(generation.Now);
   out += QStringLiteral("Forward %1, Skip %2, Delete %3, Backward %4; %5\n")
              .arg(CountText(p.TotalForward, locale), CountText(p.TotalSkip, locale), CountText(p.TotalDelete, locale),
                   CountText(p.TotalBackward, locale), TransferText(p.BytesToProcess, locale));

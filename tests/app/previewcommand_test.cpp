@@ -14,11 +14,13 @@
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <functional>
 
 #include "settings/parameters.h"
 #include "settings/settingsfile.h"
 #include "support/runnableprofile.h"
 #include "support/tempdir.h"
+#include "destinations/ftpservers.h"
 
 namespace pelmar {
 namespace {
@@ -207,7 +209,7 @@ TEST_F(CliPreviewTest, RefusedInputsExitThree) {
       {QStringLiteral("preview")},
       {QStringLiteral("preview"), profile, QStringLiteral("--frobnicate")},
       {QStringLiteral("preview"), dir.file(QStringLiteral("jobs/missing.pel"))},
-      {QStringLiteral("preview"), zipProfile},
+      {QStringLiteral("preview"), zipProfile, QStringLiteral("--json"), QStringLiteral("--json2")},
   };
   for (const QStringList &arguments : cases) {
     const cCliOutcome outcome = Cli(arguments);
@@ -222,6 +224,175 @@ TEST_F(CliPreviewTest, RefusedInputsExitThree) {
   EXPECT_TRUE(out.contains(QStringLiteral("Forward 1, Skip 0, Delete 0, Backward 0; 0.000 MB Transfer"))) << out.toStdString();
   EXPECT_TRUE(out.contains(QStringLiteral("\nForward\n  ") + dir.file(QStringLiteral("src/Data/a.txt")) + QStringLiteral(" (1 bytes, ")))
       << out.toStdString();
+}
+
+// A backup profile whose destination `adjust` sets (a Zip archive, an FTP server, generations).
+QString WriteBackupProfile(const test::cTestDir &dir, const QString &name, const std::function<void(cParameters &)> &adjust) {
+  cParameters p;
+  p.SetProfileDefaults();
+  p.AddDefaultCompareMask();
+  test::MakeRunnableProfile(p, dir.path());
+  p.ShowPreview = true;
+  p.ShowSummary = 2;
+  p.Event1Sound = p.Event2Sound = false;
+  p.LogParameters.Abridge = 1000;
+  p.LogParameters.Append = true;
+  adjust(p);
+  const QString path = dir.file(QStringLiteral("jobs/") + name);
+  EXPECT_TRUE(WriteFile(p, path, nullptr));
+  return path;
+}
+
+// The categories of a preview's JSON by file name.
+QMap<QString, QString> CategoriesByName(const QJsonObject &json) {
+  QMap<QString, QString> out;
+  for (const QJsonValue &value : json["actions"].toArray()) {
+    const QJsonObject a = value.toObject();
+    out.insert(QFileInfo(a["source"].toObject()["path"].toString()).fileName(), a["category"].toString());
+  }
+  return out;
+}
+
+// Every file below `root` with its content digest (the archive's bytes, the server's files).
+QMap<QString, QByteArray> Files(const QString &root) {
+  QMap<QString, QByteArray> out;
+  QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    QFile file(path);
+    out.insert(path.mid(root.size()), file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex()
+                                                                   : QByteArray("dir"));
+  }
+  return out;
+}
+
+// The preview of a destination that is not a plain directory, against the run that follows it:
+// the archive (or the server, or the generations) are the same bytes after the preview, and the
+// run copies exactly the pairs the preview announced.
+class CliPreviewDestinationTest : public CliPreviewTest {
+ protected:
+  void FirstRunThenChange(const QString &profile) {
+    WriteFileAt("src/Data/a.txt", "alpha", 5);
+    WriteFileAt("src/Data/b.txt", "bravo", 5);
+    const cCliOutcome first = Cli({QStringLiteral("run"), profile});
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    WriteFileAt("src/Data/a.txt", "alpha two", 1);
+    WriteFileAt("src/Data/Sub/c.txt", "charlie", 1);
+    QFile::remove(dir.file(QStringLiteral("run.log")));
+  }
+
+  QJsonObject PreviewUnchanged(const QString &profile, const QString &destinationRoot) {
+    const QMap<QString, QByteArray> before = Files(destinationRoot);
+    const QMap<QString, QString> trees = Trees();
+    const cCliOutcome preview = Cli({QStringLiteral("preview"), profile, QStringLiteral("--json")});
+    EXPECT_EQ(preview.exitCode, 0) << preview.err.toStdString();
+    EXPECT_EQ(Files(destinationRoot), before) << "the preview changed the destination";
+    EXPECT_EQ(Trees(), trees) << "the preview changed a file";
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("run.log")))) << "the preview wrote a log";
+    QJsonParseError error;
+    const QJsonObject json = QJsonDocument::fromJson(preview.out, &error).object();
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << preview.out.toStdString() << preview.err.toStdString();
+    return json;
+  }
+
+  void RunDoesWhatWasAnnounced(const QString &profile, const QJsonObject &json) {
+    const cCliOutcome run = Cli({QStringLiteral("run"), profile});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList log = LogLines();
+    ASSERT_FALSE(log.isEmpty());
+    for (const QJsonValue &value : json["actions"].toArray()) {
+      const QJsonObject a = value.toObject();
+      const QString srcPath = a["source"].toObject()["path"].toString();
+      EXPECT_EQ(Mentions(log, QStringLiteral("File copied forward:"), srcPath), a["category"].toString() == "Forward" ? 1 : 0)
+          << srcPath.toStdString();
+    }
+  }
+};
+
+TEST_F(CliPreviewDestinationTest, ZipArchive) {
+  const QString profile = WriteBackupProfile(dir, QStringLiteral("zip.pel"), [](cParameters &p) {
+    p.DestType = kDestZip;
+    p.DestZipName = p.RunDestZipName = QStringLiteral("Backup.zip");
+  });
+  FirstRunThenChange(profile);
+  const QString archive = dir.file(QStringLiteral("dest/Backup.zip"));
+  ASSERT_TRUE(QFileInfo(archive).isFile()) << "the first run made the archive";
+  const QJsonObject json = PreviewUnchanged(profile, dir.file(QStringLiteral("dest")));
+  EXPECT_EQ(CategoriesByName(json), (QMap<QString, QString>{{"a.txt", "Forward"}, {"c.txt", "Forward"}}));
+  // The destination paths are the places the archive's entries stand for; the drive names it.
+  EXPECT_EQ(json["destination"].toObject()["archive"].toString(), archive);
+  QMap<QString, bool> inArchive;
+  for (const QJsonValue &value : json["actions"].toArray()) {
+    const QJsonObject dest = value.toObject()["destination"].toObject();
+    inArchive.insert(dest["path"].toString().mid(dir.file(QStringLiteral("dest")).size()), dest["exists"].toBool());
+  }
+  EXPECT_EQ(inArchive, (QMap<QString, bool>{{"/Data/a.txt", true}, {"/Data/Sub/c.txt", false}}));
+  const cCliOutcome text = Cli({QStringLiteral("preview"), profile});
+  EXPECT_TRUE(QString::fromUtf8(text.out).contains(QStringLiteral("\nArchive: ") + archive + u'\n')) << text.out.toStdString();
+  RunDoesWhatWasAnnounced(profile, json);
+}
+
+TEST_F(CliPreviewDestinationTest, FtpServer) {
+  test::cPyFtpServer server;
+  if (!server.Start()) GTEST_SKIP() << "pyftpdlib could not start: " << server.Error().toStdString();
+  QDir().mkpath(server.Root() + QStringLiteral("/backup"));
+  const cFtpConnection c = server.Connection();
+  const QString profile = WriteBackupProfile(dir, QStringLiteral("ftp.pel"), [&c](cParameters &p) {
+    p.DestType = kDestFtp;
+    p.DestDrive.clear();
+    p.DestDirectory = QStringLiteral("/backup/");
+    p.DestServer = c.Host;
+    p.FtpPort = std::uint16_t(c.Port);
+    p.FtpTimeOut = 10;
+    p.FtpPassive = true;
+    p.DestUserName = c.UserName;
+    p.DestPassword = c.Password;
+  });
+  FirstRunThenChange(profile);
+  ASSERT_EQ(test::ReadAll(server.Root() + QStringLiteral("/backup/Data/a.txt")), "alpha");
+  const QJsonObject json = PreviewUnchanged(profile, server.Root());
+  EXPECT_EQ(CategoriesByName(json), (QMap<QString, QString>{{"a.txt", "Forward"}, {"c.txt", "Forward"}}));
+  EXPECT_EQ(json["destination"].toObject()["drive"].toString(), c.Host);
+  EXPECT_TRUE(json["destination"].toObject()["freeSpace"].isNull()) << "an FTP server has no free space";
+  RunDoesWhatWasAnnounced(profile, json);
+  EXPECT_EQ(test::ReadAll(server.Root() + QStringLiteral("/backup/Data/a.txt")), "alpha two");
+}
+
+TEST_F(CliPreviewDestinationTest, RotatingGenerationsAreNotRotated) {
+  const QString profile = WriteBackupProfile(dir, QStringLiteral("generations.pel"), [](cParameters &p) {
+    p.DestDirectory = p.RunDestDirectory = QStringLiteral("/gen/");
+    p.Variation = kVariationGenerations;
+  });
+  WriteFileAt("src/Data/a.txt", "alpha", 5);
+  WriteFileAt("src/Data/b.txt", "bravo two", 1);
+  // Three generations: the rotation makes Father the new Grandson, so the run compares with it.
+  WriteFileAt("dest/gen/Grandson/Data/a.txt", "alpha", 9);
+  WriteFileAt("dest/gen/Son/Data/a.txt", "alpha", 7);
+  WriteFileAt("dest/gen/Father/Data/a.txt", "alpha", 5);
+  WriteFileAt("dest/gen/Father/Data/b.txt", "bravo", 5);
+  const QString gen = dir.file(QStringLiteral("dest/gen"));
+  const QJsonObject json = PreviewUnchanged(profile, gen);
+  EXPECT_EQ(json["generation"].toObject()["now"].toString(), gen + QStringLiteral("/Father"));
+  EXPECT_EQ(CategoriesByName(json), (QMap<QString, QString>{{"b.txt", "Forward"}}));
+  EXPECT_TRUE(QFileInfo::exists(gen + QStringLiteral("/Father"))) << "not rotated";
+  EXPECT_FALSE(QFileInfo::exists(gen + QStringLiteral("/Grandfather")));
+  RunDoesWhatWasAnnounced(profile, json);
+  // The run rotated: the old Father is Grandson now and got the new b.txt.
+  EXPECT_EQ(test::ReadAll(gen + QStringLiteral("/Grandson/Data/b.txt")), "bravo two");
+
+  // Grandson and Son only: the run starts a new Grandson, so everything is announced, and the
+  // preview says so.
+  QDir(gen).removeRecursively();
+  WriteFileAt("dest/gen/Grandson/Data/a.txt", "alpha", 5);
+  WriteFileAt("dest/gen/Son/Data/a.txt", "alpha", 7);
+  QFile::remove(dir.file(QStringLiteral("run.log")));
+  const QJsonObject fresh = PreviewUnchanged(profile, gen);
+  EXPECT_TRUE(fresh["generation"].toObject()["now"].isNull());
+  EXPECT_EQ(CategoriesByName(fresh), (QMap<QString, QString>{{"a.txt", "Forward"}, {"b.txt", "Forward"}}));
+  EXPECT_FALSE(QFileInfo::exists(gen + QStringLiteral("/Father")));
+  const cCliOutcome text = Cli({QStringLiteral("preview"), profile});
+  EXPECT_TRUE(QString::fromUtf8(text.out).contains("Generation: the run rotates the generations and writes a new Grandson\n"))
+      << text.out.toStdString();
 }
 
 }  // namespace

@@ -13,9 +13,14 @@
 #include <QListWidget>
 #include <QDir>
 #include <QTimer>
+#include <QCheckBox>
+#include <QRegularExpression>
+#include <QTextDocument>
 
 #include "engine/preview/previewtexts.h"
+#include "destinations/ftpservers.h"
 #include "engine/search/sortgroup.h"
+#include "platform/tempdir.h"
 #include "support/runfakes.h"
 #include "support/treerun.h"
 #include "ui/preview/filetypedlg.h"
@@ -207,6 +212,94 @@ TEST_F(ListDlgTest, CopiesOfStoredFilesLiveInAPrivateFolderThatGoesWithTheWindow
   EXPECT_FALSE(QFileInfo::exists(ui.TempDirSeen));
 }
 
+// Open and Compare on a destination that keeps no plain files of its own: a real Zip archive
+// written by a first run, and the project's FTP test server. The destination's file is
+// retrieved into the window's private folder and handed over as one argument (its odd name is
+// data, never a command), compared byte by byte and through the compare program, and the copies
+// vanish with the window.
+class ListDlgRemoteTest : public ListDlgTest, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(ListDlgRemoteTest, OpenAndCompareDestinationFiles) {
+  test::cPyFtpServer server;
+  const QString kind = QString::fromLatin1(GetParam());
+  p.TouchSrc = false;  // a backup: the destination keeps the first run's content
+  p.DeleteFiles.Clear();
+  p.ProgrammParameters.CompareA = QStringLiteral("/usr/bin/cmp");
+  p.ProgrammParameters.CompareB = QStringLiteral("%1 %2");
+  QDir(Dest()).removeRecursively();
+  QDir().mkpath(Dest());
+  // The Zip run works in the instance's temporary folder; so do the window's copies.
+  QDir().mkpath(dir.file(QStringLiteral("tmp")));
+  cTempDirs temps(dir.file(QStringLiteral("tmp")));
+  prepareRun = [&temps](cRun &run) { run.TempDirs = &temps; };
+  if (kind == u"zip") {
+    p.DestType = kDestZip;
+    p.DestZipName = p.RunDestZipName = QStringLiteral("Backup.zip");
+  } else {
+    if (!server.Start()) GTEST_SKIP() << "pyftpdlib could not start: " << server.Error().toStdString();
+    QDir().mkpath(server.Root() + QStringLiteral("/backup"));
+    const cFtpConnection c = server.Connection();
+    p.DestType = kDestFtp;
+    p.DestDrive.clear();
+    p.DestDirectory = QStringLiteral("/backup/");
+    p.DestServer = c.Host;
+    p.FtpPort = std::uint16_t(c.Port);
+    p.FtpTimeOut = 10;
+    p.FtpPassive = true;
+    p.DestUserName = c.UserName;
+    p.DestPassword = c.Password;
+  }
+  const QString odd = QStringLiteral("we'ird $(touch x); name.txt");
+  WriteAged(Src() + "/Data/" + odd, "first words!", 600);
+  ASSERT_EQ(RunOnce(), kRunSuccess) << Log().toStdString();
+  if (kind == u"zip") ASSERT_TRUE(QFileInfo(Dest() + "/Backup.zip").isFile());
+  else ASSERT_EQ(test::ReadAll(server.Root() + "/backup/Data/" + odd), "first words!");
+  // The same size, other bytes: a Forward pair whose two files compare as different.
+  WriteAged(Src() + "/Data/" + odd, "other words!", 10);
+
+  cWindowRunUi ui;
+  ui.PressOk = false;
+  QString copy;
+  ui.Script = [&](TListDlg &dialog) {
+    const int row = PositionOfName(dialog, odd);
+    ASSERT_GE(row, 0) << RowNames(dialog).join(u',').toStdString();
+    ClickRow(dialog, row, 200);
+    QTest::keyClick(dialog.List(), Qt::Key_F2, Qt::ControlModifier);  // open the destination only
+    ASSERT_EQ(ui.Started.size(), 1) << (ui.Dialogs.empty() ? std::string() : ui.Dialogs.back().text.toStdString());
+    copy = ui.Started[0].mid(QStringLiteral("Open ").size());
+    EXPECT_TRUE(copy.startsWith(dialog.TempDir() + u'/')) << copy.toStdString();
+    EXPECT_EQ(QFileInfo(copy).fileName(), odd) << "the file keeps its own name, whole";
+    EXPECT_EQ(Read(copy), "first words!");
+    EXPECT_EQ(QFileInfo(dialog.TempDir()).permissions() & 0x0077, 0) << "the folder is the owner's alone";
+
+    // Compare internally reads the destination's file through the archive or the server.
+    ASSERT_TRUE(dialog.Enables().CompareInternally);
+    const std::size_t before = ui.Dialogs.size();
+    QTest::keyClick(dialog.List(), Qt::Key_F8, Qt::ShiftModifier);
+    ASSERT_EQ(ui.Dialogs.size(), before + 1);
+    EXPECT_TRUE(ui.Dialogs.back().text.endsWith("\r\rare NOT identical.")) << ui.Dialogs.back().text.toStdString();
+
+    // Compare externally: the program gets the source file and a plain copy, one argument each.
+    ASSERT_TRUE(dialog.Enables().CompareExternally);
+    QTest::keyClick(dialog.List(), Qt::Key_F8);
+    ASSERT_EQ(ui.Started.size(), 2);
+    const QStringList call = ui.Started[1].mid(QStringLiteral("Start ").size()).split(u'|');
+    ASSERT_EQ(call.size(), 3) << ui.Started[1].toStdString();
+    EXPECT_EQ(call[0], "/usr/bin/cmp");
+    EXPECT_EQ(call[1], Src() + "/Data/" + odd);
+    EXPECT_TRUE(call[2].startsWith(dialog.TempDir() + u'/')) << call[2].toStdString();
+    EXPECT_EQ(Read(call[2]), "first words!");
+  };
+  EXPECT_EQ(RunOnce(ui), kRunCanceled);
+  ASSERT_FALSE(copy.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(copy));
+  EXPECT_FALSE(QFileInfo::exists(ui.TempDirSeen));
+  EXPECT_FALSE(QFileInfo::exists(Src() + "/Data/x")) << "a name is never run as a command";
+  EXPECT_TRUE(copy.startsWith(dir.file(QStringLiteral("tmp")))) << "inside the instance's temporary folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(Destinations, ListDlgRemoteTest, ::testing::Values("zip", "ftp"));
+
 // Answers the next modal rename dialog with `name`, as soon as it is up (for at most 10 s).
 void AnswerRename(QWidget *owner, const QString &name, int tries = 200) {
   QTimer::singleShot(50, owner, [owner, name, tries] {
@@ -262,6 +355,47 @@ void AnswerDialog(QWidget *owner, std::function<void(T *)> answer, int tries = 2
   });
 }
 
+// Two single-side pairs of one directory with the same content and stamp: "Rename source like
+// destination" merges them, and the follow-up question compares the merged pair's contents
+// from its own button before it takes the pair out of the preview.
+TEST_F(ListDlgTest, MergedIdenticalPairCanBeComparedFromTheRemoveQuestion) {
+  WriteAged(Src() + "/Data/Sub/photo-a.jpg", "same picture", 900);
+  WriteAged(Dest() + "/Data/Sub/photo-b.jpg", "same picture", 900);
+  cWindowRunUi ui;
+  ui.PressOk = false;
+  ui.AnswerFor[QStringLiteral("DORENAME")] = kAnswerYes;
+  bool asked = false;
+  ui.Script = [&](TListDlg &dialog) {
+    ClickRow(dialog, PositionOfName(dialog, "photo-a.jpg"), 200);
+    ClickRow(dialog, PositionOfName(dialog, "photo-b.jpg"), 200, Qt::ControlModifier);
+    ASSERT_TRUE(dialog.Enables().RenameSourceLikeDestination);
+    AnswerDialog<TListRemoveDlg>(&dialog, [&](TListRemoveDlg *question) {
+      asked = true;
+      EXPECT_TRUE(question->windowTitle().startsWith("Rename - "));
+      EXPECT_TRUE(question->CompareInternallyBtn()->isEnabled());
+      // No compare program is set: the external comparison stays off, as in the preview.
+      EXPECT_FALSE(question->CompareExternallyBtn()->isEnabled());
+      QTest::mouseClick(question->CompareInternallyBtn(), Qt::LeftButton);
+      EXPECT_TRUE(question->CompareInternallyBtn()->isEnabled()) << "enabled again after the comparison";
+      QTest::mouseClick(question->YesBtn(), Qt::LeftButton);
+    });
+    QTest::keyClick(dialog.List(), Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(PositionOfName(dialog, "photo-a.jpg"), -1);
+    EXPECT_EQ(PositionOfName(dialog, "photo-b.jpg"), -1) << "Yes takes the merged pair out of the preview";
+  };
+  EXPECT_EQ(RunOnce(ui), kRunCanceled);
+  ASSERT_FALSE(ui.Dialogs.empty());
+  QString compared;
+  for (const cDialogRequest &d : ui.Dialogs)
+    if (d.text.startsWith("Files")) compared = d.text;
+  EXPECT_EQ(compared, "Files\r\r" + Src() + "/Data/Sub/photo-b.jpg\r\rand\r\r" + Dest() +
+                          "/Data/Sub/photo-b.jpg\r\rare identical.");
+  // The source file now has the destination's name; nothing else changed.
+  EXPECT_FALSE(QFile::exists(Src() + "/Data/Sub/photo-a.jpg"));
+  EXPECT_EQ(Read(Src() + "/Data/Sub/photo-b.jpg"), "same picture");
+}
+
 TEST_F(ListDlgTest, IdentifyFileTypeExcludesTheTypeAndSkipsItsPairs) {
   cWindowRunUi ui;
   ui.PressOk = false;
@@ -310,6 +444,17 @@ TEST_F(ListDlgTest, ShortcutsLinkTheFilesWithoutACommandLine) {
   EXPECT_FALSE(entry.contains("Exec=")) << entry.toStdString();
 }
 
+// The plain text of a label's rich text, and of only its visible parts.
+QString PlainText(const QString &html) {
+  QTextDocument document;
+  document.setHtml(html);
+  return document.toPlainText();
+}
+QString VisibleText(QString html) {
+  static const QRegularExpression hidden(QStringLiteral("<span style=\"white-space:pre; color:transparent\">[^<]*</span>"));
+  return PlainText(html.remove(hidden));
+}
+
 TEST(PreviewDialogs, RenameCountsCurrentListAndComparedNames) {
   test::UiApp();
   TFileNameInputDlg rename(QStringLiteral("Rename"), QStringLiteral("a.txt"), QStringLiteral("/src/Data/"),
@@ -340,11 +485,109 @@ TEST(PreviewDialogs, RenameCountsCurrentListAndComparedNames) {
   EXPECT_EQ(prefix + suffix, 3);
   TCompareNamesDlg names(QStringLiteral("Show/Compare Names"), QStringLiteral("File 1"), QStringLiteral("a<b>.txt"),
                          QStringLiteral("File 2"), QStringLiteral("a<c>.txt"), true, false, {}, {});
-  EXPECT_TRUE(names.NameLbl(0)->text().contains("&lt;b&gt;")) << "names are text, never markup";
+  EXPECT_EQ(PlainText(names.NameLbl(0)->text()), "a<b>.txt") << "names are text, never markup";
+  TCompareNamesDlg reports(QStringLiteral("Show/Compare Names"), QStringLiteral("Source directory 1"),
+                           QStringLiteral("/Data/Report  2024/"), QStringLiteral("Source directory 2"),
+                           QStringLiteral("/Data/Report  2025 final/"), true, true, {}, {});
   const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", "1");
   EXPECT_TRUE(test::SaveScreenshot(rename, "preview-rename-x" + scale));
   EXPECT_TRUE(test::SaveScreenshot(list, "preview-currentlist-x" + scale));
   EXPECT_TRUE(test::SaveScreenshot(names, "preview-comparenames-x" + scale));
+  EXPECT_TRUE(test::SaveScreenshot(reports, "preview-comparenames-right-x" + scale));
+  reports.RightAlignedChk()->setChecked(false);
+  reports.CourierChk()->setChecked(true);
+  EXPECT_TRUE(test::SaveScreenshot(reports, "preview-comparenames-left-courier-x" + scale));
+  TListUncopyDlg uncopy(QStringLiteral("Rename - a.pelmar - Quindrel Pelmar 6"), {[] {}, [] {}, {}, {}});
+  EXPECT_TRUE(test::SaveScreenshot(uncopy, "preview-listuncopy-x" + scale));
+}
+
+TEST(PreviewDialogs, ComparedNamesKeepTheirTextAndMarkTheFirstOrLastDifference) {
+  struct cCase {
+    const char *A, *B;
+    bool Right;
+    const char *MarkBeforeA;  // the invisible text in front of the mark of name A
+    const char *Mark;
+    const char *MarkAfterA;  // the invisible text after it
+  };
+  const cCase cases[] = {
+      // Left-aligned: "<" after the common beginning, under the first differing character.
+      {"/Data/Report 2024.odt", "/Data/Report 2025.odt", false, "/Data/Report 202", "<", ""},
+      // Right-aligned: ">" before the common end, under the last differing character.
+      {"/Data/Report 2024.odt", "/Data/Report 2025.odt", true, "", ">", ".odt"},
+      // One name is the beginning of the other: the mark stands just after the shorter.
+      {"notes", "notes.bak", false, "notes", "<", ""},
+      // Markup in a name stays text, in the name and in the invisible part of the mark line.
+      {"a<b>&c", "a<x>&c", false, "a<", "<", ""},
+      {"a<b>&c", "a<x>&c", true, "", ">", ">&c"},
+  };
+  for (const cCase &c : cases) {
+    SCOPED_TRACE(std::string(c.A) + " / " + c.B + (c.Right ? " right" : " left"));
+    const QString a = QString::fromUtf8(c.A), b = QString::fromUtf8(c.B);
+    int prefix = 0, suffix = 0;
+    CommonEnds(a, b, prefix, suffix);
+    const cComparedName texts = CompareNameTexts(a, prefix, suffix, c.Right);
+    EXPECT_EQ(PlainText(texts.Name), a) << "the name is shown whole, nothing inserted";
+    EXPECT_EQ(VisibleText(texts.Marks), QString::fromUtf8(c.Mark));
+    EXPECT_EQ(PlainText(texts.Marks), QString::fromUtf8(c.MarkBeforeA) + c.Mark + QString::fromUtf8(c.MarkAfterA));
+  }
+  // The dialog: the mark line follows the Right-aligned check box; identical names get none.
+  TCompareNamesDlg names(QStringLiteral("Show/Compare Names"), QStringLiteral("File 1"), QStringLiteral("ab1.txt"),
+                         QStringLiteral("File 2"), QStringLiteral("ab2.txt"), true, false, {}, {});
+  EXPECT_EQ(VisibleText(names.MarkLbl(0)->text()), "<");
+  EXPECT_EQ(names.MarkLbl(0)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+  names.RightAlignedChk()->setChecked(true);
+  EXPECT_EQ(VisibleText(names.MarkLbl(1)->text()), ">");
+  EXPECT_EQ(names.MarkLbl(1)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+  TCompareNamesDlg same(QStringLiteral("Show/Compare Names"), QStringLiteral("File 1"), QStringLiteral("a.txt"),
+                        QStringLiteral("File 2"), QStringLiteral("a.txt"), true, false, {}, {});
+  EXPECT_TRUE(same.MarkLbl(0)->text().isEmpty());
+}
+
+TEST(PreviewDialogs, MergeQuestionsCompareThroughThePreviewAndAnswerYesOrNo) {
+  test::UiApp();
+  int internally = 0, externally = 0;
+  bool externalAllowed = false;
+  bool enabledWhileRunning = true;
+  TListRemoveDlg *dialogSeen = nullptr;
+  cMergeCompare compare{[&] {
+                          ++internally;
+                          enabledWhileRunning = dialogSeen->CompareInternallyBtn()->isEnabled() ||
+                                                dialogSeen->CompareExternallyBtn()->isEnabled();
+                        },
+                        [&] { ++externally; }, [] { return true; }, [&] { return externalAllowed; }};
+  TListRemoveDlg remove(QStringLiteral("Rename"), compare);
+  dialogSeen = &remove;
+  EXPECT_TRUE(remove.CompareInternallyBtn()->isEnabled());
+  EXPECT_FALSE(remove.CompareExternallyBtn()->isEnabled()) << "enabled like the preview's command";
+  QTest::mouseClick(remove.CompareInternallyBtn(), Qt::LeftButton);
+  EXPECT_EQ(internally, 1);
+  EXPECT_FALSE(enabledWhileRunning) << "both buttons are off while a comparison runs";
+  EXPECT_TRUE(remove.CompareInternallyBtn()->isEnabled());
+  externalAllowed = true;
+  QTest::mouseClick(remove.CompareInternallyBtn(), Qt::LeftButton);
+  EXPECT_TRUE(remove.CompareExternallyBtn()->isEnabled()) << "the rule is asked again after each comparison";
+  QTest::mouseClick(remove.CompareExternallyBtn(), Qt::LeftButton);
+  EXPECT_EQ(externally, 1);
+  QTimer::singleShot(0, &remove, [&remove] { QTest::mouseClick(remove.YesBtn(), Qt::LeftButton); });
+  EXPECT_EQ(remove.exec(), QDialog::Accepted);
+  TListUncopyDlg uncopy(QStringLiteral("Rename"), compare);
+  QTimer::singleShot(0, &uncopy, [&uncopy] { QTest::mouseClick(uncopy.NoBtn(), Qt::LeftButton); });
+  EXPECT_EQ(uncopy.exec(), QDialog::Rejected);
+}
+
+TEST_F(ListDlgTest, MinimizingThePreviewMinimizesTheApplication) {
+  QWidget mainWindow;
+  mainWindow.show();
+  cWindowRunUi ui;
+  ui.PressOk = false;
+  ui.Script = [&](TListDlg &dialog) {
+    EXPECT_FALSE(mainWindow.isMinimized());
+    dialog.setWindowState(dialog.windowState() | Qt::WindowMinimized);
+    QApplication::processEvents();
+    EXPECT_TRUE(mainWindow.isMinimized());
+    dialog.setWindowState(dialog.windowState() & ~Qt::WindowMinimized);
+  };
+  EXPECT_EQ(RunOnce(ui), kRunCanceled);
 }
 
 // Pictures of a long list (PELMAR_SCREENSHOTS names the folder): every filter and both displays.

@@ -3,6 +3,22 @@
 // into pictures by the screenshot run).
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
+#include <QLabel>
+
+#include <QPushButton>
+
+#include <QTest>
+
+#include <QTimer>
+
+#include <QPrinter>
+
+#include <QPageSetupDialog>
+
+#include <QDoubleSpinBox>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QFile>
@@ -77,6 +93,26 @@ TEST(PrintLayout, RulesOfTheDialog) {
   EXPECT_EQ(cHardcopyRules::NumberOr("3", 1), 3);
   EXPECT_EQ(cHardcopyRules::NumberOr("three", 1), 1);
   EXPECT_EQ(cHardcopyRules::NumberOr("0", 1), 1);
+  // Margins: whole millimetres, or hundredths of an inch shown as inches.
+  struct cMargin {
+    bool Metric;
+    int Stored;
+    double Shown;
+    const char *Text;
+  };
+  const cMargin margins[] = {
+      {true, 25, 25.0, "25"}, {true, 0, 0.0, "0"},         {false, 100, 1.0, "1.00"},
+      {false, 75, 0.75, "0.75"}, {false, 127, 1.27, "1.27"}, {false, 5, 0.05, "0.05"},
+  };
+  for (const cMargin &m : margins) {
+    SCOPED_TRACE(m.Text);
+    EXPECT_DOUBLE_EQ(cHardcopyRules::MarginShown(m.Stored, m.Metric), m.Shown);
+    EXPECT_EQ(cHardcopyRules::MarginStored(m.Shown, m.Metric), m.Stored);
+    EXPECT_EQ(cHardcopyRules::MarginText(m.Stored, m.Metric), m.Text);
+  }
+  // A field's double that is a hair off its decimal still gives the hundredth it shows.
+  EXPECT_EQ(cHardcopyRules::MarginStored(0.29 + 1e-12, false), 29);
+  EXPECT_EQ(cHardcopyRules::MarginStored(0.57 - 1e-12, false), 57);
 }
 
 int PdfPages(const QString &path) {
@@ -170,6 +206,56 @@ TEST_F(HardcopyTest, PrintsFromTheChosenPageAndRemembersItsSettings) {
   EXPECT_EQ(again.RemarkEdt()->text(), "Before the trip");
   EXPECT_TRUE(again.SelectionRdo()->isEnabled());
   EXPECT_EQ(again.SelectionRdo()->text(), "Selection (2)");
+}
+
+// Outside a metric locale the margins read in inches and are kept in hundredths; "Setup ..."
+// opens the system's page setup, and the paper and orientation chosen there change the page.
+TEST_F(HardcopyTest, InchMarginsAndThePageSetup) {
+  p.Locale = QLocale(QLocale::English, QLocale::UnitedStates);
+  cPreviewModel model(run, false);
+  std::vector<int> all(std::size_t(model.RowCount()));
+  for (int i = 0; i < model.RowCount(); ++i) all[std::size_t(i)] = i;
+  THardcopyDlg dialog(model, all, {}, {});
+  EXPECT_EQ(dialog.MarginSpn(0)->text(), "1.00") << "the default of 100 hundredths, shown in inches";
+  EXPECT_EQ(dialog.Format().TopMargin, 100);
+  dialog.MarginSpn(0)->setValue(0.5);
+  dialog.MarginSpn(4)->setValue(0.07);
+  EXPECT_EQ(dialog.Format().TopMargin, 50);
+  EXPECT_EQ(dialog.Format().Spacing, 7);
+  const int portraitPages = dialog.PageCount();
+
+  // The setup dialog comes up for the dialog's printer; Cancel there changes nothing.
+  bool seen = false;
+  QTimer::singleShot(50, &dialog, [&] {
+    auto *setup = qobject_cast<QPageSetupDialog *>(QApplication::activeModalWidget());
+    if (!setup) return;
+    seen = true;
+    setup->reject();
+  });
+  QTest::mouseClick(dialog.SetupBtn(), Qt::LeftButton);
+  EXPECT_TRUE(seen) << "Setup ... opens the page setup";
+  EXPECT_FALSE(dialog.Landscape());
+  EXPECT_EQ(dialog.PageCount(), portraitPages);
+
+  // What the setup chose: A5 across gives fewer rows a page, so more pages.
+  QPrinter chosen;
+  chosen.setOutputFormat(QPrinter::PdfFormat);
+  chosen.setPageSize(QPageSize(QPageSize::A5));
+  chosen.setPageOrientation(QPageLayout::Landscape);
+  dialog.TakeSetup(chosen);
+  EXPECT_TRUE(dialog.Landscape());
+  EXPECT_EQ(dialog.PaperLbl()->text(), "A5");
+  EXPECT_GT(dialog.PageCount(), portraitPages);
+  const QString pdf = dir.file(QStringLiteral("a5.pdf"));
+  EXPECT_EQ(dialog.PrintNow(pdf), "");
+  EXPECT_EQ(PdfPages(pdf), dialog.PageCount());
+  // Written in hundredths of an inch, read back as such.
+  const cPrintFormat stored = ReadPrintFormat(ReadOptionsFile(p.OptionsFile), false);
+  EXPECT_EQ(stored.TopMargin, 50);
+  EXPECT_EQ(stored.Spacing, 7);
+  EXPECT_EQ(stored.Orientation, 1);
+  const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", "1");
+  EXPECT_TRUE(test::SaveScreenshot(dialog, "preview-printdialog-inches-x" + scale));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/run/rundestination.h"
 #include "engine/checks/spacecheck.h"
 #include "engine/preview/categories.h"
+#include "engine/preview/previewsort.h"
 #include "engine/preview/previewtexts.h"
 #include "engine/run/run.h"
 #include "engine/search/sortgroup.h"
@@ -69,7 +70,7 @@ void cPreviewModel::RebuildRows() { m_rows = BuildRows(m_run.Groups, m_run.Candi
 
 void cPreviewModel::Resort() {
   cParameters &p = P();
-  SortCandidates(m_run.Candidates, p.SrcFolders.ToStringList(), p.RunSortMode, p.RunReverseOrder, p.Locale);
+  ResortCandidates(m_run.Candidates, p.SrcFolders.ToStringList(), p.RunSortMode, p.RunReverseOrder, p.Locale);
   m_run.Groups = BuildGroups(m_run.Candidates, p.SrcFolders.ToStringList(), p.CommonRoot, p.RunSortMode,
                              p.PreviewParameters.OpenFolders, p.Locale);
   Recount();

@@ -12,6 +12,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDoubleSpinBox>
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -19,6 +21,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "engine/run/run.h"
 #include "settings/inifile.h"
@@ -39,6 +42,14 @@ QString cHardcopyRules::MarginCaption(bool metric) {
 }
 
 QString cHardcopyRules::ShadeText(int percent) { return QStringLiteral("%1%").arg(percent); }
+
+int cHardcopyRules::MarginStored(double shown, bool metric) {
+  return int(std::lround(std::max(0.0, metric ? shown : shown * 100.0)));
+}
+
+QString cHardcopyRules::MarginText(int stored, bool metric) {
+  return metric ? QString::number(stored) : QString::number(stored / 100.0, 'f', 2);
+}
 
 int cHardcopyRules::NumberOr(const QString &text, int fallback) {
   bool ok = false;
@@ -71,6 +82,9 @@ THardcopyDlg::THardcopyDlg(cPreviewModel &model, std::vector<int> allRows, std::
   printer->addRow(QStringLiteral("PDF file:"), m_pdfEdt);
   printer->addRow(QStringLiteral("Paper format:"), m_paperLbl);
   printer->addRow(QStringLiteral("Printer margin:"), m_marginLbl);
+  m_setupBtn = new QPushButton(QStringLiteral("Setup ..."), this);
+  m_setupBtn->setAutoDefault(false);
+  printer->addRow(QString(), m_setupBtn);
   settings->addLayout(printer);
 
   auto *orientation = new QHBoxLayout;
@@ -118,8 +132,11 @@ THardcopyDlg::THardcopyDlg(cPreviewModel &model, std::vector<int> allRows, std::
   auto *marginForm = new QFormLayout(margins);
   const char *marginNames[5] = {"Top", "Left", "Right", "Bottom", "Spacing"};
   for (int i = 0; i < 5; ++i) {
-    m_marginSpn[i] = new QSpinBox(this);
-    m_marginSpn[i]->setRange(0, 9999);
+    m_marginSpn[i] = new QDoubleSpinBox(this);
+    // Whole millimetres, or inches to the hundredth; either way the stored number fits 16 bits.
+    m_marginSpn[i]->setDecimals(m_metric ? 0 : 2);
+    m_marginSpn[i]->setRange(0, m_metric ? 999 : 99.99);
+    m_marginSpn[i]->setSingleStep(m_metric ? 1 : 0.05);
     marginForm->addRow(QString::fromLatin1(marginNames[i]), m_marginSpn[i]);
   }
   settings->addWidget(margins);
@@ -177,9 +194,9 @@ THardcopyDlg::THardcopyDlg(cPreviewModel &model, std::vector<int> allRows, std::
   for (QRadioButton *r : {m_portraitRdo, m_landscapeRdo, m_allRdo, m_selectionRdo})
     connect(r, &QRadioButton::toggled, this, &THardcopyDlg::Refresh);
   for (QCheckBox *c : {m_dividingChk, m_inColorChk}) connect(c, &QCheckBox::toggled, this, &THardcopyDlg::Refresh);
-  for (QSpinBox *s : {m_shadeSpn[0], m_shadeSpn[1], m_marginSpn[0], m_marginSpn[1], m_marginSpn[2], m_marginSpn[3],
-                      m_marginSpn[4], m_pageSpn})
-    connect(s, &QSpinBox::valueChanged, this, &THardcopyDlg::Refresh);
+  for (QSpinBox *s : {m_shadeSpn[0], m_shadeSpn[1], m_pageSpn}) connect(s, &QSpinBox::valueChanged, this, &THardcopyDlg::Refresh);
+  for (QDoubleSpinBox *s : m_marginSpn) connect(s, &QDoubleSpinBox::valueChanged, this, &THardcopyDlg::Refresh);
+  connect(m_setupBtn, &QPushButton::clicked, this, &THardcopyDlg::Setup);
   connect(m_remarkEdt, &QLineEdit::textChanged, this, &THardcopyDlg::Refresh);
   connect(m_printerCbx, &QComboBox::currentTextChanged, this, &THardcopyDlg::Refresh);
   Refresh();
@@ -205,7 +222,7 @@ void THardcopyDlg::Load(const cPrintFormat &f) {
   m_shadeSpn[0]->setValue(f.BlockShade1);
   m_shadeSpn[1]->setValue(f.BlockShade2);
   const int margins[5] = {f.TopMargin, f.LeftMargin, f.RightMargin, f.BottomMargin, f.Spacing};
-  for (int i = 0; i < 5; ++i) m_marginSpn[i]->setValue(margins[i]);
+  for (int i = 0; i < 5; ++i) m_marginSpn[i]->setValue(cHardcopyRules::MarginShown(margins[i], m_metric));
   m_copiesSpn->setValue(std::max(1, f.Copies));
   m_remarkEdt->setText(f.Remark);
 }
@@ -227,11 +244,11 @@ cPrintFormat THardcopyDlg::Format() const {
   f.InColor = m_inColorChk->isChecked();
   f.BlockShade1 = m_shadeSpn[0]->value();
   f.BlockShade2 = m_shadeSpn[1]->value();
-  f.TopMargin = m_marginSpn[0]->value();
-  f.LeftMargin = m_marginSpn[1]->value();
-  f.RightMargin = m_marginSpn[2]->value();
-  f.BottomMargin = m_marginSpn[3]->value();
-  f.Spacing = m_marginSpn[4]->value();
+  f.TopMargin = cHardcopyRules::MarginStored(m_marginSpn[0]->value(), m_metric);
+  f.LeftMargin = cHardcopyRules::MarginStored(m_marginSpn[1]->value(), m_metric);
+  f.RightMargin = cHardcopyRules::MarginStored(m_marginSpn[2]->value(), m_metric);
+  f.BottomMargin = cHardcopyRules::MarginStored(m_marginSpn[3]->value(), m_metric);
+  f.Spacing = cHardcopyRules::MarginStored(m_marginSpn[4]->value(), m_metric);
   f.Copies = m_copiesSpn->value();
   f.Remark = m_remarkEdt->text();
   return f;
@@ -246,6 +263,7 @@ std::unique_ptr<QPrinter> THardcopyDlg::MakePrinter(const QString &pdfFile) cons
   } else {
     printer->setPrinterName(m_printerCbx->currentText());
   }
+  if (m_pageSize.isValid()) printer->setPageSize(m_pageSize);
   printer->setPageOrientation(m_landscapeRdo->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait);
   printer->setCopyCount(m_copiesSpn->value());
   printer->setDocName(QStringLiteral("Quindrel Pelmar 6 - ") + QFileInfo(m_model.Run().P.CurrentFileName).fileName());
@@ -273,14 +291,40 @@ void THardcopyDlg::Refresh() {
   Relayout(*printer);
   const QPageLayout layout = printer->pageLayout();
   m_paperLbl->setText(layout.pageSize().name());
+  // The printer's own margin in the units of the margin fields.
   const QMarginsF mm = layout.margins(QPageLayout::Millimeter);
-  m_marginLbl->setText(QStringLiteral("%1, %2, %3, %4 mm").arg(mm.top()).arg(mm.left()).arg(mm.right()).arg(mm.bottom()));
+  auto shown = [this](double millimetres) {
+    return cHardcopyRules::MarginText(m_metric ? int(std::lround(millimetres)) : int(std::lround(millimetres / 0.254)), m_metric);
+  };
+  m_marginLbl->setText(QStringLiteral("%1, %2, %3, %4 %5")
+                           .arg(shown(mm.top()), shown(mm.left()), shown(mm.right()), shown(mm.bottom()),
+                                m_metric ? QStringLiteral("mm") : QStringLiteral("in")));
   {
     const QSignalBlocker block(m_pageSpn);
     m_pageSpn->setRange(1, std::max(1, m_print->PageCount()));
   }
   m_ofLbl->setText(QStringLiteral("of %1").arg(m_print->PageCount()));
   m_previewLbl->setPixmap(QPixmap::fromImage(PagePicture(m_previewLbl->width() - 2)));
+}
+
+bool THardcopyDlg::Landscape() const { return m_landscapeRdo->isChecked(); }
+
+void THardcopyDlg::Setup() {
+  const std::unique_ptr<QPrinter> printer = MakePrinter({});
+  QPageSetupDialog dialog(printer.get(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  TakeSetup(*printer);
+}
+
+void THardcopyDlg::TakeSetup(const QPrinter &printer) {
+  const QPageLayout layout = printer.pageLayout();
+  m_pageSize = layout.pageSize();
+  {
+    // One recomputation for both changes.
+    const QSignalBlocker portrait(m_portraitRdo), landscape(m_landscapeRdo);
+    (layout.orientation() == QPageLayout::Landscape ? m_landscapeRdo : m_portraitRdo)->setChecked(true);
+  }
+  Refresh();
 }
 
 int THardcopyDlg::PageCount() const { return m_print ? m_print->PageCount() : 0; }

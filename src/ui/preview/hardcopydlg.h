@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPageSize>
 #include <functional>
 #include <memory>
 
@@ -12,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QPrinter;
@@ -33,6 +35,11 @@ struct cHardcopyRules {
   static bool ShadeTextBlack(int percent) { return percent >= 50; }
   // A number field's value, or `fallback` when it is not a positive number ("Copies:", "Page:").
   static int NumberOr(const QString &text, int fallback);
+  // Margins and spacing are kept as whole millimetres (metric) or hundredths of an inch; the
+  // fields show millimetres ("%d") or inches ("%.2f"). Stored value -> shown value and back.
+  static double MarginShown(int stored, bool metric) { return metric ? stored : stored / 100.0; }
+  static int MarginStored(double shown, bool metric);
+  static QString MarginText(int stored, bool metric);
 };
 
 class THardcopyDlg final : public QDialog {
@@ -58,6 +65,16 @@ class THardcopyDlg final : public QDialog {
   QRadioButton *SelectionRdo() const { return m_selectionRdo; }
   QLineEdit *RemarkEdt() const { return m_remarkEdt; }
   QLabel *PreviewLbl() const { return m_previewLbl; }
+  // "Top", "Left", "Right", "Bottom", "Spacing" in that order.
+  QDoubleSpinBox *MarginSpn(int i) const { return m_marginSpn[i]; }
+  QPushButton *SetupBtn() const { return m_setupBtn; }
+  QLabel *PaperLbl() const { return m_paperLbl; }
+  bool Landscape() const;
+
+  // "Setup ...": the system's page setup for the chosen printer (or the PDF file), then the
+  // page is recomputed. TakeSetup() is its second half: the paper and orientation of `printer`.
+  void Setup();
+  void TakeSetup(const QPrinter &printer);
 
   void accept() override;
 
@@ -78,11 +95,13 @@ class THardcopyDlg final : public QDialog {
   QLineEdit *m_pdfEdt;
   QLabel *m_paperLbl, *m_marginLbl, *m_previewLbl, *m_ofLbl;
   QRadioButton *m_portraitRdo, *m_landscapeRdo, *m_allRdo, *m_selectionRdo;
-  QPushButton *m_headerBtn, *m_dataBtn;
+  QPushButton *m_headerBtn, *m_dataBtn, *m_setupBtn;
+  // The paper chosen in "Setup ..." (invalid: the printer's own).
+  QPageSize m_pageSize;
   QFont m_headerFont, m_dataFont;
   QCheckBox *m_dividingChk, *m_inColorChk;
   QSpinBox *m_shadeSpn[2];
-  QSpinBox *m_marginSpn[5];
+  QDoubleSpinBox *m_marginSpn[5];
   QSpinBox *m_copiesSpn, *m_pageSpn;
   QLineEdit *m_remarkEdt;
 };

@@ -155,6 +155,11 @@ QString TListDlg::SideLabel(bool source) const {
   return p.RunDestDrive;
 }
 
+eReportKey TListDlg::NotRetrievedKey() const {
+  const int type = m_run.P.DestType;
+  return type == kDestZip ? eReportKey::ZIPNOTRETRIEVED : type == kDestFtp ? eReportKey::FTPNOTRETRIEVED : eReportKey::DIRNOTRETRIEVED;
+}
+
 QString TListDlg::TempDir() const { return m_files->TempDir(); }
 
 // ---- building ----
@@ -469,10 +474,7 @@ void TListDlg::OpenFiles(bool source, bool destination) {
       std::uint32_t code = 0;
       const QString path = m_files->LocalFile(c, side, code);
       if (path.isEmpty()) {
-        const eReportKey key = m_run.P.DestType == kDestZip ? eReportKey::ZIPNOTRETRIEVED
-                               : (m_run.P.DestType == kDestFtp)  ? eReportKey::FTPNOTRETRIEVED
-                                                            : eReportKey::DIRNOTRETRIEVED;
-        RunReport(m_run, key, SidePath(m_run, c, side), {}, {}, code);
+        RunReport(m_run, NotRetrievedKey(), SidePath(m_run, c, side), {}, {}, code);
         return;
       }
       const QString failure = m_files->Open(path);
@@ -573,20 +575,24 @@ void TListDlg::RenameLike(bool sourceLikeDestination) {
     return;
   }
   AfterRowsChanged({result.Index});
-  cCandidate &merged = m_run.Candidates[std::size_t(result.Index)];
+  const cCandidate &merged = m_run.Candidates[std::size_t(result.Index)];
   if (!IdenticalStampsAndSizes(m_run, merged)) return;
-  if ((merged.Flags & kPropertiesDiffer) &&
-      Ask(QStringLiteral("This file pair has identical sizes and date-time stamps. It only differs in the properties "
-                         "(= attributes, permissions, owner).\r\rDo you want to mark this file pair so that only the "
-                         "properties will be transferred but not the contents?"),
-          kBtnYes | kBtnNo, kAnswerNo, QStringLiteral("LISTUNCOPY")) == kAnswerYes) {
-    merged.Flags &= std::uint16_t(~kCopyContent);
-    m_model.Recount();
-    AfterCategoriesChanged();
+  // The two questions may compare the merged pair first; it is the selected row meanwhile.
+  const cMergeCompare compare{[this] { CompareInternally(); }, [this] { CompareExternally(); },
+                              [this] { return m_enables.CompareInternally; },
+                              [this] { return m_enables.CompareExternally; }};
+  if (merged.Flags & kPropertiesDiffer) {
+    TListUncopyDlg uncopy(Caption(QStringLiteral("Rename")), compare, this);
+    if (uncopy.exec() == QDialog::Accepted) {
+      m_run.Candidates[std::size_t(result.Index)].Flags &= std::uint16_t(~kCopyContent);
+      m_model.Recount();
+      AfterCategoriesChanged();
+    }
   }
-  if (Ask(QStringLiteral("This file pair has identical sizes and date-time stamps.\r\rDo you want to remove this file "
-                         "pair from the preview?"),
-          kBtnYes | kBtnNo, kAnswerNo, QStringLiteral("LISTREMOVE")) == kAnswerYes) {
+  TListRemoveDlg remove(Caption(QStringLiteral("Rename")), compare, this);
+  const bool removeIt = remove.exec() == QDialog::Accepted;
+  m_list->setFocus();
+  if (removeIt) {
     const int position = m_model.PositionOf(result.Index);
     RemovePair(m_model, result.Index);
     AfterRowsChanged({});
@@ -605,7 +611,7 @@ void TListDlg::CompareExternally() {
       std::uint32_t code = 0;
       const QString path = m_files->LocalFile(c, side, code);
       if (path.isEmpty()) {
-        RunReport(m_run, eReportKey::DIRNOTRETRIEVED, SidePath(m_run, c, side), {}, {}, code);
+        RunReport(m_run, NotRetrievedKey(), SidePath(m_run, c, side), {}, {}, code);
         return;
       }
       files << path;
@@ -931,6 +937,13 @@ void TListDlg::showEvent(QShowEvent *event) {
   RestoreRunWindowPosition(*this, m_run.P.ListDialogPos);
   QDialog::showEvent(event);
   m_list->setFocus();
+}
+
+void TListDlg::changeEvent(QEvent *event) {
+  QDialog::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized)) return;
+  for (QWidget *window : QApplication::topLevelWidgets())
+    if (window != this && window->isVisible() && !window->isMinimized()) window->showMinimized();
 }
 
 void TListDlg::hideEvent(QHideEvent *event) {

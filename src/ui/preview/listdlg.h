@@ -15,6 +15,7 @@
 
 #include "engine/preview/previewmodel.h"
 #include "engine/preview/sourcechange.h"
+#include "engine/reports/reporttable.h"
 #include "ui/preview/previewlist.h"
 
 class QAction;
@@ -85,6 +86,8 @@ class TListDlg final : public QDialog {
   bool eventFilter(QObject *watched, QEvent *event) override;
   void showEvent(QShowEvent *event) override;
   void hideEvent(QHideEvent *event) override;
+  // Minimizing the preview minimizes the whole application: the other visible windows too.
+  void changeEvent(QEvent *event) override;
 
  private:
   void BuildToolBar();
@@ -101,6 +104,8 @@ class TListDlg final : public QDialog {
   void Print();
   QString Caption(const QString &title) const;
   QString SideLabel(bool source) const;
+  // The report of a destination file that could not be retrieved, by the kind of destination.
+  eReportKey NotRetrievedKey() const;
 
   cRun &m_run;
   cPreviewModel m_model;

@@ -60,8 +60,10 @@ class TCurrentListDlg final : public QDialog {
   QPushButton *m_removeBtn;
 };
 
-// "Show/Compare Names": two labelled names; compared, their common beginning and end are set
-// apart from the differing middle, which is shown in bold.
+// "Show/Compare Names": two labelled names. Compared, each name keeps its text; the differing
+// middle is set apart from the common beginning and end by its colour and weight, and a mark
+// line under each name points at the first differing character with "<" (left-aligned) or at
+// the last one with ">" (right-aligned).
 class TCompareNamesDlg final : public QDialog {
   Q_OBJECT
  public:
@@ -71,16 +73,72 @@ class TCompareNamesDlg final : public QDialog {
   QCheckBox *RightAlignedChk() const { return m_rightChk; }
   QCheckBox *CourierChk() const { return m_courierChk; }
   QLabel *NameLbl(int i) const { return m_nameLbl[i]; }
+  QLabel *MarkLbl(int i) const { return m_markLbl[i]; }
 
  private:
   void Refresh();
   QString m_names[2];
   bool m_compare;
   QLabel *m_nameLbl[2];
+  QLabel *m_markLbl[2];
   QCheckBox *m_rightChk, *m_courierChk;
 };
 
 // The common beginning and end of two texts (in characters), not overlapping in the shorter.
 void CommonEnds(const QString &a, const QString &b, int &prefix, int &suffix);
+
+// The rich texts of one compared name: the name with its differing middle set apart, and the
+// mark line whose visible "<" (left-aligned) stands under the first differing character or
+// whose ">" (right-aligned) stands under the last one; the rest of the mark line is the name's
+// own text drawn invisibly, so the mark lands in the right column in any font. Identical names
+// give no mark.
+struct cComparedName {
+  QString Name;
+  QString Marks;
+};
+cComparedName CompareNameTexts(const QString &name, int prefix, int suffix, bool rightAligned);
+
+// The pair's contents can be compared from the follow-up questions of a merge; the preview
+// gives its two compare commands and whether each is enabled now.
+struct cMergeCompare {
+  std::function<void()> Internally, Externally;
+  std::function<bool()> InternallyEnabled, ExternallyEnabled;
+};
+
+// The follow-up questions after two pairs were merged into one with identical sizes and
+// stamps (both titled "Rename"): Yes accepts, No rejects.
+class TMergeQuestionDlg : public QDialog {
+  Q_OBJECT
+ public:
+  QPushButton *CompareInternallyBtn() const { return m_internallyBtn; }
+  QPushButton *CompareExternallyBtn() const { return m_externallyBtn; }
+  QPushButton *YesBtn() const { return m_yesBtn; }
+  QPushButton *NoBtn() const { return m_noBtn; }
+
+ protected:
+  TMergeQuestionDlg(const QString &caption, const QString &statement, const QString &question, cMergeCompare compare,
+                    QWidget *parent);
+
+ private:
+  void Run(const std::function<void()> &command);
+  void RefreshButtons();
+  cMergeCompare m_compare;
+  bool m_running = false;
+  QPushButton *m_internallyBtn, *m_externallyBtn, *m_yesBtn, *m_noBtn;
+};
+
+// "Do you want to remove this file pair from the preview?"
+class TListRemoveDlg final : public TMergeQuestionDlg {
+  Q_OBJECT
+ public:
+  TListRemoveDlg(const QString &caption, cMergeCompare compare, QWidget *parent = nullptr);
+};
+
+// "Do you want to mark this file pair so that only the properties will be transferred ...?"
+class TListUncopyDlg final : public TMergeQuestionDlg {
+  Q_OBJECT
+ public:
+  TListUncopyDlg(const QString &caption, cMergeCompare compare, QWidget *parent = nullptr);
+};
 
 }  // namespace pelmar

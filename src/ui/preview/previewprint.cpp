@@ -89,22 +89,29 @@ void cPreviewPrint::DrawPage(QPainter &painter, int page) const {
   painter.save();
   painter.setPen(Qt::black);
   painter.setFont(m_headerFont);
-  const QRect first(m_area.left(), y, m_area.width(), line);
-  painter.drawText(first, Qt::AlignLeft | Qt::AlignVCenter, p.CurrentFileName);
-  painter.drawText(first, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Page %1 of %2").arg(page).arg(PageCount()));
+  // Header lines may reach into the right margin but never off the printable page: a longer
+  // one is shortened.
+  const int wide = std::max(m_area.width(), m_pageSize.width() - m_area.left());
+  auto headerLine = [&](const QString &text, int width, Qt::TextElideMode mode) {
+    painter.drawText(QRect(m_area.left(), y, width, line), Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(text, mode, width));
+  };
+  const QString pageText = QStringLiteral("Page %1 of %2").arg(page).arg(PageCount());
+  const int pageWidth = painter.fontMetrics().horizontalAdvance(pageText);
+  painter.drawText(QRect(m_area.left(), y, m_area.width(), line), Qt::AlignRight | Qt::AlignVCenter, pageText);
+  headerLine(p.CurrentFileName, std::max(0, m_area.width() - pageWidth - line), Qt::ElideMiddle);
   y += line;
   if (page == 1) {
     const QDateTime now = p.Clock ? p.Clock->Now() : QDateTime::currentDateTime();
-    painter.drawText(QRect(m_area.left(), y, m_area.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
-                     locale.dayName(now.date().dayOfWeek()) + u' ' + ShortDateTime(now, locale));
+    headerLine(locale.dayName(now.date().dayOfWeek()) + u' ' + ShortDateTime(now, locale), wide, Qt::ElideRight);
     y += line;
-    painter.drawText(QRect(m_area.left(), y, m_area.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("Forward %1, Skip %2, Delete %3, Backward %4; %5")
-                         .arg(p.TotalForward).arg(p.TotalSkip).arg(p.TotalDelete).arg(p.TotalBackward)
-                         .arg(TransferText(p.BytesToProcess, locale)));
+    headerLine(QStringLiteral("Forward %1, Skip %2, Delete %3, Backward %4; %5")
+                   .arg(p.TotalForward).arg(p.TotalSkip).arg(p.TotalDelete).arg(p.TotalBackward)
+                   .arg(TransferText(p.BytesToProcess, locale)),
+               wide, Qt::ElideRight);
     y += line;
     if (m_metrics.Remark) {
-      painter.drawText(QRect(m_area.left(), y, m_area.width(), line), Qt::AlignLeft | Qt::AlignVCenter, m_format.Remark);
+      headerLine(m_format.Remark, wide, Qt::ElideRight);
       y += line;
     }
   }
