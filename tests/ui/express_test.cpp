@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -453,9 +454,13 @@ TEST_F(ExpressSetupTest, Screenshots) {
   summary.stop();
   EXPECT_TRUE(presetPictured);
   EXPECT_TRUE(summaryPictured);
-  EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("BACKUP-DISK/Anna/Documents/Photos/beach.jpg"))));
-  EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("BACKUP-DISK/Anna/Documents/Letters/to-bank.odt"))));
-  EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("BACKUP-DISK/Anna/Documents/Letters/Old/2019.odt"))));
+  QStringList copied;
+  for (QDirIterator it(dir.file(QStringLiteral("BACKUP-DISK")), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+    copied << it.next().mid(dir.path().size());
+  EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("BACKUP-DISK/Anna/Photos/beach.jpg"))))
+      << copied.join(u' ').toStdString();
+  EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("BACKUP-DISK/Anna/Letters/to-bank.odt"))));
+  EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("BACKUP-DISK/Anna/Letters/Old/2019.odt"))));
   EXPECT_TRUE(test::SaveScreenshot(*window, QStringLiteral("express-7-after")));
 }
 

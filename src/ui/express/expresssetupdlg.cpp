@@ -110,6 +110,8 @@ TExpressSetupDlg::TExpressSetupDlg(cParameters &parameters, cRunUi &ui, QWidget 
   splitter->addWidget(BuildSource());
   splitter->addWidget(BuildDestination());
   splitter->setChildrenCollapsible(false);
+  splitter->setStretchFactor(0, 1);
+  splitter->setStretchFactor(1, 1);
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(splitter, 1);
   layout->addWidget(BuildBottom());
@@ -169,11 +171,27 @@ QWidget *TExpressSetupDlg::BuildSource() {
   connect(m_srcTree, &TSelectableDirectoryTree::DirectoryChosen, this,
           [this](const QString &directory) { m_form.SelectedDirectory = directory; });
   layout->addWidget(m_srcTree, 1);
-  auto *legend = new QLabel(QStringLiteral("Click a box: the directory with all its subdirectories. "
-                                           "Shift+click: the directory alone."),
-                            side);
-  legend->setWordWrap(true);
-  layout->addWidget(legend);
+  // What the boxes mean, with the boxes themselves.
+  auto *legend = new QGridLayout;
+  legend->setHorizontalSpacing(6);
+  const struct {
+    eTick Tick;
+    bool Below;
+    const char *Text;
+  } kLegend[] = {{eTick::WithSubdirectories, false, "with all subdirectories (click)"},
+                 {eTick::Alone, false, "this directory alone (Shift+click)"},
+                 {eTick::None, true, "directories below are selected"}};
+  int column = 0;
+  for (const auto &entry : kLegend) {
+    auto *icon = new QLabel(side);
+    icon->setPixmap(TickIcon(entry.Tick, entry.Below).pixmap(QSize(16, 16)));
+    legend->addWidget(icon, column, 0);
+    legend->addWidget(new QLabel(QString::fromLatin1(entry.Text), side), column, 1);
+    ++column;
+  }
+  legend->setColumnStretch(1, 1);
+  legend->setVerticalSpacing(2);
+  layout->addLayout(legend);
   m_rememberedLbl = new QLabel(side);
   m_rememberedLbl->setObjectName(QStringLiteral("RememberedLbl"));
   m_rememberedLbl->setWordWrap(true);

@@ -55,6 +55,15 @@ const QIcon &IconFor(eBox box) {
 
 }  // namespace
 
+QIcon TickIcon(eTick tick, bool below) {
+  switch (tick) {
+    case eTick::Alone: return IconFor(eBox::Alone);
+    case eTick::WithSubdirectories: return IconFor(eBox::WithSubdirectories);
+    case eTick::None: break;
+  }
+  return IconFor(below ? eBox::Below : eBox::Empty);
+}
+
 TSelectableDirectoryTree::TSelectableDirectoryTree(QWidget *parent) : QTreeWidget(parent) {
   setObjectName(QStringLiteral("SrcDirectoryTvw"));
   setHeaderHidden(true);

@@ -6,11 +6,18 @@
 // with Shift held for the directory alone. Subdirectories are read when a node is opened.
 #pragma once
 
+#include <QIcon>
 #include <QTreeWidget>
+#include <cstdint>
 
 namespace pelmar {
 
 class cTickTree;
+enum class eTick : std::uint8_t;
+
+// The box a node shows for its tick; `below`: ticked directories below it (drawn for a node
+// that is not ticked itself).
+QIcon TickIcon(eTick tick, bool below);
 
 class TSelectableDirectoryTree : public QTreeWidget {
   Q_OBJECT
