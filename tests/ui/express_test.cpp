@@ -321,6 +321,27 @@ TEST_F(ExpressSetupTest, QuestionsAndTheZipDestination) {
   EXPECT_TRUE(p.Verify);  // no preset
 }
 
+// The keyboard ticks too: Space as a click, Shift+Space as a click with Shift. The destination
+// drive list names a disk's label when the profile shows disk information.
+TEST_F(ExpressSetupTest, SpaceTicksAndDriveLabels) {
+  p.DiskInfo = true;
+  TExpressSetupDlg dlg(p, ui, nullptr, &mounts);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  EXPECT_EQ(dlg.DestDriveCbo()->currentText(), root + QStringLiteral("/dest  [BACKUP]"));
+  EXPECT_EQ(dlg.DestDriveCbo()->currentData().toString(), root + QStringLiteral("/dest"));
+  TSelectableDirectoryTree *tree = dlg.SrcDirectoryTvw();
+  ASSERT_TRUE(tree->ShowDirectory(QStringLiteral("/Music/")));
+  tree->setFocus();
+  QTest::keyClick(tree, Qt::Key_Space);
+  EXPECT_EQ(dlg.Form().Source.Tree.State(QStringLiteral("/Music/")), eTick::WithSubdirectories);
+  QTest::keyClick(tree, Qt::Key_Space, Qt::ShiftModifier);
+  EXPECT_EQ(dlg.Form().Source.Tree.State(QStringLiteral("/Music/")), eTick::None);
+  QTest::keyClick(tree, Qt::Key_Space, Qt::ShiftModifier);
+  EXPECT_EQ(dlg.Form().Source.Tree.State(QStringLiteral("/Music/")), eTick::Alone);
+  EXPECT_EQ(dlg.Form().Source.Selection(), QStringList{QStringLiteral("/Music/")});
+}
+
 // The small dialogs: the preset list shows each change; the two questions say what they ask.
 TEST_F(ExpressSetupTest, SmallDialogs) {
   TExpressPresetDlg preset({{QStringLiteral("Verify"), QStringLiteral("on"), QStringLiteral("off")},

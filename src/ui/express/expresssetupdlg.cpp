@@ -432,9 +432,11 @@ void TExpressSetupDlg::done(int result) {
 void TExpressSetupDlg::FillDriveList(QComboBox *combo, const QString &drive) {
   combo->clear();
   bool listed = false;
-  for (const cMount &mount : m_mounts.MountsWithoutLabels()) {
+  // Labels only with DiskInfo: reading them may wake sleeping disks.
+  for (const cMount &mount : m_p.DiskInfo ? m_mounts.Mounts() : m_mounts.MountsWithoutLabels()) {
     if (mount.type == eDriveType::None) continue;
-    combo->addItem(mount.mountPoint, mount.mountPoint);
+    const QString text = mount.label.isEmpty() ? mount.mountPoint : mount.mountPoint + QStringLiteral("  [") + mount.label + u']';
+    combo->addItem(text, mount.mountPoint);
     listed = listed || mount.mountPoint == drive;
   }
   // A drive that is not a mount point (a folder used as the drive) is listed too.
