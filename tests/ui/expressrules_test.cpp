@@ -6,6 +6,8 @@
 #include <QMap>
 
 #include "settings/parameters.h"
+#include "settings/variables.h"
+#include "ui/express/expressinsertmenus.h"
 #include "ui/express/expressrules.h"
 
 namespace pelmar {
@@ -58,6 +60,19 @@ TEST(ExpressRules, MasksTextQuotesBlanksAndSplitsBack) {
   EXPECT_EQ(MasksText(masks), QStringLiteral("*.doc \"My Files*.txt\" "));
   EXPECT_EQ(SplitMasks(MasksText(masks)), masks);
   EXPECT_EQ(MasksText({}), QString());
+}
+
+// Every name a field's insert menu offers is a variable or function the program knows.
+TEST(ExpressRules, InsertMenusOfferKnownNames) {
+  for (const eExpressField field : {eExpressField::Drive, eExpressField::Directory, eExpressField::Archive}) {
+    const QStringList names = ExpressInsertNames(field);
+    EXPECT_FALSE(names.isEmpty());
+    for (const QString &name : names) EXPECT_TRUE(kVariableMenuNames.contains(name)) << name.toStdString();
+  }
+  EXPECT_TRUE(ExpressInsertNames(eExpressField::Drive).contains(QStringLiteral("REMOVABLE_DRIVE_1")));
+  EXPECT_FALSE(ExpressInsertNames(eExpressField::Drive).contains(QStringLiteral("YEAR")));
+  EXPECT_TRUE(ExpressInsertNames(eExpressField::Archive).contains(QStringLiteral("EXTRACT_EXTENSION()")));
+  EXPECT_TRUE(ExpressInsertNames(eExpressField::Server).isEmpty());
 }
 
 TEST(ExpressRules, ParentDirectory) {

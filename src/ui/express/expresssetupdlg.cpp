@@ -24,10 +24,10 @@
 #include "platform/mounts.h"
 #include "settings/parameters.h"
 #include "settings/variables.h"
+#include "ui/express/expressinsertmenus.h"
 #include "ui/express/expresspresetdlg.h"
 #include "ui/express/selectabledirectorytree.h"
 #include "ui/log/manualtopic.h"
-#include "ui/log/variablemenu.h"
 #include "ui/profile/logindlg.h"
 #include "ui/profile/sourcedlgquestions.h"
 #include "ui/profile/sourcedlgwidgets.h"
@@ -73,19 +73,6 @@ QLabel *Heading(const QString &text, QWidget *parent) {
 
 void MarkRed(QLineEdit *edit, bool red) {
   edit->setStyleSheet(red ? QStringLiteral("QLineEdit { background: #ff0000; color: white; }") : QString());
-}
-
-// A context menu of the standard entries plus one more command.
-void AddCommandMenu(QLineEdit *edit, const QString &text, std::function<void()> command) {
-  edit->setContextMenuPolicy(Qt::CustomContextMenu);
-  QObject::connect(edit, &QLineEdit::customContextMenuRequested, edit, [edit, text, command](const QPoint &at) {
-    QMenu *menu = edit->createStandardContextMenu();
-    menu->addSeparator();
-    QAction *extra = menu->addAction(text);
-    extra->setEnabled(bool(command));
-    if (menu->exec(edit->mapToGlobal(at)) == extra && command) command();
-    delete menu;
-  });
 }
 
 }  // namespace
@@ -267,12 +254,18 @@ QWidget *TExpressSetupDlg::BuildDestination() {
   grid->setColumnStretch(1, 1);
   layout->addLayout(grid);
 
-  AddVariableMenus(m_destDriveEdt, expandName);
-  AddVariableMenus(m_destDirectoryEdt, expandName, QStringLiteral("/"));
-  AddVariableMenus(m_destArchiveEdt, expandName);
-  AddCommandMenu(m_destServerEdt, QStringLiteral("FTP options ..."), [this] {
-    if (OpenOptions) OpenOptions(48);
-  });
+  const auto options = [this](int page) -> std::function<void()> {
+    return [this, page] {
+      if (OpenOptions) OpenOptions(page);
+    };
+  };
+  AddExpressInsertMenus(m_destDriveEdt, eExpressField::Drive, expandName, {});
+  AddExpressInsertMenus(m_destDirectoryEdt, eExpressField::Directory, expandName,
+                        {{QStringLiteral("Set to /"), [this] { m_destDirectoryEdt->setText(QStringLiteral("/")); }}});
+  AddExpressInsertMenus(m_destArchiveEdt, eExpressField::Archive, expandName,
+                        {{QStringLiteral("Zip options ..."), options(32)}});
+  AddExpressInsertMenus(m_destServerEdt, eExpressField::Server, expandName,
+                        {{QStringLiteral("FTP options ..."), options(48)}});
 
   connect(readDrive, &QPushButton::clicked, this, [this] {
     m_destDriveEdt->setText(DriveForm(m_destDriveEdt->text()));
