@@ -47,25 +47,22 @@ QIcon BoxIcon(eBox box) {
   return icon;
 }
 
-const QIcon &IconFor(eBox box) {
-  static const QIcon icons[] = {BoxIcon(eBox::Empty), BoxIcon(eBox::Below), BoxIcon(eBox::Alone),
-                                BoxIcon(eBox::WithSubdirectories)};
-  return icons[int(box)];
-}
-
 }  // namespace
 
 QIcon TickIcon(eTick tick, bool below) {
   switch (tick) {
-    case eTick::Alone: return IconFor(eBox::Alone);
-    case eTick::WithSubdirectories: return IconFor(eBox::WithSubdirectories);
+    case eTick::Alone: return BoxIcon(eBox::Alone);
+    case eTick::WithSubdirectories: return BoxIcon(eBox::WithSubdirectories);
     case eTick::None: break;
   }
-  return IconFor(below ? eBox::Below : eBox::Empty);
+  return BoxIcon(below ? eBox::Below : eBox::Empty);
 }
 
 TSelectableDirectoryTree::TSelectableDirectoryTree(QWidget *parent) : QTreeWidget(parent) {
   setObjectName(QStringLiteral("SrcDirectoryTvw"));
+  // Drawn once per tree (not as statics, which would outlive the application object).
+  m_icons = {TickIcon(eTick::None, false), TickIcon(eTick::None, true), TickIcon(eTick::Alone, false),
+             TickIcon(eTick::WithSubdirectories, false)};
   setHeaderHidden(true);
   setUniformRowHeights(true);
   connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) { Fill(item); });
@@ -117,7 +114,7 @@ void TSelectableDirectoryTree::Draw(QTreeWidgetItem *item) {
       break;
     case eTick::None: break;
   }
-  item->setIcon(0, IconFor(box));
+  item->setIcon(0, m_icons[size_t(box)]);
   item->setToolTip(0, hint);
   QFont font = item->font(0);
   font.setBold(below);

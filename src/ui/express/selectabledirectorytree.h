@@ -8,6 +8,7 @@
 
 #include <QIcon>
 #include <QTreeWidget>
+#include <array>
 #include <cstdint>
 
 namespace pelmar {
@@ -53,6 +54,7 @@ class TSelectableDirectoryTree : public QTreeWidget {
   void Draw(QTreeWidgetItem *item);
 
   cTickTree *m_ticks = nullptr;
+  std::array<QIcon, 4> m_icons;  // empty, directories below, alone, with subdirectories
 };
 
 }  // namespace pelmar
