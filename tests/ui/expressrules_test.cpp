@@ -154,6 +154,7 @@ TEST(ExpressRules, TickEntries) {
       {"/*", true, L({"/*"})},
       {"/", true, L({"/"})},
       {"/My Files/*", true, L({"/My Files/*"})},
+      {"\\Data\\Sub\\*", true, L({"/Data/Sub/*"})},
       {"/Missing/*", false, {}},
       {"/data/*", false, {}},  // names are matched exactly
       {"/Da?a/", false, {}},

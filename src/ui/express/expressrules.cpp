@@ -140,7 +140,10 @@ void cTickTree::Click(const QString &directory, bool shift) {
   }
 }
 
-bool cTickTree::Tick(const QString &entry) {
+bool cTickTree::Tick(const QString &stored) {
+  // Entries of profiles written on Windows carry the foreign separator.
+  QString entry = stored;
+  entry.replace(QChar(kForeignDirSep), QChar(kDirSep));
   if (entry.isEmpty() || ContainsVariable(entry) || !entry.startsWith(QChar(kDirSep))) return false;
   const bool withSubdirectories = entry.endsWith(QStringLiteral("/*"));
   const QString directory = withSubdirectories ? entry.chopped(1) : entry;

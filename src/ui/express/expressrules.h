@@ -71,7 +71,8 @@ class cTickTree {
   // Ticks a search-directory entry: one ending in "*" with subdirectories, otherwise alone. An
   // entry under a directory ticked with subdirectories is taken as shown and changes nothing.
   // Returns false, changing nothing, when the entry cannot be a tick: it holds a variable or a
-  // wildcard (other than the final "*"), or the directory does not exist on this drive.
+  // wildcard (other than the final "*"), or the directory does not exist on this drive. A "\"
+  // counts as the separator (profiles written on Windows); the tick reads out with "/".
   bool Tick(const QString &entry);
   // The ticks as search-directory entries, depth-first: a directory ticked with subdirectories
   // gives "path*" and its descendants are not looked at; one ticked alone gives "path" and its
