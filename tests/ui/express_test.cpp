@@ -23,11 +23,13 @@
 #include <functional>
 
 #include "platform/clock.h"
+#include "platform/dirsep.h"
 #include "platform/environment.h"
 #include "platform/manualshell.h"
 #include "platform/mounts.h"
 #include "settings/parameters.h"
 #include "settings/settingsfile.h"
+#include "settings/variables.h"
 #include "support/runfakes.h"
 #include "support/scriptedrunui.h"
 #include "support/tempdir.h"
@@ -340,6 +342,26 @@ TEST_F(ExpressSetupTest, SpaceTicksAndDriveLabels) {
   QTest::keyClick(tree, Qt::Key_Space, Qt::ShiftModifier);
   EXPECT_EQ(dlg.Form().Source.Tree.State(QStringLiteral("/Music/")), eTick::Alone);
   EXPECT_EQ(dlg.Form().Source.Selection(), QStringList{QStringLiteral("/Music/")});
+}
+
+// "Select My Documents": the drive becomes the documents folder's drive, and the folder is
+// ticked with its subdirectories.
+TEST_F(ExpressSetupTest, SelectMyDocuments) {
+  cFixedEnvironment home({{QStringLiteral("HOME"), root + QStringLiteral("/home")},
+                          {QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/home/.config")}});
+  QDir().mkpath(root + QStringLiteral("/home/Documents"));
+  p.Env = &home;
+  TExpressSetupDlg dlg(p, ui, nullptr, &mounts);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  const QString drive = ExpandVariables(QStringLiteral("%MYDOCS_DRIVE%"), p);
+  const QString directory = ExpandVariables(QStringLiteral("%MYDOCS_DIRECTORY%"), p);
+  ASSERT_FALSE(drive.isEmpty());
+  EXPECT_EQ(joinDrive(drive, directory), root + QStringLiteral("/home/Documents/"));
+  dlg.SelectSpecialFolder(QStringLiteral("MYDOCS"));
+  EXPECT_EQ(dlg.SrcDriveCbo()->currentData().toString(), drive);
+  EXPECT_EQ(dlg.Form().Source.Selection(), QStringList{directory + u'*'});
+  EXPECT_EQ(dlg.SrcDirectoryTvw()->SelectedDirectory(), directory);
 }
 
 // The small dialogs: the preset list shows each change; the two questions say what they ask.
