@@ -242,7 +242,8 @@ void TMainWnd::CreateActions() {
   NewAction(QStringLiteral("WizardSyncItm"), QStringLiteral("&Synchronization ..."));
   NewAction(QStringLiteral("WizardProfileItm"), QStringLiteral("&Profile ..."));
   NewAction(QStringLiteral("WizardCDItm"), QStringLiteral("&CD, DVD und Blu-Ray ..."));
-  NewAction(QStringLiteral("ExpressItm"), QStringLiteral("&Express Setup ..."), QKeySequence(Qt::ALT | Qt::Key_E));
+  connect(NewAction(QStringLiteral("ExpressItm"), QStringLiteral("&Express Setup ..."), QKeySequence(Qt::ALT | Qt::Key_E)),
+          &QAction::triggered, this, &TMainWnd::ExpressItmClick);
   const auto section = [this](const QString &name, const QString &caption, const QKeySequence &key,
                               eTreeSection s, const QString &routine) {
     connect(NewAction(name, caption, key), &QAction::triggered, this, [this, s, routine] { SectionCommand(s, routine); });
@@ -264,7 +265,7 @@ void TMainWnd::CreateActions() {
   connect(NewAction(QStringLiteral("ProgramItm"), QStringLiteral("P&rogram Options ..."), QKeySequence(Qt::ALT | Qt::Key_R)),
           &QAction::triggered, this, &TMainWnd::EditProgramOptions);
   NewAction(QStringLiteral("TopItm"), QStringLiteral("&Top 12 ..."), QKeySequence(Qt::ALT | Qt::Key_T));
-  for (const char *name : {"WizardBackupItm", "WizardSyncItm", "WizardProfileItm", "WizardCDItm", "ExpressItm",
+  for (const char *name : {"WizardBackupItm", "WizardSyncItm", "WizardProfileItm", "WizardCDItm",
                            "TopItm", "ShortcutItm", "TopDate1Itm"})
     Action(QString::fromLatin1(name))->setEnabled(false);
 
@@ -620,7 +621,7 @@ void TMainWnd::AdaptToFileKind() {
   const auto show = [this](const char *name, bool visible) {
     QAction *action = Action(QString::fromLatin1(name));
     action->setVisible(visible);
-    action->setEnabled(visible && !QStringList{QStringLiteral("ExpressItm")}.contains(action->objectName()));
+    action->setEnabled(visible);
   };
   for (const char *name : {"SaveItm", "SaveAsItm", "ViewItm", "ViewLogItm"}) show(name, v.Save);
   m_viewLogSeparator->setVisible(v.Save);

@@ -185,6 +185,8 @@ class TMainWnd : public QMainWindow {
   bool EditSettings(eTreeSection section, int page);
   // "Program Options ...".
   void EditProgramOptions();
+  // "&Express Setup ..." (mainwnd_express.cpp).
+  void ExpressItmClick();
   void HelpItmClick(const QString &keyword);
   void OpenAddress(const QString &address, const QString &failure);
   bool AskConvertedSave();
