@@ -502,6 +502,7 @@ TEST(PreviewDialogs, RenameCountsCurrentListAndComparedNames) {
 }
 
 TEST(PreviewDialogs, ComparedNamesKeepTheirTextAndMarkTheFirstOrLastDifference) {
+  test::UiApp();
   struct cCase {
     const char *A, *B;
     bool Right;
