@@ -397,9 +397,8 @@ TEST_F(cZipRunTest, DestinationOperationsWorkOnSingleEntries) {
   p.RunDestDrive = Dest();
   p.EffectiveDestDir = QStringLiteral("/");
   p.EffectiveZipName = QStringLiteral("backup.zip");
-  run.Zip = std::make_shared<cZipRun>(run);
-  ASSERT_TRUE(run.Zip->OpenForSearch());
   cZipDestination dest(run);
+  ASSERT_TRUE(dest.OpenForSearch());
   cRunTransfer transfer(run);
 
   {
@@ -432,7 +431,7 @@ TEST_F(cZipRunTest, DestinationOperationsWorkOnSingleEntries) {
   EXPECT_EQ(dest.Put(dir.file(QStringLiteral("missing.txt")), cRelPath::File(QStringLiteral("/"), QStringLiteral("m.txt")), 9,
                      RunTransferOptions(run), transfer, result),
             2u);
-  run.Zip.reset();
+  dest.Abandon();  // the end of the run releases the archive
   EXPECT_EQ(ArchiveTree(), (QStringList{"/ro.txt=read-only", "/sub/b.txt=beta", "/sub/n.txt=new entry"}));
   EXPECT_EQ(RunTool(QStringLiteral("unzip"), {QStringLiteral("-t"), Archive()}).exitCode, 0);
   QFile::setPermissions(Src() + QStringLiteral("/ro.txt"), QFile::ReadOwner | QFile::WriteOwner);
