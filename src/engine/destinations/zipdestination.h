@@ -44,9 +44,6 @@ class cZipDestination final : public cDestination {
     return features;
   }
 
-  // The archive state of the run; null after the end of the run.
-  cZipRun *Zip() { return m_zip.get(); }
-
   const cDestinationFeatures &Features() const override { return m_features; }
   // The path the file would have if the archive were a directory: drive + path.
   QString Display(const cRelPath &rel) const override;
