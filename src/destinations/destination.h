@@ -6,14 +6,17 @@
 //
 // Life: the run's destination step creates one destination per run from the profile's
 // settings (engine/run/rundestination.h) and the run holds it (cRun::Destination) until its end,
-// where it is committed when the run went through and abandoned when it was cancelled.
+// where it is committed when the run went through and abandoned when it was cancelled. On the
+// way the run calls the stages below (preparation, before the search, the processing of a kind
+// that carries out the run itself, after the run) at fixed points for every kind, so its steps
+// never ask which kind they have.
 //
 // Paths are cRelPath values relative to the destination's root (the destination drive for a
 // directory, the archive's root, the server's start directory). Results are 0 or a 32-bit error
 // code (platform/errorcodes.h, platform/fileopcodes.h); "not found" is 2 (no such file) or 3
-// (no such directory) throughout. No operation logs, counts or asks anything: the run writes
-// the log entries with Display(), counts its counters and asks the user, so every kind reports
-// alike. The operations are called from the run's thread, except List where
+// (no such directory) throughout. No file or directory operation logs, counts or asks anything:
+// the run writes the log entries with Display(), counts its counters and asks the user, so every
+// kind reports alike. Only the stages of the run log and ask, through the run a kind was made for. The operations are called from the run's thread, except List where
 // Features().ListsInParallel allows another thread while the run lists the source.
 #pragma once
 
@@ -56,6 +59,10 @@ struct cDestinationFeatures {
   bool UnicodeNames = false;
   // The destination is one archive file (the archive name in the destination directory).
   bool OneArchiveFile = false;
+  // The kind carries out the run's decisions itself in ProcessRun (an archive rewritten once
+  // with its task lists in a fixed order); without it the run's copy loop calls the file
+  // operations one by one.
+  bool ProcessesRun = false;
 };
 
 class cDestination {
@@ -142,14 +149,39 @@ class cDestination {
   virtual std::uint32_t TransferProperties(const cRelPath &rel, const QString &local, bool toDestination,
                                            bool permissions, bool owner) = 0;
 
+  // ---- Stages of the run ----
+  // The run calls each stage at its point for every kind; the defaults do nothing. A kind made
+  // for a run (engine/destinations/) logs, asks and counts there through that run, and stops it
+  // (cRun::CancelRun) when it cannot go on, so the stages return nothing.
+
+  // After the checks of the destination's path (the expanded values and the overlap check):
+  // an archive's work directory and password, a server's login and stamps list.
+  virtual void PrepareRun() {}
+  // Before the snapshot and the search: an archive merged back from removable disks.
+  virtual void BeforeSearch() {}
+  // At the start of the search step: opens what List reads. False when it cannot (the run has
+  // stopped then and the search does not begin).
+  virtual bool OpenForSearch() { return true; }
+  // The wake-up before the processing, for what is not a local drive (a server reconnects);
+  // the run wakes local drives itself.
+  virtual void WakeUp() {}
+  // Carries out the run's decisions (Features().ProcessesRun); never called otherwise.
+  virtual void ProcessRun() {}
+  // After the processing and the snapshot, when the run was not cancelled: an archive split to
+  // removable disks.
+  virtual void AfterRun() {}
+
   // ---- Space and the end of the run ----
 
   // The bytes the destination can still take; -1 when it cannot tell.
   virtual std::int64_t FreeSpace() = 0;
-  // Makes the run's changes final (NeedsCommit); 0 or the code. Called once at the end of a
-  // run that was not cancelled; nothing may be called afterwards.
+  // Makes the run's changes final (NeedsCommit) and ends the destination's part of the run (a
+  // server writes back its stamps list, gives its lock back and logs out); 0 or the code. Called
+  // once at the end of a run that was not cancelled; nothing may be called afterwards.
   virtual std::uint32_t Commit(cTransferContext &context) { (void)context; return 0; }
-  // Drops what Commit would have made final; the end of a cancelled run. Never fails.
+  // Drops what Commit would have made final and ends the destination's part of the run (a
+  // server gives its lock back and logs out); the end of a cancelled run or of one that failed
+  // unexpectedly. Never fails.
   virtual void Abandon() {}
 };
 

@@ -1,27 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QString>
+
+#include "support/cliprocess.h"
 
 namespace pelmar {
 namespace {
 
-struct cCliOutcome {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
-
-cCliOutcome RunCli(const QStringList &arguments) {
-  QProcess process;
-  process.start(QStringLiteral(PELMAR_CLI_PATH), arguments);
-  cCliOutcome outcome;
-  if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) return outcome;
-  outcome.exitCode = process.exitCode();
-  outcome.out = QString::fromUtf8(process.readAllStandardOutput());
-  outcome.err = QString::fromUtf8(process.readAllStandardError());
-  return outcome;
-}
+using test::cCliOutcome;
+using test::RunCli;
 
 TEST(Cli, VersionPrintsTheVersionAndSucceeds) {
   const cCliOutcome outcome = RunCli({QStringLiteral("--version")});

@@ -6,31 +6,18 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <sys/stat.h>
 
+#include "support/cliprocess.h"
 #include "support/tempdir.h"
 
 namespace pelmar {
 namespace {
 
-struct cOutcome {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
+using cOutcome = test::cCliOutcome;
 
-cOutcome Cli(const QStringList &arguments) {
-  QProcess process;
-  process.start(QStringLiteral(PELMAR_CLI_PATH), arguments);
-  cOutcome outcome;
-  if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) return outcome;
-  outcome.exitCode = process.exitCode();
-  outcome.out = QString::fromUtf8(process.readAllStandardOutput());
-  outcome.err = QString::fromUtf8(process.readAllStandardError());
-  return outcome;
-}
+cOutcome Cli(const QStringList &arguments) { return test::RunCli(arguments); }
 
 // Runs a command that must succeed silently on stderr.
 void Ok(const QStringList &arguments) {

@@ -4,51 +4,33 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <sys/stat.h>
 
 #include "settings/inifile.h"
 #include "settings/optionsfile.h"
 #include "settings/textcodec.h"
+#include "support/cliprocess.h"
 #include "support/qtprinters.h"
 #include "support/tempdir.h"
 
 namespace pelmar {
 namespace {
 
-struct cOutcome {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
+using cOutcome = test::cCliOutcome;
 
 // Runs pelmar6-cli with its options file in the test's own config folder.
 class OptionsCommandTest : public ::testing::Test {
  protected:
-  QProcessEnvironment Environment() const {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.file(QStringLiteral("config")));
-    env.insert(QStringLiteral("HOME"), m_dir.path());
-    return env;
+  test::cCliOptions Options() const {
+    test::cCliOptions options;
+    options.environment = test::CliEnvironment(
+        {{QStringLiteral("XDG_CONFIG_HOME"), m_dir.file(QStringLiteral("config"))}, {QStringLiteral("HOME"), m_dir.path()}});
+    return options;
   }
-  void Start(QProcess &process, const QStringList &arguments) const {
-    process.setProcessEnvironment(Environment());
-    process.start(QStringLiteral(PELMAR_CLI_PATH), arguments);
-  }
-  static cOutcome Finish(QProcess &process) {
-    cOutcome outcome;
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) return outcome;
-    outcome.exitCode = process.exitCode();
-    outcome.out = QString::fromUtf8(process.readAllStandardOutput());
-    outcome.err = QString::fromUtf8(process.readAllStandardError());
-    return outcome;
-  }
-  cOutcome Run(const QStringList &arguments) const {
-    QProcess process;
-    Start(process, arguments);
-    return Finish(process);
-  }
+  void Start(QProcess &process, const QStringList &arguments) const { test::StartCli(process, arguments, Options()); }
+  cOutcome Finish(QProcess &process) const { return test::FinishProgram(process, Options()); }
+  cOutcome Run(const QStringList &arguments) const { return test::RunCli(arguments, Options()); }
   QJsonObject Json(const QStringList &arguments) const {
     const cOutcome outcome = Run(arguments);
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();

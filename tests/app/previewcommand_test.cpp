@@ -12,12 +12,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <functional>
 
 #include "settings/parameters.h"
 #include "settings/settingsfile.h"
+#include "support/cliprocess.h"
 #include "support/runnableprofile.h"
 #include "support/tempdir.h"
 #include "destinations/ftpservers.h"
@@ -25,11 +24,7 @@
 namespace pelmar {
 namespace {
 
-struct cCliOutcome {
-  int exitCode = -1;
-  QByteArray out;
-  QString err;
-};
+using test::cCliOutcome;
 
 class CliPreviewTest : public ::testing::Test {
  protected:
@@ -38,24 +33,12 @@ class CliPreviewTest : public ::testing::Test {
   }
 
   cCliOutcome Cli(const QStringList &arguments) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), dir.file(QStringLiteral("home")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.file(QStringLiteral("config")));
-    env.insert(QStringLiteral("TMPDIR"), dir.file(QStringLiteral("tmp")));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(PELMAR_CLI_PATH), arguments);
-    cCliOutcome outcome;
-    if (!process.waitForFinished(120000)) {
-      process.kill();
-      process.waitForFinished();
-      ADD_FAILURE() << "pelmar6-cli did not end: " << arguments.join(u' ').toStdString();
-      return outcome;
-    }
-    outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    outcome.out = process.readAllStandardOutput();
-    outcome.err = QString::fromUtf8(process.readAllStandardError());
-    return outcome;
+    test::cCliOptions options;
+    options.environment = test::CliEnvironment({{QStringLiteral("HOME"), dir.file(QStringLiteral("home"))},
+                                                {QStringLiteral("XDG_CONFIG_HOME"), dir.file(QStringLiteral("config"))},
+                                                {QStringLiteral("TMPDIR"), dir.file(QStringLiteral("tmp"))}});
+    options.timeoutMs = 120000;
+    return test::RunCli(arguments, options);
   }
 
   void WriteFileAt(const QString &relative, const QByteArray &content, int ageDays) {
@@ -147,7 +130,7 @@ TEST_F(CliPreviewTest, ThePreviewAnnouncesWhatTheRunDoesAndChangesNothing) {
   EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("run.log")))) << "the preview wrote a log";
 
   QJsonParseError error;
-  const QJsonObject json = QJsonDocument::fromJson(preview.out, &error).object();
+  const QJsonObject json = QJsonDocument::fromJson(preview.outBytes, &error).object();
   ASSERT_EQ(error.error, QJsonParseError::NoError) << preview.out.toStdString();
   EXPECT_EQ(json["version"].toInt(), 1);
   EXPECT_EQ(json["profile"].toString(), profile);
@@ -220,7 +203,7 @@ TEST_F(CliPreviewTest, RefusedInputsExitThree) {
   WriteFileAt("src/Data/a.txt", "a", 1);
   const cCliOutcome text = Cli({QStringLiteral("preview"), profile});
   ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
-  const QString out = QString::fromUtf8(text.out);
+  const QString out = text.out;
   EXPECT_TRUE(out.contains(QStringLiteral("Forward 1, Skip 0, Delete 0, Backward 0; 0.000 MB Transfer"))) << out.toStdString();
   EXPECT_TRUE(out.contains(QStringLiteral("\nForward\n  ") + dir.file(QStringLiteral("src/Data/a.txt")) + QStringLiteral(" (1 bytes, ")))
       << out.toStdString();

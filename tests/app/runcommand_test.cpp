@@ -7,13 +7,13 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <csignal>
 #include <functional>
 
 #include "engine/run/run.h"
 #include "settings/parameters.h"
 #include "settings/settingsfile.h"
+#include "support/cliprocess.h"
 #include "support/qtprinters.h"
 #include "support/runnableprofile.h"
 #include "support/smtpserver.h"
@@ -22,10 +22,7 @@
 namespace pelmar {
 namespace {
 
-struct cRunOutcome {
-  int exitCode = -1;
-  QString err;
-};
+using cRunOutcome = test::cCliOutcome;
 
 // pelmar6-cli run over trees in one temporary directory. The program's options folder, its
 // temporary directories and the user folders all lie inside that directory too.
@@ -35,26 +32,19 @@ class CliRunTest : public ::testing::Test {
     for (const char *sub : {"home", "config", "tmp", "src/Data", "dst/Backup", "jobs"}) QDir().mkpath(dir.file(QString::fromLatin1(sub)));
   }
 
+  // The program's folders inside the test's directory; a run that does not end within two
+  // minutes hangs, and is killed and fails the test.
+  test::cCliOptions Options() const {
+    test::cCliOptions options;
+    options.environment = test::CliEnvironment({{QStringLiteral("HOME"), dir.file(QStringLiteral("home"))},
+                                                {QStringLiteral("XDG_CONFIG_HOME"), dir.file(QStringLiteral("config"))},
+                                                {QStringLiteral("TMPDIR"), dir.file(QStringLiteral("tmp"))}});
+    options.timeoutMs = 120000;
+    return options;
+  }
+
   cRunOutcome Run(const QStringList &arguments) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), dir.file(QStringLiteral("home")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.file(QStringLiteral("config")));
-    env.insert(QStringLiteral("TMPDIR"), dir.file(QStringLiteral("tmp")));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(PELMAR_CLI_PATH), QStringList{QStringLiteral("run")} + arguments);
-    cRunOutcome outcome;
-    // A run that does not end within two minutes hangs; it is killed and fails the test.
-    if (!process.waitForFinished(120000)) {
-      process.kill();
-      process.waitForFinished();
-      ADD_FAILURE() << "pelmar6-cli did not end: " << arguments.join(u' ').toStdString();
-      return outcome;
-    }
-    if (process.exitStatus() != QProcess::NormalExit) return outcome;
-    outcome.exitCode = process.exitCode();
-    outcome.err = QString::fromUtf8(process.readAllStandardError());
-    return outcome;
+    return test::RunCli(QStringList{QStringLiteral("run")} + arguments, Options());
   }
 
   void WriteTreeFile(const QString &relative, const QByteArray &content) {
@@ -290,12 +280,7 @@ TEST_F(CliRunTest, ARunKilledAfterItsFirstCopiesLeavesTheirEntriesInTheLog) {
     p.SlowDown = 1000;
   });
   QProcess process;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("HOME"), dir.file(QStringLiteral("home")));
-  env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.file(QStringLiteral("config")));
-  env.insert(QStringLiteral("TMPDIR"), dir.file(QStringLiteral("tmp")));
-  process.setProcessEnvironment(env);
-  process.start(QStringLiteral(PELMAR_CLI_PATH), {QStringLiteral("run"), profile, QStringLiteral("--yes")});
+  test::StartCli(process, {QStringLiteral("run"), profile, QStringLiteral("--yes")}, Options());
   ASSERT_TRUE(process.waitForStarted());
   const QString logPath = dir.file(QStringLiteral("run.log"));
   QString log;

@@ -4,30 +4,21 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 
+#include "support/cliprocess.h"
 #include "support/tempdir.h"
 
 namespace pelmar {
 namespace {
 
-struct cOutcome {
-  int ExitCode = -1;
-  QString Out;
-  QString Err;
-};
+using cOutcome = test::cCliOutcome;
 
 cOutcome RunProgram(const QString &program, const QStringList &arguments, const QProcessEnvironment &env) {
-  QProcess process;
-  process.setProcessEnvironment(env);
-  process.start(program, arguments);
-  cOutcome outcome;
-  if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) return outcome;
-  outcome.ExitCode = process.exitCode();
-  outcome.Out = QString::fromUtf8(process.readAllStandardOutput());
-  outcome.Err = QString::fromUtf8(process.readAllStandardError());
-  return outcome;
+  test::cCliOptions options;
+  options.environment = env;
+  options.timeoutMs = 120000;
+  return test::RunProgram(program, arguments, options);
 }
 
 QString Read(const QString &path) {
@@ -58,15 +49,15 @@ TEST_F(ScheduleCommand, InstallWritesATimerAndServiceThatSystemdAccepts) {
   // A name with blanks, quotes, a percent and a dollar sign: all must reach the run unchanged.
   QDir().mkpath(m_dir.file("My Jobs"));
   const QString profile = m_dir.file("My Jobs/Docs \"100%\" $HOME.pel");
-  ASSERT_EQ(Cli({"new", profile}).ExitCode, 0);
+  ASSERT_EQ(Cli({"new", profile}).exitCode, 0);
   // Monday and Wednesday 07:05 (on), Sunday 23:59 (on), Monday 01:00 (off).
   for (const char *word : {"1342177705", "16778655", "3221225532"})
-    ASSERT_EQ(Cli({"add", profile, "Schedule", word}).ExitCode, 0) << word;
+    ASSERT_EQ(Cli({"add", profile, "Schedule", word}).exitCode, 0) << word;
 
   const cOutcome installed = Cli({"schedule", "install", profile});
-  ASSERT_EQ(installed.ExitCode, 0) << installed.Err.toStdString();
-  EXPECT_TRUE(installed.Out.contains("systemctl --user daemon-reload && systemctl --user enable --now"));
-  EXPECT_TRUE(installed.Out.contains("loginctl enable-linger"));
+  ASSERT_EQ(installed.exitCode, 0) << installed.err.toStdString();
+  EXPECT_TRUE(installed.out.contains("systemctl --user daemon-reload && systemctl --user enable --now"));
+  EXPECT_TRUE(installed.out.contains("loginctl enable-linger"));
   const QStringList units = Units();
   ASSERT_EQ(units.size(), 2) << units.join(' ').toStdString();
   EXPECT_TRUE(units[0].startsWith("pelmar6-Docs__100____HOME-") && units[0].endsWith(".service"));
@@ -83,8 +74,8 @@ TEST_F(ScheduleCommand, InstallWritesATimerAndServiceThatSystemdAccepts) {
       << service.toStdString();
 
   const cOutcome listed = Cli({"schedule", "list", profile});
-  EXPECT_EQ(listed.ExitCode, 0);
-  EXPECT_EQ(listed.Out, QStringLiteral("07:05 Mon,Wed on\n23:59 Sun on\n01:00 Mon off\nInstalled as %1/%2\n")
+  EXPECT_EQ(listed.exitCode, 0);
+  EXPECT_EQ(listed.out, QStringLiteral("07:05 Mon,Wed on\n23:59 Sun on\n01:00 Mon off\nInstalled as %1/%2\n")
                             .arg(UnitFolder(), units[1]));
 
   if (QStandardPaths::findExecutable("systemd-analyze").isEmpty()) {
@@ -93,40 +84,40 @@ TEST_F(ScheduleCommand, InstallWritesATimerAndServiceThatSystemdAccepts) {
   const cOutcome verified = RunProgram("systemd-analyze", {"--user", "verify", "--man=no", UnitFolder() + '/' + units[1],
                                                     UnitFolder() + '/' + units[0]},
                                 m_env);
-  EXPECT_EQ(verified.ExitCode, 0) << verified.Err.toStdString();
+  EXPECT_EQ(verified.exitCode, 0) << verified.err.toStdString();
   for (const char *complaint : {"Unknown", "nvalid", "ailed", "not executable"})
-    EXPECT_FALSE(verified.Err.contains(complaint)) << verified.Err.toStdString();
+    EXPECT_FALSE(verified.err.contains(complaint)) << verified.err.toStdString();
 }
 
 TEST_F(ScheduleCommand, RemoveListAndRefusals) {
   const QString profile = m_dir.file("job.pel");
-  ASSERT_EQ(Cli({"new", profile}).ExitCode, 0);
+  ASSERT_EQ(Cli({"new", profile}).exitCode, 0);
   cOutcome empty = Cli({"schedule", "install", profile});
-  EXPECT_EQ(empty.ExitCode, 3);
-  EXPECT_TRUE(empty.Err.contains("no scheduler entry")) << empty.Err.toStdString();
+  EXPECT_EQ(empty.exitCode, 3);
+  EXPECT_TRUE(empty.err.contains("no scheduler entry")) << empty.err.toStdString();
   EXPECT_TRUE(Units().isEmpty());
-  EXPECT_EQ(Cli({"schedule", "list", profile}).Out, QStringLiteral("%1 has no scheduler entries\nNot installed\n").arg(profile));
+  EXPECT_EQ(Cli({"schedule", "list", profile}).out, QStringLiteral("%1 has no scheduler entries\nNot installed\n").arg(profile));
 
-  ASSERT_EQ(Cli({"add", profile, "Schedule", "2080374784"}).ExitCode, 0);  // Monday to Friday 00:00
-  ASSERT_EQ(Cli({"schedule", "install", profile}).ExitCode, 0);
+  ASSERT_EQ(Cli({"add", profile, "Schedule", "2080374784"}).exitCode, 0);  // Monday to Friday 00:00
+  ASSERT_EQ(Cli({"schedule", "install", profile}).exitCode, 0);
   ASSERT_EQ(Units().size(), 2);
   // An enabled timer's link is removed with it.
   const QString timerName = QString(Units()[1]);
   QDir().mkpath(UnitFolder() + "/timers.target.wants");
   QFile::link(UnitFolder() + '/' + timerName, UnitFolder() + "/timers.target.wants/" + timerName);
   const cOutcome removed = Cli({"schedule", "remove", profile});
-  EXPECT_EQ(removed.ExitCode, 0);
+  EXPECT_EQ(removed.exitCode, 0);
   EXPECT_TRUE(Units().isEmpty());
   EXPECT_FALSE(QFileInfo(UnitFolder() + "/timers.target.wants/" + timerName).isSymLink());
-  EXPECT_TRUE(Cli({"schedule", "remove", profile}).Out.startsWith("No timer was installed"));
+  EXPECT_TRUE(Cli({"schedule", "remove", profile}).out.startsWith("No timer was installed"));
 
   for (const QStringList &bad : {QStringList{"schedule"}, QStringList{"schedule", "start", profile},
                                  QStringList{"schedule", "install"}}) {
     const cOutcome o = Cli(bad);
-    EXPECT_EQ(o.ExitCode, 3) << bad.join(' ').toStdString();
-    EXPECT_EQ(o.Err.count('\n'), 1);
+    EXPECT_EQ(o.exitCode, 3) << bad.join(' ').toStdString();
+    EXPECT_EQ(o.err.count('\n'), 1);
   }
-  EXPECT_EQ(Cli({"schedule", "list", m_dir.file("missing.pel")}).ExitCode, 3);
+  EXPECT_EQ(Cli({"schedule", "list", m_dir.file("missing.pel")}).exitCode, 3);
 }
 
 }  // namespace pelmar

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 
 #include "settings/parameters.h"
 #include "settings/settingsfile.h"
+#include "support/cliprocess.h"
 #include "support/tempdir.h"
 
 namespace pelmar {
@@ -17,16 +17,13 @@ struct cShowOutcome {
 };
 
 cShowOutcome Show(const QStringList &arguments) {
-  QProcess process;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("LC_ALL", "C.UTF-8");
-  process.setProcessEnvironment(environment);
-  process.start(QStringLiteral(PELMAR_CLI_PATH), QStringList{"show"} + arguments);
+  test::cCliOptions options;
+  options.environment = test::CliEnvironment({{QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8")}});
+  const test::cCliOutcome run = test::RunCli(QStringList{"show"} + arguments, options);
   cShowOutcome outcome;
-  if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) return outcome;
-  outcome.exitCode = process.exitCode();
-  outcome.lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n');
-  outcome.err = QString::fromUtf8(process.readAllStandardError());
+  outcome.exitCode = run.exitCode;
+  if (run.exitCode != -1) outcome.lines = run.out.split('\n');
+  outcome.err = run.err;
   return outcome;
 }
 

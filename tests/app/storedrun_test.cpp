@@ -9,8 +9,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <functional>
 
@@ -19,6 +17,7 @@
 #include "settings/parameters.h"
 #include "settings/settingsfile.h"
 #include "settings/textcodec.h"
+#include "support/cliprocess.h"
 #include "support/tempdir.h"
 
 namespace pelmar {
@@ -26,10 +25,7 @@ namespace {
 
 constexpr const char *kKey = "correct horse battery staple";
 
-struct cRunOutcome {
-  int exitCode = -1;
-  QString out;
-};
+using cRunOutcome = test::cCliOutcome;
 
 // One file of a tree as compared: size, SHA-1 and last-write time in milliseconds.
 struct cFileFacts {
@@ -85,26 +81,15 @@ class StoredRunTest : public ::testing::Test {
     for (const char *sub : {"home", "config", "tmp", "jobs"}) QDir().mkpath(dir.file(QString::fromLatin1(sub)));
   }
 
+  // Everything the program writes in `out`. The console never waits for a key: a run that
+  // hangs fails the test.
   cRunOutcome Run(const QStringList &arguments) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), dir.file(QStringLiteral("home")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.file(QStringLiteral("config")));
-    env.insert(QStringLiteral("TMPDIR"), dir.file(QStringLiteral("tmp")));
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral(PELMAR_CLI_PATH), QStringList{QStringLiteral("run")} + arguments);
-    cRunOutcome outcome;
-    // The console never waits for a key: a run that hangs fails the test.
-    if (!process.waitForFinished(600000)) {
-      process.kill();
-      process.waitForFinished();
-      ADD_FAILURE() << "pelmar6-cli did not end: " << arguments.join(u' ').toStdString();
-      return outcome;
-    }
-    outcome.out = QString::fromUtf8(process.readAll());
-    if (process.exitStatus() == QProcess::NormalExit) outcome.exitCode = process.exitCode();
-    return outcome;
+    test::cCliOptions options;
+    options.environment = test::CliEnvironment({{QStringLiteral("HOME"), dir.file(QStringLiteral("home"))},
+                                                {QStringLiteral("XDG_CONFIG_HOME"), dir.file(QStringLiteral("config"))},
+                                                {QStringLiteral("TMPDIR"), dir.file(QStringLiteral("tmp"))}});
+    options.mergeOutput = true;
+    return test::RunCli(QStringList{QStringLiteral("run")} + arguments, options);
   }
 
   void Write(const QString &relative, const QByteArray &content, int hoursAgo = 5) {

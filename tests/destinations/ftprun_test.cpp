@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "engine/destinations/ftprundestination.h"
 #include "engine/run/run.h"
+#include "engine/run/rundestination.h"
 #include "ftpservers.h"
 #include "log/log.h"
 #include "platform/clock.h"
@@ -241,6 +243,48 @@ TEST_F(FtpRunTest, StampsListTravelsBetweenRunsWithItsLock) {
   cFtpStampsList back;
   ASSERT_EQ(back.FromLines(DecodeLines(ReadAll(ServerList()))), 0u);
   EXPECT_EQ(back.Entries().size(), 2u);
+}
+
+// The run's FTP destination logs in at its preparation, not when it is made; its wake-up logs in
+// again; Commit writes the stamps list back and logs out, Abandon (a stopped run) only gives
+// the lock back and logs out.
+TEST_F(FtpRunTest, RunDestinationLogsInWhenPreparedAndEndsWithCommitOrAbandon) {
+  for (const bool commit : {true, false}) {
+    SCOPED_TRACE(commit ? "Commit" : "Abandon");
+    QFile::remove(ServerList());
+    QFile::remove(LocalList());
+    QFile::remove(dir.file(QStringLiteral("run.log")));
+    NewRun();
+    cFtpRunDestination destination(*run);
+    cDirListing listing;
+    EXPECT_EQ(destination.List(cRelPath::Directory(QStringLiteral("/backup/")), listing), 3u);
+    EXPECT_EQ(destination.MakeDirectory(cRelPath::Directory(QStringLiteral("/backup/new/"))), 50u);
+    EXPECT_EQ(destination.Server(), nullptr);
+    EXPECT_TRUE(LogWith(QStringLiteral("Connecting to FTP server")).isEmpty()) << "making it does not log in";
+
+    destination.PrepareRun();
+    ASSERT_NE(destination.Server(), nullptr);
+    EXPECT_TRUE(destination.Server()->Session().LoggedIn());
+    EXPECT_EQ(LogWith(QStringLiteral("Connecting to FTP server 127.0.0.1")).size(), 1);
+    EXPECT_EQ(destination.List(cRelPath::Directory(QStringLiteral("/backup/")), listing), 0u);
+    destination.WakeUp();
+    ASSERT_NE(destination.Server(), nullptr);
+    EXPECT_TRUE(destination.Server()->Session().LoggedIn());
+    destination.Server()->Stamps().Put({QStringLiteral("/backup/"), QString(), QStringLiteral("a.txt"), 5});
+
+    if (commit) {
+      cRunTransfer transfer(*run);
+      EXPECT_EQ(destination.Commit(transfer), 0u);
+    } else {
+      run->CancelRun = true;
+      destination.Abandon();
+    }
+    EXPECT_EQ(destination.Server(), nullptr);
+    EXPECT_EQ(QFileInfo::exists(ServerList()), commit);
+    EXPECT_EQ(LogWith(QStringLiteral("Stamps list written:")).size(), commit ? 1 : 0);
+    EXPECT_FALSE(QFileInfo::exists(ServerLock()));
+    EXPECT_TRUE(LogWith(QStringLiteral("logging out")).isEmpty()) << "the logout went through";
+  }
 }
 
 TEST_F(FtpRunTest, LockedListIsAQuestionAndNoLeavesTheOtherLockAlone) {

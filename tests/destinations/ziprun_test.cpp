@@ -6,6 +6,7 @@
 #include "destinations/ziparchive.h"
 #include "engine/destinations/zipdestination.h"
 #include "engine/destinations/ziprun.h"
+#include "engine/preview/previewrename.h"
 #include "engine/run/rundestination.h"
 #include "log/errordescription.h"
 #include "platform/tempdir.h"
@@ -245,6 +246,41 @@ TEST_F(cZipRunTest, RetrieveAndRenameOneEntry) {
   EXPECT_EQ(ArchiveTree(), (QStringList{"/renamed.txt=alpha", "/sub/b.txt=beta"}));
 }
 
+// The preview reaches the archive through the run's destination: it finds and renames entries
+// (never over another one) and extracts one for viewing.
+TEST_F(cZipRunTest, PreviewRenamesAndRetrievesEntriesThroughTheRunsDestination) {
+  WriteAged(Src() + QStringLiteral("/a.txt"), "alpha");
+  WriteAged(Src() + QStringLiteral("/sub/b.txt"), "beta");
+  ASSERT_EQ(RunZip(), kRunSuccess);
+  test::cScriptedRunUi ui;
+  cRun run(p, ui, clock, env);
+  run.TempDirs = &temps;
+  p.RunDestDrive = Dest();
+  p.EffectiveDestDir = QStringLiteral("/");
+  p.EffectiveZipName = QStringLiteral("backup.zip");
+  run.Destination = MakeRunDestination(run);
+  ASSERT_TRUE(run.Destination->OpenForSearch());
+  run.Destination->Prepare(Src() + QStringLiteral("/"));
+  const auto sides = MakeRunPreviewSides(run);
+  cFileInfo info;
+  EXPECT_EQ(sides->Lookup(ePreviewSide::Destination, QStringLiteral("/sub/"), QStringLiteral("b.txt"), &info),
+            cPreviewSides::eEntry::File);
+  EXPECT_EQ(info.Size, 4);
+  EXPECT_EQ(sides->Rename(ePreviewSide::Destination, QStringLiteral("/"), QStringLiteral("a.txt"), QStringLiteral("sub")),
+            owncode::kNameExists);
+  EXPECT_EQ(sides->Rename(ePreviewSide::Destination, QStringLiteral("/"), QStringLiteral("a.txt"), QStringLiteral("z.txt")),
+            0u);
+  const QString plain = dir.file(QStringLiteral("plain-b.txt"));
+  cTransferResult result;
+  cRunTransfer transfer(run);
+  EXPECT_EQ(run.Destination->Retrieve(cRelPath::File(QStringLiteral("/sub/"), QStringLiteral("b.txt")), plain,
+                                      RunTransferOptions(run), transfer, result),
+            0u);
+  EXPECT_EQ(Read(plain), QByteArray("beta"));
+  run.Destination->Abandon();
+  EXPECT_EQ(ArchiveTree(), (QStringList{"/sub/b.txt=beta", "/z.txt=alpha"}));
+}
+
 TEST_F(cZipRunTest, AesEncryptionIsOptInAndReadBy7ZipButNotByUnzip) {
   WriteAged(Src() + QStringLiteral("/a.txt"), "secret alpha");
   WriteAged(Src() + QStringLiteral("/sub/b.txt"), "secret beta");
@@ -397,9 +433,8 @@ TEST_F(cZipRunTest, DestinationOperationsWorkOnSingleEntries) {
   p.RunDestDrive = Dest();
   p.EffectiveDestDir = QStringLiteral("/");
   p.EffectiveZipName = QStringLiteral("backup.zip");
-  run.Zip = std::make_shared<cZipRun>(run);
-  ASSERT_TRUE(run.Zip->OpenForSearch());
   cZipDestination dest(run);
+  ASSERT_TRUE(dest.OpenForSearch());
   cRunTransfer transfer(run);
 
   {
@@ -432,7 +467,7 @@ TEST_F(cZipRunTest, DestinationOperationsWorkOnSingleEntries) {
   EXPECT_EQ(dest.Put(dir.file(QStringLiteral("missing.txt")), cRelPath::File(QStringLiteral("/"), QStringLiteral("m.txt")), 9,
                      RunTransferOptions(run), transfer, result),
             2u);
-  run.Zip.reset();
+  dest.Abandon();  // the end of the run releases the archive
   EXPECT_EQ(ArchiveTree(), (QStringList{"/ro.txt=read-only", "/sub/b.txt=beta", "/sub/n.txt=new entry"}));
   EXPECT_EQ(RunTool(QStringLiteral("unzip"), {QStringLiteral("-t"), Archive()}).exitCode, 0);
   QFile::setPermissions(Src() + QStringLiteral("/ro.txt"), QFile::ReadOwner | QFile::WriteOwner);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <stdexcept>
 #include <QFileInfo>
 
 #include "platform/fileattributes.h"
@@ -157,6 +158,58 @@ TEST_F(MemoryRunTest, CancelledRunAbandonsItsChanges) {
   EXPECT_EQ(store->Abandons, 1);
   EXPECT_EQ(store->Commits, 0);
   EXPECT_TRUE(store->Files.empty()) << "a cancelled run leaves the destination as it was";
+}
+
+// The run calls the destination's stages at their points whatever the kind: a destination that
+// carries out the run itself is not copied into file by file, one that is not on a local drive
+// wakes itself, and the end is Commit only for a run that went through. A step that stops the
+// run (CancelRun) or fails unexpectedly (an exception) ends with Abandon and no AfterRun.
+TEST_F(MemoryRunTest, TheRunCallsTheDestinationsStagesAtTheirPoints) {
+  struct cCase {
+    const char *name;
+    bool processesRun;
+    bool onLocalDrive;
+    bool wakeUp;
+    int cancelAtStep;  // 0: none
+    int throwAtStep;   // 0: none
+    QStringList stages;
+    QStringList tree;
+  };
+  const QStringList copied{"/a.txt=alpha"};
+  const std::vector<cCase> cases = {
+      {"through the copy loop", false, true, false, 0, 0,
+       {"PrepareRun", "BeforeSearch", "OpenForSearch", "AfterRun", "Commit"}, copied},
+      {"carried out by the destination", true, true, false, 0, 0,
+       {"PrepareRun", "BeforeSearch", "OpenForSearch", "ProcessRun", "AfterRun", "Commit"}, {}},
+      {"a remote destination wakes itself", false, false, true, 0, 0,
+       {"PrepareRun", "BeforeSearch", "OpenForSearch", "WakeUp", "AfterRun", "Commit"}, copied},
+      {"a local drive is woken by the run", false, true, true, 0, 0,
+       {"PrepareRun", "BeforeSearch", "OpenForSearch", "AfterRun", "Commit"}, copied},
+      {"stopped before the processing", false, true, false, 25, 0,
+       {"PrepareRun", "BeforeSearch", "OpenForSearch", "Abandon"}, {}},
+      {"failed inside the search", true, true, false, 0, 15, {"PrepareRun", "BeforeSearch", "Abandon"}, {}},
+  };
+  for (const cCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    *store = test::cMemoryStore{};
+    store->OnLocalDrive = c.onLocalDrive;
+    store->ProcessesRun = c.processesRun;
+    Write(Src(), "/a.txt", "alpha");
+    p.TouchSrc = false;
+    p.WakeUp = c.wakeUp;
+    // A destination off the local drives is named by a server (nothing connects to it here).
+    p.DestServer = c.onLocalDrive ? QString() : QStringLiteral("127.0.0.1");
+    test::cScriptedRunUi ui;
+    cRun run(p, ui, clock, env);
+    prepareRun(run);
+    run.OnStep = [&](int step) {
+      if (step == c.cancelAtStep) run.CancelRun = true;
+      if (step == c.throwAtStep) throw std::runtime_error("failure inside the step");
+    };
+    ExecuteRun(run, kNoBatchCondition, 0, false);
+    EXPECT_EQ(store->Stages, c.stages);
+    EXPECT_EQ(store->Tree(), c.tree);
+  }
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ cMemoryDestination::cMemoryDestination(std::shared_ptr<cMemoryStore> store, eTim
   m_features.HoldsEmptyDirectories = true;
   m_features.NeedsCommit = true;
   m_features.OnLocalDrive = m_store->OnLocalDrive;
+  m_features.ProcessesRun = m_store->ProcessesRun;
 }
 
 std::int64_t cMemoryDestination::FreeSpace() {
@@ -194,12 +195,17 @@ std::uint32_t cMemoryDestination::SetAttributes(const cRelPath &rel, std::uint32
 
 std::uint32_t cMemoryDestination::Commit(cTransferContext &) {
   const int commits = m_store->Commits + 1, abandons = m_store->Abandons;
+  const QStringList stages = m_store->Stages;
   *m_store = m_work;
   m_store->Commits = commits;
   m_store->Abandons = abandons;
+  m_store->Stages = stages + QStringList{QStringLiteral("Commit")};
   return 0;
 }
 
-void cMemoryDestination::Abandon() { ++m_store->Abandons; }
+void cMemoryDestination::Abandon() {
+  ++m_store->Abandons;
+  m_store->Stages << QStringLiteral("Abandon");
+}
 
 }  // namespace pelmar::test

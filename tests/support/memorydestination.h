@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <memory>
 #include <set>
@@ -34,6 +35,12 @@ struct cMemoryStore {
   std::vector<std::int64_t> FreeSpaceAnswers;
   // The destination stands for one on a local drive (OnLocalDrive), so the drive checks apply.
   bool OnLocalDrive = false;
+  // The destination carries out the run itself (ProcessesRun), as an archive does; its
+  // ProcessRun changes nothing.
+  bool ProcessesRun = false;
+  // The stages of the run in the order the run called them ("PrepareRun", "BeforeSearch",
+  // "OpenForSearch", "WakeUp", "ProcessRun", "AfterRun", "Commit", "Abandon").
+  QStringList Stages;
   // Every file as "rel=content", sorted (the form the run tests compare trees in).
   QStringList Tree() const;
 };
@@ -61,6 +68,15 @@ class cMemoryDestination final : public cDestination {
   std::uint32_t SetAttributes(const cRelPath &rel, std::uint32_t attributes) override;
   std::uint32_t TransferProperties(const cRelPath &, const QString &, bool, bool, bool) override { return 0; }
   std::int64_t FreeSpace() override;
+  void PrepareRun() override { m_store->Stages << QStringLiteral("PrepareRun"); }
+  void BeforeSearch() override { m_store->Stages << QStringLiteral("BeforeSearch"); }
+  bool OpenForSearch() override {
+    m_store->Stages << QStringLiteral("OpenForSearch");
+    return true;
+  }
+  void WakeUp() override { m_store->Stages << QStringLiteral("WakeUp"); }
+  void ProcessRun() override { m_store->Stages << QStringLiteral("ProcessRun"); }
+  void AfterRun() override { m_store->Stages << QStringLiteral("AfterRun"); }
   std::uint32_t Commit(cTransferContext &context) override;
   void Abandon() override;
 

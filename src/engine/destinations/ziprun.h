@@ -2,7 +2,8 @@
 // merging the archive from disks before the search, reading the archive for the search,
 // carrying out the three task lists (delete, extract, add) in that order with their drop rules
 // and count checks, verification by extraction, the removal of an empty archive, splitting to
-// disks after the run, and the retrieval of one entry for viewing.
+// disks after the run, and the retrieval of one entry for viewing. The run's cZipDestination
+// (zipdestination.h) owns it and calls it at the destination's stages.
 //
 // An archive that cannot be opened or listed stops the run with a clear error: it is never
 // taken as empty, since an empty listing in a synchronisation would delete source files.

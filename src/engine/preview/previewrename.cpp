@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 
-#include "engine/destinations/ziprun.h"
 #include "engine/preview/previewmodel.h"
 #include "engine/run/run.h"
 #include "engine/run/rundestination.h"
@@ -57,10 +56,6 @@ class cRunSides final : public cPreviewSides {
   }
 
   std::uint32_t Rename(ePreviewSide side, const QString &dir, const QString &from, const QString &to) override {
-    if (side == ePreviewSide::Destination && m_run.Zip) {
-      const QString base = joinDrive(m_run.P.RunDestDrive, dir);
-      return m_run.Zip->RenameZipEntry(base + from, base + to);
-    }
     cDestination &tree = RunSide(m_run, side == ePreviewSide::Source ? eSide::Source : eSide::Destination);
     const std::uint32_t code = tree.Rename(cRelPath::File(dir, from), cRelPath::File(dir, to));
     return code == 183 ? kNameExists : code;

@@ -83,7 +83,7 @@ class cRunDriver {
     if (Go()) RunSteps::ComputeLimits(m_run);
     Step(12);
     Step(13);
-    if (Go()) RunSteps::MergeArchive(m_run);
+    if (Go()) RunSteps::BeforeSearch(m_run);
     Step(14);
     if (Go()) RunSteps::ReadSnapshotStep(m_run);
     Step(15);
@@ -123,7 +123,7 @@ class cRunDriver {
     m_run.Candidates.shrink_to_fit();
     m_run.Groups.shrink_to_fit();
     Step(29);
-    if (Go()) RunSteps::SplitArchive(m_run);
+    if (Go()) RunSteps::AfterRun(m_run);
     Step(30);
     m_run.Ui.InfoClose();
     if (m_p.DiskEject) RunSteps::EjectDestination(m_run);

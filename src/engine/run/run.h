@@ -27,7 +27,6 @@ class cSnapshot;
 class cDriveServices;
 class cTempDirs;
 class cConfinedTree;
-class cZipRun;
 
 // Counters that feed the SUMMARY log entry and the NOFILESFOUND report.
 struct cRunCounters {
@@ -99,8 +98,6 @@ class cRun final : public cLogHost, public cLogDeliveryHost {
   // The snapshot of the previous synchronisation, from just before the search to the end of
   // the processing (shared, so this header needs only its name).
   std::shared_ptr<cSnapshot> Snapshot;
-  // The Zip archive destination of the run (cZipRun, ziprun.h); null for other kinds.
-  std::shared_ptr<cZipRun> Zip;
 
   // The source and destination roots while the run works in them (platform/beneath.h): no
   // operation of the run follows a symbolic link below them. Set by the search step.

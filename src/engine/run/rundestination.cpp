@@ -2,8 +2,8 @@
 
 #include "engine/fileops/fileoperations.h"
 #include "engine/run/run.h"
-#include "destinations/ftpdestination.h"
 #include "destinations/storedchain.h"
+#include "engine/destinations/ftprundestination.h"
 #include "engine/destinations/zipdestination.h"
 #include "settings/parameters.h"
 
@@ -20,7 +20,6 @@ QString DestinationRefusal(const cRun &run) {
     case kDestDirectory:
       return {};
     case kDestFtp:
-      return {};  // made by the pre-run checks, which log in (OpenFtpDestination)
     case kDestZip:
       return {};
     default:
@@ -55,6 +54,7 @@ std::unique_ptr<cDestination> MakeRunDestination(cRun &run) {
   if (run.MakeDestination) return run.MakeDestination(run);
   const cParameters &p = run.P;
   if (p.DestType == kDestZip) return std::make_unique<cZipDestination>(run);
+  if (p.DestType == kDestFtp) return std::make_unique<cFtpRunDestination>(run);
   if (p.DestType != kDestDirectory) return nullptr;
   cStoredForm form = StoredFormOf(p);
   form.Key = &p.KeyCache;

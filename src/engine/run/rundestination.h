@@ -16,6 +16,8 @@ QString DestinationRefusal(const cRun &run);
 
 // Makes the destination of the run's profile (DestType, RunDestDrive, the time base of
 // UseUTC, the stored form of DirZlib and DirAes); null for a kind DestinationRefusal refuses.
+// This is the one place that knows the kinds: a directory (cDirectoryTree), a Zip archive
+// (cZipDestination), an FTP server (cFtpRunDestination, which logs in at its PrepareRun stage).
 // A test may put its own factory into cRun::MakeDestination; it is asked first.
 std::unique_ptr<cDestination> MakeRunDestination(cRun &run);
 

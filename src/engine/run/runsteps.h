@@ -31,7 +31,7 @@ void ChecksBeforeDestination(cRun &run);
 void ComputeDestination(cRun &run);
 void ChecksAfterDestination(cRun &run);
 void ComputeLimits(cRun &run);
-void MergeArchive(cRun &run);
+void BeforeSearch(cRun &run);
 
 // Search and decisions.
 void ReadSnapshotStep(cRun &run);
@@ -49,7 +49,7 @@ void LogSort(cRun &run);
 void WakeUp(cRun &run);
 void Process(cRun &run);
 void WriteSnapshotStep(cRun &run);
-void SplitArchive(cRun &run);
+void AfterRun(cRun &run);
 void EjectDestination(cRun &run);
 void FinishDestination(cRun &run);
 void CleanTemporaryFiles(cRun &run);

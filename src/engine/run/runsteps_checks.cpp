@@ -1,6 +1,4 @@
 // Steps of a run done by the pre-run checks and the drives.
-#include "engine/destinations/ziprun.h"
-#include "engine/destinations/ftprun.h"
 #include "drives/driveservices.h"
 #include "engine/checks/checkfailure.h"
 #include "engine/search/conflictchecks.h"
@@ -33,13 +31,11 @@ void CheckDialUp(cRun &run) { pelmar::CheckDialUp(run); }
 
 void ChecksBeforeDestination(cRun &run) { pelmar::ChecksBeforeDestination(run); }
 
-// Zip and FTP destinations add their preparation here (temporary directory, test file and
-// archive name; login and stamps list) once the overlap check has passed.
+// The destination prepares its part of the run once the overlap check has passed (an archive's
+// work directory, test file and name; a server's login and stamps list).
 void ChecksAfterDestination(cRun &run) {
   CheckOverlap(run);
-  if (!run.CancelRun && run.Zip) run.Zip->Prepare();
-  // The FTP destination is made here rather than by MakeRunDestination: making it logs in.
-  if (!run.CancelRun && run.P.DestType == kDestFtp && !run.Destination) run.Destination = OpenFtpDestination(run);
+  if (!run.CancelRun && run.Destination) run.Destination->PrepareRun();
 }
 
 void ChecksAfterSearch(cRun &run) {
@@ -54,17 +50,12 @@ void ChecksBeforeProcessing(cRun &run) {
   if (!run.CancelRun) CheckFreeSpace(run);
 }
 
-// An FTP destination wakes its server by reconnecting (the FTP module's part).
+// A destination on a local drive is woken like the source; any other wakes itself (a server
+// reconnects).
 void WakeUp(cRun &run) {
   const cParameters &p = run.P;
-  if (auto *ftp = dynamic_cast<cFtpDestination *>(run.Destination.get())) {
-    // Log out, wait, log in again; the outcome only shows in the session's logged-in mark.
-    ftp->Session().Logout();
-    run.Ui.Sleep(kWakeUpPauseMs);
-    ftp->Session().Login();
-  } else if (RunDestinationFeatures(run).OnLocalDrive) {
-    WakeDrive(run, p.RunDestDrive, p.RunDestUserName, p.RunDestPassword);
-  }
+  if (RunDestinationFeatures(run).OnLocalDrive) WakeDrive(run, p.RunDestDrive, p.RunDestUserName, p.RunDestPassword);
+  else if (run.Destination) run.Destination->WakeUp();
   WakeDrive(run, p.RunSrcDrive, p.RunSrcUserName, p.RunSrcPassword);
 }
 

@@ -1,9 +1,8 @@
-// Steps of a run done by the destination: the destination module, the processing of the
-// candidates, and the archive's merge and split.
+// Steps of a run done by the destination: the refusal of a kind this build cannot run, the
+// destination's stages before and after the search, the processing of the candidates, and the
+// end of the destination. Every kind is reached through cDestination; none is named here.
 #include "engine/fileops/directoryprocessing.h"
 #include "engine/run/rundestination.h"
-#include "engine/destinations/ziprun.h"
-#include "engine/destinations/ftprun.h"
 #include "log/errordescription.h"
 #include "engine/run/run.h"
 #include "engine/run/runreport.h"
@@ -16,7 +15,6 @@ namespace pelmar::RunSteps {
 // searched or touched, instead of running without a destination. The destination itself is
 // made once the run's values are expanded (the drive and the names come from them).
 void CreateDestinationModule(cRun &run) {
-  if (run.P.DestType == kDestZip) run.Zip = std::make_shared<cZipRun>(run);
   if (run.MakeDestination) return;
   const QString message = DestinationRefusal(run);
   if (message.isEmpty()) return;
@@ -26,24 +24,26 @@ void CreateDestinationModule(cRun &run) {
   run.CancelRun = true;
 }
 
-// Merging and splitting apply to Zip archive destinations only.
-void MergeArchive(cRun &run) {
-  if (run.Zip) run.Zip->MergeStep();
+// Before the snapshot and the search (an archive merged from disks), and after the run (split
+// to disks).
+void BeforeSearch(cRun &run) {
+  if (run.Destination) run.Destination->BeforeSearch();
 }
-void SplitArchive(cRun &run) {
-  if (run.Zip) run.Zip->SplitStep();
+void AfterRun(cRun &run) {
+  if (run.Destination) run.Destination->AfterRun();
 }
 
+// A kind that carries out the run itself (an archive's task lists) does so; every other kind
+// goes through the copy loop.
 void Process(cRun &run) {
-  // The archive carries out its own task lists; every other kind goes through the copy loop.
-  if (run.Zip) run.Zip->Process();
-  else if (run.Destination) ProcessDirectoryDestination(run);
+  if (!run.Destination) return;
+  if (run.Destination->Features().ProcessesRun) run.Destination->ProcessRun();
+  else ProcessDirectoryDestination(run);
 }
 
-// The destination's changes become final, or are dropped when the run was cancelled.
+// The destination's changes become final, or are dropped when the run was cancelled; either
+// ends the destination's part of the run (a server logs out also after a stop).
 void FinishDestination(cRun &run) {
-  // The FTP destination writes its stamps list back, unlocks it and logs out, also after a stop.
-  if (auto *ftp = dynamic_cast<cFtpDestination *>(run.Destination.get())) CloseFtpDestination(run, *ftp, !run.CancelRun);
   if (run.Destination) {
     if (run.CancelRun) {
       run.Destination->Abandon();
@@ -57,7 +57,6 @@ void FinishDestination(cRun &run) {
     }
   }
   cParameters &p = run.P;
-  run.Zip.reset();
   p.RunSearchDirectories.Clear();
   p.RunExcludeDirectories.Clear();
   p.RunCompareFiles.Clear();

@@ -14,7 +14,6 @@
 #include "platform/beneath.h"
 #include "platform/dirsep.h"
 #include "engine/destinations/storedsize.h"
-#include "engine/destinations/ziprun.h"
 #include "settings/parameters.h"
 
 namespace pelmar::RunSteps {
@@ -56,7 +55,8 @@ void ConfineTrees(cRun &run) {
 
 // The run starts with empty candidate and group lists; the search appends to them.
 void Search(cRun &run) {
-  if (run.Zip && !run.Zip->OpenForSearch()) return;  // the archive could not be read: the run has stopped
+  // A destination that cannot be read (an archive) has stopped the run.
+  if (run.Destination && !run.Destination->OpenForSearch()) return;
   ConfineTrees(run);
   cSearchServices services;
   services.Snapshot = run.Snapshot.get();

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 
 #include "destinations/copyfile.h"
-#include "engine/destinations/ziprun.h"
 #include "engine/run/run.h"
 #include "engine/run/rundestination.h"
 #include "platform/process.h"
@@ -71,16 +70,12 @@ QString cPreviewFiles::LocalFile(const cCandidate &c, ePreviewSide side, std::ui
   QDir().mkpath(folder);
   const QString target = folder + u'/' + c.fileName();
   const QString dir = SideDirectory(m_run.P, c, ePreviewSide::Destination);
-  if (m_run.Zip) {
-    code = m_run.Zip->ExtractTo(joinDrive(m_run.P.RunDestDrive, dir) + c.fileName(), target);
-  } else {
-    cQuietTransfer context;
-    cTransferResult result;
-    cTransferOptions options;
-    options.Safe = false;
-    options.ShowProgress = false;
-    code = RunDestination(m_run).Retrieve(cRelPath::File(dir, c.fileName()), target, options, context, result);
-  }
+  cQuietTransfer context;
+  cTransferResult result;
+  cTransferOptions options;
+  options.Safe = false;
+  options.ShowProgress = false;
+  code = RunDestination(m_run).Retrieve(cRelPath::File(dir, c.fileName()), target, options, context, result);
   return code == 0 ? target : QString();
 }
 
@@ -120,7 +115,8 @@ std::uint32_t cPreviewFiles::CompareInternally(const cCandidate &a, ePreviewSide
                                                ePreviewSide sideB) {
   auto open = [this](const cCandidate &c, ePreviewSide side) -> cResult<std::unique_ptr<cReadStream>> {
     const QString dir = SideDirectory(m_run.P, c, side);
-    if (m_run.Zip && side == ePreviewSide::Destination) {
+    // An archive's entry is compared from its extracted copy.
+    if (side == ePreviewSide::Destination && RunDestinationFeatures(m_run).OneArchiveFile) {
       std::uint32_t code = 0;
       const QString local = LocalFile(c, side, code);
       if (local.isEmpty()) return cError{true, code, {}, {}};
