@@ -273,7 +273,7 @@ class CliPreviewDestinationTest : public CliPreviewTest {
     EXPECT_EQ(Trees(), trees) << "the preview changed a file";
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("run.log")))) << "the preview wrote a log";
     QJsonParseError error;
-    const QJsonObject json = QJsonDocument::fromJson(preview.out, &error).object();
+    const QJsonObject json = QJsonDocument::fromJson(preview.outBytes, &error).object();
     EXPECT_EQ(error.error, QJsonParseError::NoError) << preview.out.toStdString() << preview.err.toStdString();
     return json;
   }
@@ -311,7 +311,7 @@ TEST_F(CliPreviewDestinationTest, ZipArchive) {
   }
   EXPECT_EQ(inArchive, (QMap<QString, bool>{{"/Data/a.txt", true}, {"/Data/Sub/c.txt", false}}));
   const cCliOutcome text = Cli({QStringLiteral("preview"), profile});
-  EXPECT_TRUE(QString::fromUtf8(text.out).contains(QStringLiteral("\nArchive: ") + archive + u'\n')) << text.out.toStdString();
+  EXPECT_TRUE(text.out.contains(QStringLiteral("\nArchive: ") + archive + u'\n')) << text.out.toStdString();
   RunDoesWhatWasAnnounced(profile, json);
 }
 
@@ -374,7 +374,7 @@ TEST_F(CliPreviewDestinationTest, RotatingGenerationsAreNotRotated) {
   EXPECT_EQ(CategoriesByName(fresh), (QMap<QString, QString>{{"a.txt", "Forward"}, {"b.txt", "Forward"}}));
   EXPECT_FALSE(QFileInfo::exists(gen + QStringLiteral("/Father")));
   const cCliOutcome text = Cli({QStringLiteral("preview"), profile});
-  EXPECT_TRUE(QString::fromUtf8(text.out).contains("Generation: the run rotates the generations and writes a new Grandson\n"))
+  EXPECT_TRUE(text.out.contains("Generation: the run rotates the generations and writes a new Grandson\n"))
       << text.out.toStdString();
 }
 
