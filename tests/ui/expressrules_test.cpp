@@ -230,8 +230,8 @@ TEST(ExpressRules, PresetListsExactlyWhatItChanges) {
   QMap<QString, QPair<QString, QString>> expected = {
       {QStringLiteral("EnforceFiles"), {QStringLiteral("*.cfg"), QStringLiteral("(empty)")}},
       {QStringLiteral("DiskLabel"), {QStringLiteral("\"BACKUP\""), QStringLiteral("(empty)")}},
-      {QStringLiteral("DoubleModificationsDefault"), {QStringLiteral("2"), QStringLiteral("0")}},
-      {QStringLiteral("SizeDifferencesDefault"), {QStringLiteral("2"), QStringLiteral("0")}},
+      {QStringLiteral("DoubleModificationsDefault"), {QStringLiteral("Skip"), QStringLiteral("Keep newer version")}},
+      {QStringLiteral("SizeDifferencesDefault"), {QStringLiteral("Skip"), QStringLiteral("Keep newer version")}},
       {QStringLiteral("Verify"), {QStringLiteral("on"), QStringLiteral("off")}},
       {QStringLiteral("SlowDown"), {QStringLiteral("1"), QStringLiteral("0")}},
       {QStringLiteral("ZipCompression"), {QStringLiteral("9"), QStringLiteral("5")}},

@@ -5,6 +5,7 @@
 #include "platform/dirsep.h"
 #include "settings/parameters.h"
 #include "settings/variables.h"
+#include "ui/options/optionsrules.h"
 
 namespace pelmar {
 namespace {
@@ -218,6 +219,18 @@ QString ValueText(const QString &value) { return value.isEmpty() ? QStringLitera
 QString ValueText(const TMyTntStringList &value) {
   return value.IsEmpty() ? QStringLiteral("(empty)") : value.ToStringList().join(QStringLiteral(", "));
 }
+// A setting with a list of choices in the options dialog shows the choice's caption, so the
+// list reads as the options dialog does ("Keep newer version", not 0).
+template <typename T>
+QString ValueText(const char *name, const T &value) {
+  if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+    if (const cChoiceList *list = FindChoiceList(QString::fromLatin1(name))) {
+      const int row = ChoiceRow(*list, int(value));
+      if (row >= 0) return QString::fromLatin1(list->Entries[std::size_t(row)]);
+    }
+  }
+  return ValueText(value);
+}
 
 struct cPresetRow {
   const char *Name;
@@ -231,7 +244,7 @@ template <typename T, typename V>
 cPresetRow Row(const char *name, T cParameters::*member, V value) {
   const T preset = T(value);
   return {name, [member, preset](const cParameters &p) { return p.*member == preset; },
-          [member](const cParameters &p) { return ValueText(p.*member); }, ValueText(preset),
+          [name, member](const cParameters &p) { return ValueText(name, p.*member); }, ValueText(name, preset),
           [member, preset](cParameters &p) { p.*member = preset; }};
 }
 
