@@ -113,7 +113,9 @@ TEST_F(TopConfigTest, TopTwelveEditsCopiesAndOnlyOkWritesThem) {
       return QStringLiteral("/srv/jobs/Weekly Run.pbf");
     };
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    // Focus decides the buttons; without a window manager nothing activates the window for us.
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     EXPECT_EQ(dialog.DescriptionEdt(3)->text(), QStringLiteral("Daily"));
     EXPECT_EQ(dialog.FileEdt(7)->text(), QStringLiteral("/home/u/photos.pbf"));
     EXPECT_FALSE(dialog.Picture(3)->pixmap().isNull());  // built-in icon 1
