@@ -24,10 +24,10 @@
 #include "platform/mounts.h"
 #include "settings/parameters.h"
 #include "settings/variables.h"
-#include "ui/express/expressinsertmenus.h"
 #include "ui/express/expresspresetdlg.h"
 #include "ui/express/selectabledirectorytree.h"
 #include "ui/log/manualtopic.h"
+#include "ui/profile/fieldmenus.h"
 #include "ui/profile/logindlg.h"
 #include "ui/profile/sourcedlgquestions.h"
 #include "ui/profile/sourcedlgwidgets.h"
@@ -254,18 +254,14 @@ QWidget *TExpressSetupDlg::BuildDestination() {
   grid->setColumnStretch(1, 1);
   layout->addLayout(grid);
 
-  const auto options = [this](int page) -> std::function<void()> {
-    return [this, page] {
-      if (OpenOptions) OpenOptions(page);
-    };
+  const auto options = [this](int page) {
+    if (OpenOptions) OpenOptions(page);
   };
-  AddExpressInsertMenus(m_destDriveEdt, eExpressField::Drive, expandName, {});
-  AddExpressInsertMenus(m_destDirectoryEdt, eExpressField::Directory, expandName,
-                        {{QStringLiteral("Set to /"), [this] { m_destDirectoryEdt->setText(QStringLiteral("/")); }}});
-  AddExpressInsertMenus(m_destArchiveEdt, eExpressField::Archive, expandName,
-                        {{QStringLiteral("Zip options ..."), options(32)}});
-  AddExpressInsertMenus(m_destServerEdt, eExpressField::Server, expandName,
-                        {{QStringLiteral("FTP options ..."), options(48)}});
+  AddFieldMenus(m_destDriveEdt, eFieldMenu::Drive, expandName);
+  AddFieldMenus(m_destDirectoryEdt, eFieldMenu::Directory, expandName);
+  AddFieldMenus(m_destArchiveEdt, eFieldMenu::Archive, expandName, options);
+  // The server field offers only its command here.
+  AddFieldMenus(m_destServerEdt, eFieldMenu::Server, expandName, options, eFieldInserts::None);
 
   connect(readDrive, &QPushButton::clicked, this, [this] {
     m_destDriveEdt->setText(DriveForm(m_destDriveEdt->text()));
