@@ -41,6 +41,7 @@
 #include "ui/shell/mainwnd.h"
 #include "ui/shell/newtreeview.h"
 #include "mainwndfixture.h"
+#include "profiledump.h"
 #include "uiapp.h"
 
 namespace pelmar {
@@ -48,12 +49,7 @@ namespace {
 
 using test::cScriptedRunUi;
 
-QJsonObject Dump(const QString &path) {
-  QProcess process;
-  process.start(QStringLiteral(PELMAR_CLI_PATH), {QStringLiteral("dump"), path});
-  if (!process.waitForFinished(60000)) return {};
-  return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
-}
+using test::Dump;
 
 int RunProfile(const QString &path, QString *errors) {
   QProcess process;
