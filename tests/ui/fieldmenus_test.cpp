@@ -145,6 +145,8 @@ TEST(FieldMenus, CommandsOnlyFieldShowsNoInsertMenus) {
   server.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&server));
   WithMenu(server, [](QMenu *menu) {
+    const QString folder = qEnvironmentVariable("PELMAR_SCREENSHOTS");
+    if (!folder.isEmpty()) EXPECT_TRUE(menu->grab().save(folder + QStringLiteral("/field-menu-server-commands.png")));
     for (const char *caption : {"Insert variable", "Insert constant", "Insert auxiliary function"})
       EXPECT_EQ(ActionNamed(menu, QString::fromUtf8(caption)), nullptr) << caption;
     ASSERT_FALSE(menu->actions().isEmpty());
