@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/errorcodes.h"
+#include "platform/safefile.h"
 #include "platform/userdirs.h"
 
 namespace pelmar {
@@ -90,42 +90,6 @@ cError Invalid(const QString &what) { return cError::failed(win::kInvalidParamet
 
 cError ErrnoError(int err, const QString &path) {
   return cError::failed(errorFromErrno(err), path, QString::fromLocal8Bit(std::strerror(err)));
-}
-
-int WriteAll(int fd, const QByteArray &data) {
-  const char *p = data.constData();
-  qsizetype left = data.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, size_t(left));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    p += n;
-    left -= n;
-  }
-  return 0;
-}
-
-// A new, flushed file beside `target` holding `data`; its name goes to `tempName`. 0 or errno.
-int WriteTemporary(const QByteArray &target, const QByteArray &data, QByteArray &tempName) {
-  static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  const qsizetype slash = target.lastIndexOf('/');
-  const QByteArray dir = slash < 0 ? QByteArray(".") : target.left(slash);
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    QByteArray suffix(8, 'x');
-    for (char &c : suffix) c = kChars[QRandomGenerator::system()->bounded(int(sizeof kChars) - 1)];
-    tempName = dir + "/.desktop-entry." + suffix + ".tmp";
-    fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0755);
-    if (fd < 0 && errno != EEXIST) return errno;
-  }
-  if (fd < 0) return EEXIST;
-  int err = WriteAll(fd, data);
-  if (err == 0 && ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err != 0) ::unlink(tempName.constData());
-  return err;
 }
 
 // Moves the finished temporary file to `target`. Keep: a hard link fails with EEXIST when the
@@ -267,9 +231,10 @@ cError WriteDesktopEntry(const QString &path, const cDesktopEntry &entry, eExist
     struct stat st;
     if (::lstat(target.constData(), &st) == 0) return cError::failed(win::kFileExists, path);
   }
-  QByteArray tempName;
-  if (int err = WriteTemporary(target, DesktopEntryText(entry), tempName)) return ErrnoError(err, path);
-  if (int err = PlaceFile(tempName, target, existing)) {
+  // Executable for its owner, as desktops ask of launchers they start.
+  const cResult<QByteArray> tempName = WriteTemporaryBeside(path, target, DesktopEntryText(entry), 0755);
+  if (!tempName) return tempName.error();
+  if (int err = PlaceFile(*tempName, target, existing)) {
     if (err == EEXIST) return cError::failed(win::kFileExists, path);
     return ErrnoError(err, path);
   }

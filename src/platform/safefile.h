@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 #include "platform/result.h"
 
@@ -24,6 +25,15 @@ enum class eFileMode {
 // error of the first step that failed (code from errorFromErrno, `path` set, `detail` the
 // system's text); on failure the old file is untouched and no temporary file is left behind.
 cError WriteFileSafely(const QString &path, const QByteArray &data, eFileMode mode);
+
+// The first half of a safe write, for writers that put the file in place themselves (launchers,
+// which must never replace a name that is taken): a new file with a unique hidden name in the
+// directory of `target` (an encoded path), created with `permissions` less the umask, holding
+// `data`, its permission bits set to exactly `exactMode` when given, and flushed to the disk.
+// Returns the encoded name of that file; a failure gives the mapped errno with `path` and the
+// system's text, and leaves no file behind.
+cResult<QByteArray> WriteTemporaryBeside(const QString &path, const QByteArray &target, const QByteArray &data,
+                                         unsigned permissions, std::optional<unsigned> exactMode = std::nullopt);
 
 // Reads the whole content of a regular file. A missing file gives win::kFileNotFound, a
 // directory win::kDirectory, any other kind of file (FIFO, device) win::kInvalidParameter;

@@ -70,19 +70,6 @@ int WriteAll(int fd, const QByteArray &data) {
   return 0;
 }
 
-// Fills the temporary file: data, permission bits, flush. Returns 0 or the errno.
-int FillTemporary(int fd, const QByteArray &data, const QByteArray &target, eFileMode mode) {
-  if (int err = WriteAll(fd, data)) return err;
-  struct stat old;
-  if (mode == eFileMode::Private) {
-    if (::fchmod(fd, 0600) != 0) return errno;
-  } else if (::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode)) {
-    if (::fchmod(fd, old.st_mode & 07777) != 0) return errno;
-  }
-  if (::fsync(fd) != 0) return errno;
-  return 0;
-}
-
 void SyncDirectory(const QByteArray &dir) {
   const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;  // the rename has happened; a directory that cannot be synced is no error
@@ -92,17 +79,36 @@ void SyncDirectory(const QByteArray &dir) {
 
 }  // namespace
 
+cResult<QByteArray> WriteTemporaryBeside(const QString &path, const QByteArray &target, const QByteArray &data,
+                                         unsigned permissions, std::optional<unsigned> exactMode) {
+  QByteArray tempName;
+  const int fd = CreateTemporary(target, mode_t(permissions), tempName);
+  if (fd < 0) return ErrnoError(errno, path);
+  int err = WriteAll(fd, data);
+  if (err == 0 && exactMode && ::fchmod(fd, mode_t(*exactMode)) != 0) err = errno;
+  if (err == 0 && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err != 0) {
+    ::unlink(tempName.constData());
+    return ErrnoError(err, path);
+  }
+  return tempName;
+}
+
 cError WriteFileSafely(const QString &path, const QByteArray &data, eFileMode mode) {
   if (path.isEmpty()) return cError::failed(win::kPathNotFound, path);
   const QByteArray target = ResolveTarget(QFile::encodeName(path));
-  QByteArray tempName;
-  const int fd = CreateTemporary(target, mode == eFileMode::Private ? 0600 : 0666, tempName);
-  if (fd < 0) return ErrnoError(errno, path);
-  int err = FillTemporary(fd, data, target, mode);
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && ::rename(tempName.constData(), target.constData()) != 0) err = errno;
-  if (err != 0) {
-    ::unlink(tempName.constData());
+  // A private file is always 0600; a replaced file keeps its permission bits.
+  std::optional<unsigned> exactMode;
+  struct stat old;
+  if (mode == eFileMode::Private) exactMode = 0600;
+  else if (::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode)) exactMode = old.st_mode & 07777;
+  const cResult<QByteArray> tempName =
+      WriteTemporaryBeside(path, target, data, mode == eFileMode::Private ? 0600 : 0666, exactMode);
+  if (!tempName) return tempName.error();
+  if (::rename(tempName->constData(), target.constData()) != 0) {
+    const int err = errno;
+    ::unlink(tempName->constData());
     return ErrnoError(err, path);
   }
   SyncDirectory(DirectoryOf(target));

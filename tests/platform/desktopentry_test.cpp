@@ -144,6 +144,8 @@ TEST(DesktopEntry, KeepNeverTouchesAnExistingNameAndReplaceDoes) {
 
   ASSERT_TRUE(WriteDesktopEntry(path, entry, eExistingEntry::Replace).ok());
   EXPECT_EQ(Slurp(path), DesktopEntryText(entry));
+  // The replacing launcher is executable for its owner, whatever the old file's bits were.
+  EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::ExeOwner);
   QStringList names = Entries(dir.path());
   names.sort();
   EXPECT_EQ(names, (QStringList{QStringLiteral("Job.desktop"), QStringLiteral("Link.desktop")}));

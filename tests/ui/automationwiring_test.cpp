@@ -28,24 +28,13 @@
 #include "ui/shell/automationlights.h"
 #include "ui/shell/mainwnd.h"
 #include "ui/shell/schedulerdialog.h"
+#include "mainwndfixture.h"
 #include "uiapp.h"
 
 namespace pelmar {
 namespace {
 
-class cNoManual final : public cManualShell {
- public:
-  QString ManualFile() override { return QStringLiteral("/nonexistent/Pelmar6.html"); }
-  QString Viewer() override { return QStringLiteral("viewer"); }
-  std::uint32_t Open(const QString &, const QString &) override { return 0; }
-};
-
-class cSilence final : public cSoundPlayer {
- public:
-  void Play(const QString &, bool, const std::function<void()> &) override {}
-};
-
-class AutomationWiring : public ::testing::Test {
+class AutomationWiring : public ::testing::Test, protected test::cShellFakes {
  protected:
   AutomationWiring() {
     test::UiApp();
@@ -55,23 +44,10 @@ class AutomationWiring : public ::testing::Test {
     p.SetProfileDefaults();
     p.AddDefaultCompareMask();
   }
-  std::unique_ptr<TMainWnd> Window() {
-    cShellServices services{p, clock, env, manual, sounds, session, processes, nullptr, {}, false};
-    return std::make_unique<TMainWnd>(services);
-  }
+  std::unique_ptr<TMainWnd> Window() { return MainWindow(p); }
   // A backup profile from "src" to "dest" that runs without questions, with `configure` applied.
   QString WriteProfile(const std::function<void(cParameters &)> &configure) {
-    cParameters profile;
-    profile.SetProfileDefaults();
-    profile.AddDefaultCompareMask();
-    test::MakeRunnableProfile(profile, dir.path());
-    profile.ShowPreview = false;
-    profile.ShowSummary = 2;
-    profile.LogParameters.FileName = dir.file(QStringLiteral("run.log"));
-    configure(profile);
-    const QString path = dir.file(QStringLiteral("watched.pel"));
-    EXPECT_TRUE(WriteFile(profile, path));
-    return path;
+    return test::WriteRunnableProfile(dir.path(), dir.file(QStringLiteral("watched.pel")), configure);
   }
   static void Wait(int ms) {
     QElapsedTimer t;
@@ -80,13 +56,6 @@ class AutomationWiring : public ::testing::Test {
   }
 
   test::cTestDir dir;
-  cSystemClock clock;
-  cProcessEnvironment env;
-  cNoManual manual;
-  cSilence sounds;
-  test::cFakeSession session;
-  QStringList started;
-  test::cRecordingProcessStarter processes{started, false};
   cParameters p;
 };
 

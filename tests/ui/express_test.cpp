@@ -40,6 +40,8 @@
 #include "ui/run/soundplayer.h"
 #include "ui/shell/mainwnd.h"
 #include "ui/shell/newtreeview.h"
+#include "mainwndfixture.h"
+#include "profiledump.h"
 #include "uiapp.h"
 
 namespace pelmar {
@@ -47,12 +49,7 @@ namespace {
 
 using test::cScriptedRunUi;
 
-QJsonObject Dump(const QString &path) {
-  QProcess process;
-  process.start(QStringLiteral(PELMAR_CLI_PATH), {QStringLiteral("dump"), path});
-  if (!process.waitForFinished(60000)) return {};
-  return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
-}
+using test::Dump;
 
 int RunProfile(const QString &path, QString *errors) {
   QProcess process;
@@ -85,34 +82,9 @@ void ClickTick(TSelectableDirectoryTree *tree, const QString &directory, bool sh
                     tree->TickRect(item).center());
 }
 
-// Calls `act` with the first visible top-level widget of type T once it is shown.
-template <typename T>
-void WhenShown(std::function<void(T *)> act, int tries = 400) {
-  QTimer::singleShot(10, [act, tries] {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-      auto *found = qobject_cast<T *>(widget);
-      if (found && found->isVisible()) {
-        act(found);
-        return;
-      }
-    }
-    if (tries > 0) WhenShown<T>(act, tries - 1);
-  });
-}
+using test::WhenShown;
 
-class cNoManual final : public cManualShell {
- public:
-  QString ManualFile() override { return QStringLiteral("/nonexistent/Pelmar6.html"); }
-  QString Viewer() override { return QStringLiteral("viewer"); }
-  std::uint32_t Open(const QString &, const QString &) override { return 0; }
-};
-
-class cSilence final : public cSoundPlayer {
- public:
-  void Play(const QString &, bool, const std::function<void()> &) override {}
-};
-
-class ExpressSetupTest : public ::testing::Test {
+class ExpressSetupTest : public ::testing::Test, protected test::cShellFakes {
  protected:
   ExpressSetupTest() {
     test::UiApp();
@@ -147,8 +119,7 @@ class ExpressSetupTest : public ::testing::Test {
   }
 
   std::unique_ptr<TMainWnd> Window() {
-    cShellServices services{p, clock, env, manual, sounds, session, processes, nullptr, {}, false};
-    auto window = std::make_unique<TMainWnd>(services);
+    auto window = MainWindow(p);
     window->ChooseOpenFile = [] { return QString(); };
     window->ChooseSaveFile = [] { return QString(); };
     return window;
@@ -159,13 +130,6 @@ class ExpressSetupTest : public ::testing::Test {
   test::cTestDir dir;
   QString root;
   cFixedMountTable mounts;
-  cSystemClock clock;
-  cProcessEnvironment env;
-  cNoManual manual;
-  cSilence sounds;
-  test::cFakeSession session;
-  QStringList started;
-  test::cRecordingProcessStarter processes{started, false};
   cScriptedRunUi ui;
   cParameters p;
 };

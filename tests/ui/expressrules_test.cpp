@@ -7,8 +7,8 @@
 
 #include "settings/parameters.h"
 #include "settings/variables.h"
-#include "ui/express/expressinsertmenus.h"
 #include "ui/express/expressrules.h"
+#include "ui/profile/fieldmenus.h"
 
 namespace pelmar {
 namespace {
@@ -62,17 +62,25 @@ TEST(ExpressRules, MasksTextQuotesBlanksAndSplitsBack) {
   EXPECT_EQ(MasksText({}), QString());
 }
 
-// Every name a field's insert menu offers is a variable or function the program knows.
+// Every name a field's insert menu offers is a variable or function the program knows; the
+// server field offers only its command.
+QStringList ExpressInsertNames(eFieldMenu field) {
+  const eFieldInserts inserts = field == eFieldMenu::Server ? eFieldInserts::None : eFieldInserts::Offered;
+  const cFieldMenu menu = FieldMenuOf(field, inserts);
+  return menu.Variables + menu.Functions;
+}
+
 TEST(ExpressRules, InsertMenusOfferKnownNames) {
-  for (const eExpressField field : {eExpressField::Drive, eExpressField::Directory, eExpressField::Archive}) {
+  for (const eFieldMenu field : {eFieldMenu::Drive, eFieldMenu::Directory, eFieldMenu::Archive}) {
     const QStringList names = ExpressInsertNames(field);
     EXPECT_FALSE(names.isEmpty());
     for (const QString &name : names) EXPECT_TRUE(kVariableMenuNames.contains(name)) << name.toStdString();
   }
-  EXPECT_TRUE(ExpressInsertNames(eExpressField::Drive).contains(QStringLiteral("REMOVABLE_DRIVE_1")));
-  EXPECT_FALSE(ExpressInsertNames(eExpressField::Drive).contains(QStringLiteral("YEAR")));
-  EXPECT_TRUE(ExpressInsertNames(eExpressField::Archive).contains(QStringLiteral("EXTRACT_EXTENSION()")));
-  EXPECT_TRUE(ExpressInsertNames(eExpressField::Server).isEmpty());
+  EXPECT_TRUE(ExpressInsertNames(eFieldMenu::Drive).contains(QStringLiteral("REMOVABLE_DRIVE_1")));
+  EXPECT_FALSE(ExpressInsertNames(eFieldMenu::Drive).contains(QStringLiteral("YEAR")));
+  EXPECT_TRUE(ExpressInsertNames(eFieldMenu::Archive).contains(QStringLiteral("EXTRACT_EXTENSION()")));
+  EXPECT_TRUE(ExpressInsertNames(eFieldMenu::Server).isEmpty());
+  EXPECT_EQ(FieldMenuOf(eFieldMenu::Server, eFieldInserts::None).OptionsCaption, QStringLiteral("FTP options ..."));
 }
 
 TEST(ExpressRules, ParentDirectory) {

@@ -129,5 +129,34 @@ TEST(FieldMenus, ArchiveMenuInsertsItsVariablesAndOpensTheZipOptions) {
   });
 }
 
+// A field that offers only its commands shows no insert menus, only the command above the
+// standard entries; the insert menus of other fields are unaffected.
+TEST(FieldMenus, CommandsOnlyFieldShowsNoInsertMenus) {
+  test::UiApp();
+  const cFieldMenu rules = FieldMenuOf(eFieldMenu::Server, eFieldInserts::None);
+  EXPECT_TRUE(rules.Variables.isEmpty());
+  EXPECT_TRUE(rules.Functions.isEmpty());
+  EXPECT_EQ(rules.OptionsPage, 48);
+  EXPECT_FALSE(FieldMenuOf(eFieldMenu::Server).Variables.isEmpty());
+
+  QLineEdit server;
+  int opened = -1;
+  AddFieldMenus(&server, eFieldMenu::Server, {}, [&opened](int page) { opened = page; }, eFieldInserts::None);
+  server.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&server));
+  WithMenu(server, [](QMenu *menu) {
+    const QString folder = qEnvironmentVariable("PELMAR_SCREENSHOTS");
+    if (!folder.isEmpty()) EXPECT_TRUE(menu->grab().save(folder + QStringLiteral("/field-menu-server-commands.png")));
+    for (const char *caption : {"Insert variable", "Insert constant", "Insert auxiliary function"})
+      EXPECT_EQ(ActionNamed(menu, QString::fromUtf8(caption)), nullptr) << caption;
+    ASSERT_FALSE(menu->actions().isEmpty());
+    QAction *ftp = menu->actions().first();
+    EXPECT_EQ(ftp->text(), QStringLiteral("FTP options ..."));
+    EXPECT_TRUE(ftp->isEnabled());
+    ftp->trigger();
+  });
+  EXPECT_EQ(opened, 48);
+}
+
 }  // namespace
 }  // namespace pelmar

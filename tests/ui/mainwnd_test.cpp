@@ -38,42 +38,13 @@
 #include "ui/shell/mainwnd.h"
 #include "ui/shell/newtreeview.h"
 #include "ui/shell/viewwnd.h"
+#include "mainwndfixture.h"
 #include "uiapp.h"
 
 namespace pelmar {
 namespace {
 
-class cNoManual final : public cManualShell {
- public:
-  QStringList Opened;
-  QString ManualFile() override { return QStringLiteral("/nonexistent/Pelmar6.html"); }
-  QString Viewer() override { return QStringLiteral("viewer"); }
-  std::uint32_t Open(const QString &, const QString &url) override {
-    Opened << url;
-    return 0;
-  }
-};
-
-class cSilence final : public cSoundPlayer {
- public:
-  void Play(const QString &, bool, const std::function<void()> &) override {}
-};
-
-// Answers the next modal message dialog with `button` once it is shown; records its text.
-void AnswerNextDialog(eButton button, QString *text = nullptr, int tries = 100) {
-  QTimer::singleShot(0, [button, text, tries] {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-      auto *dialog = qobject_cast<TMessageDlg *>(widget);
-      if (!dialog || !dialog->isVisible()) continue;
-      if (text) *text = dialog->findChild<QLabel *>(QStringLiteral("TextLbl"))->text();
-      dialog->Button(button)->click();
-      return;
-    }
-    if (tries > 0) AnswerNextDialog(button, text, tries - 1);  // not shown yet
-  });
-}
-
-class MainWndTest : public ::testing::Test {
+class MainWndTest : public ::testing::Test, protected test::cShellFakes {
  protected:
   MainWndTest() {
     test::UiApp();
@@ -87,8 +58,7 @@ class MainWndTest : public ::testing::Test {
   }
 
   std::unique_ptr<TMainWnd> Window() {
-    cShellServices services{p, clock, env, manual, sounds, session, processes, nullptr, {}, false};
-    auto window = std::make_unique<TMainWnd>(services);
+    auto window = MainWindow(p);
     window->ChooseOpenFile = [] { return QString(); };
     window->ChooseSaveFile = [this] { return saveAs; };
     return window;
@@ -96,31 +66,16 @@ class MainWndTest : public ::testing::Test {
 
   // A profile that backs up `files` files from "src" to "dest" with its log in "run.log".
   QString WriteRunnableProfile(int files) {
-    cParameters profile;
-    profile.SetProfileDefaults();
-    profile.AddDefaultCompareMask();
-    test::MakeRunnableProfile(profile, dir.path());
+    const QString path = test::WriteRunnableProfile(dir.path(), dir.file(QStringLiteral("daily.pel")));
     for (int i = 0; i < files; ++i) {
       QFile file(dir.file(QStringLiteral("src/file%1.txt").arg(i)));
       EXPECT_TRUE(file.open(QIODevice::WriteOnly));
       file.write("content");
     }
-    profile.ShowPreview = false;
-    profile.ShowSummary = 2;
-    profile.LogParameters.FileName = dir.file(QStringLiteral("run.log"));
-    const QString path = dir.file(QStringLiteral("daily.pel"));
-    EXPECT_TRUE(WriteFile(profile, path, nullptr));
     return path;
   }
 
   test::cTestDir dir;
-  cSystemClock clock;
-  cProcessEnvironment env;
-  cNoManual manual;
-  cSilence sounds;
-  test::cFakeSession session;
-  QStringList started;
-  test::cRecordingProcessStarter processes{started, false};
   cParameters p;
   QString saveAs;
 };
@@ -250,13 +205,13 @@ TEST_F(MainWndTest, CloseIsRefusedWhenTheSaveQuestionIsCancelled) {
   window->show();
   p.Modified = true;
   QString question;
-  AnswerNextDialog(kBtnCancel, &question);
+  test::AnswerMessage(kBtnCancel, &question);
   EXPECT_FALSE(window->close());
   EXPECT_EQ(question, QStringLiteral("Save changes to ") + path + QStringLiteral("?"));
   EXPECT_TRUE(window->isVisible());
   EXPECT_TRUE(p.Modified);
   // The tray's Exit asks the same and leaves the program reachable when refused.
-  AnswerNextDialog(kBtnCancel);
+  test::AnswerMessage(kBtnCancel);
   window->TrayExit();
   EXPECT_TRUE(window->isVisible());
 }
@@ -265,7 +220,7 @@ TEST_F(MainWndTest, ACancelledSaveAsKeepsTheEditsOfAnUntitledFile) {
   auto window = Window();
   p.Modified = true;
   saveAs.clear();  // the save dialog is cancelled
-  AnswerNextDialog(kBtnYes);
+  test::AnswerMessage(kBtnYes);
   window->Action(QStringLiteral("NewItm"))->trigger();
   EXPECT_TRUE(p.Modified);
   EXPECT_EQ(window->OpenDialogCount(), 0);
@@ -393,7 +348,7 @@ TEST_F(MainWndTest, ProgramsStartWithAnArgumentList) {
   started.clear();
   log.ViewerProgram.clear();
   QString text;
-  AnswerNextDialog(kBtnOk, &text);
+  test::AnswerMessage(kBtnOk, &text);
   window->Action(QStringLiteral("ViewLogItm"))->trigger();
   EXPECT_EQ(text, QStringLiteral("No viewer specified."));
   EXPECT_TRUE(started.isEmpty());

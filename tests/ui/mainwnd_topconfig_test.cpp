@@ -21,6 +21,7 @@
 #include "support/runfakes.h"
 #include "support/runnableprofile.h"
 #include "support/tempdir.h"
+#include "mainwndfixture.h"
 #include "quietshell.h"
 #include "ui/options/logdlg.h"
 #include "ui/options/optionsdlg.h"
@@ -36,20 +37,9 @@
 namespace pelmar {
 namespace {
 
-template <typename T>
-void WhenShown(std::function<void(T *)> act, int tries = 300) {
-  QTimer::singleShot(10, [act, tries] {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-      if (auto *window = qobject_cast<T *>(widget); window && window->isVisible()) {
-        act(window);
-        return;
-      }
-    }
-    if (tries > 0) WhenShown<T>(act, tries - 1);
-  });
-}
+using test::WhenShown;
 
-class MainWndTopConfigTest : public ::testing::Test {
+class MainWndTopConfigTest : public ::testing::Test, protected test::cShellFakes {
  protected:
   MainWndTopConfigTest() {
     test::UiApp();
@@ -66,35 +56,17 @@ class MainWndTopConfigTest : public ::testing::Test {
     }
   }
 
-  std::unique_ptr<TMainWnd> Window(QStringList arguments = {}) {
-    cShellServices services{p, clock, env, manual, sounds, session, processes, nullptr, arguments, false};
-    return std::make_unique<TMainWnd>(services);
-  }
+  std::unique_ptr<TMainWnd> Window(const QStringList &arguments = {}) { return MainWindow(p, arguments); }
 
   QString WriteRunnableProfile() {
-    cParameters profile;
-    profile.SetProfileDefaults();
-    profile.AddDefaultCompareMask();
-    test::MakeRunnableProfile(profile, dir.path());
+    const QString path = test::WriteRunnableProfile(dir.path(), dir.file(QStringLiteral("daily.pel")));
     QFile file(dir.file(QStringLiteral("src/a.txt")));
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("content");
-    profile.ShowPreview = false;
-    profile.ShowSummary = 2;
-    profile.LogParameters.FileName = dir.file(QStringLiteral("run.log"));
-    const QString path = dir.file(QStringLiteral("daily.pel"));
-    EXPECT_TRUE(WriteFile(profile, path, nullptr));
     return path;
   }
 
   test::cTestDir dir;
-  cSystemClock clock;
-  cProcessEnvironment env;
-  test::cNoManual manual;
-  test::cSilence sounds;
-  test::cFakeSession session;
-  QStringList started;
-  test::cRecordingProcessStarter processes{started, false};
   cParameters p;
 };
 

@@ -32,6 +32,7 @@
 #include "ui/profile/sourcedlg.h"
 #include "ui/profile/sourcedlgquestions.h"
 #include "ui/profile/sourcedlgwidgets.h"
+#include "profiledump.h"
 #include "uiapp.h"
 
 namespace pelmar {
@@ -44,12 +45,7 @@ QByteArray ReadBytes(const QString &path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QJsonObject Dump(const QString &path) {
-  QProcess process;
-  process.start(QStringLiteral(PELMAR_CLI_PATH), {QStringLiteral("dump"), path});
-  if (!process.waitForFinished(60000)) return {};
-  return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
-}
+using test::Dump;
 
 QStringList Strings(const QJsonValue &value) {
   QStringList list;

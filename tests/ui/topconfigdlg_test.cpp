@@ -36,31 +36,13 @@
 #include "ui/topconfig/shortcutdlg.h"
 #include "ui/topconfig/topdatedlg.h"
 #include "ui/topconfig/toptwelvedlg.h"
+#include "mainwndfixture.h"
 #include "uiapp.h"
 
 namespace pelmar {
 namespace {
 
-// Calls `act` with the first visible top-level window of type T once it is shown.
-template <typename T>
-void WhenShown(std::function<void(T *)> act, int tries = 200) {
-  QTimer::singleShot(10, [act, tries] {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-      if (auto *window = qobject_cast<T *>(widget); window && window->isVisible()) {
-        act(window);
-        return;
-      }
-    }
-    if (tries > 0) WhenShown<T>(act, tries - 1);
-  });
-}
-
-void Answer(eButton button, QString *text = nullptr) {
-  WhenShown<TMessageDlg>([button, text](TMessageDlg *dialog) {
-    if (text) *text = dialog->findChild<QLabel *>(QStringLiteral("TextLbl"))->text();
-    dialog->Button(button)->click();
-  });
-}
+using test::WhenShown;
 
 void PutPicture(const QString &path, const char *format, QColor colour) {
   QImage image(16, 16, QImage::Format_ARGB32);
@@ -187,7 +169,7 @@ TEST_F(TopConfigTest, CurrentFileTestFailureAndPictureDoubleClick) {
   EXPECT_EQ(dialog.DescriptionEdt(9)->text(), QStringLiteral("Open Job"));
 
   QString text;
-  Answer(kBtnOk, &text);
+  test::AnswerMessage(kBtnOk, &text);
   dialog.TestClick();
   EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot open file\n\n  /home/u/Open Job.pel:\n\n"))) << text.toStdString();
 
@@ -416,7 +398,7 @@ TEST_F(ShortcutTest, OkWritesALauncherWhoseCommandIsTheFileAndTheSwitches) {
   dialog.findChild<QRadioButton *>(QStringLiteral("StartupRbt"))->setChecked(true);
 
   QString question;
-  Answer(kBtnYes, &question);
+  test::AnswerMessage(kBtnYes, &question);
   dialog.accept();
   EXPECT_EQ(question, QStringLiteral("The shortcut has been created.\n\nDo you want to test it now?"));
   const QString launcher = dir.file(QStringLiteral("config/autostart/My \"odd\" $job %f.pel.desktop"));
@@ -443,8 +425,8 @@ TEST_F(ShortcutTest, AnExistingLauncherIsReplacedOnlyWhenTheUserSaysYes) {
     EXPECT_FALSE(dialog.findChild<QPushButton *>(QStringLiteral("AutomationBtn"))->isEnabled());
     dialog.findChild<QCheckBox *>(QStringLiteral("NoTipChk"))->setChecked(true);
     QString question;
-    Answer(answer, &question);
-    if (answer == kBtnYes) QTimer::singleShot(300, [] { Answer(kBtnNo); });  // "test it now?"
+    test::AnswerMessage(answer, &question);
+    if (answer == kBtnYes) QTimer::singleShot(300, [] { test::AnswerMessage(kBtnNo); });  // "test it now?"
     dialog.show();
     dialog.accept();
     EXPECT_TRUE(question.contains(QStringLiteral("already exists")));
@@ -466,14 +448,14 @@ TEST_F(ShortcutTest, OtherFolderNeedsAnAbsoluteFolder) {
   dialog.findChild<QRadioButton *>(QStringLiteral("OtherRbt"))->setChecked(true);
   dialog.findChild<QLineEdit *>(QStringLiteral("FolderEdt"))->setText(QStringLiteral("relative"));
   QString text;
-  Answer(kBtnOk, &text);
+  test::AnswerMessage(kBtnOk, &text);
   dialog.accept();
   EXPECT_EQ(text, QStringLiteral("Please select a program group."));
   EXPECT_EQ(dialog.CreatedFile(), QString());
   dialog.findChild<QRadioButton *>(QStringLiteral("DesktopRbt"))->setChecked(true);
   dialog.BrowseClick();
   EXPECT_TRUE(dialog.findChild<QRadioButton *>(QStringLiteral("OtherRbt"))->isChecked());
-  Answer(kBtnNo);
+  test::AnswerMessage(kBtnNo);
   dialog.accept();
   EXPECT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("menu/Backups/My \"odd\" $job %f.pel.desktop"))));
 }

@@ -26,18 +26,14 @@
 #include "settings/parameters.h"
 #include "support/scriptedrunui.h"
 #include "support/tempdir.h"
+#include "profiledump.h"
 #include "uiapp.h"
 #include "ui/wizards/wizarddlg.h"
 
 namespace pelmar {
 namespace {
 
-QJsonObject Dump(const QString &path) {
-  QProcess process;
-  process.start(QStringLiteral(PELMAR_CLI_PATH), {QStringLiteral("dump"), path});
-  if (!process.waitForFinished(60000)) return {};
-  return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
-}
+using test::Dump;
 
 QStringList Strings(const QJsonValue &value) {
   QStringList list;

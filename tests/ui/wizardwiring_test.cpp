@@ -31,6 +31,7 @@
 #include "support/runfakes.h"
 #include "support/scriptedrunui.h"
 #include "support/tempdir.h"
+#include "mainwndfixture.h"
 #include "quietshell.h"
 #include "uiapp.h"
 #include "ui/profile/destinationdlg.h"
@@ -55,7 +56,7 @@ void WhenShown(std::function<void(T &)> act, int tries = 300) {
   });
 }
 
-class WizardWiringTest : public ::testing::Test {
+class WizardWiringTest : public ::testing::Test, protected test::cShellFakesOf<cFixedEnvironment> {
  protected:
   WizardWiringTest() {
     test::UiApp();
@@ -69,19 +70,9 @@ class WizardWiringTest : public ::testing::Test {
     p.AddDefaultCompareMask();
   }
 
-  std::unique_ptr<TMainWnd> Window() {
-    cShellServices services{p, clock, env, manual, sounds, session, processes, nullptr, {}, false};
-    return std::make_unique<TMainWnd>(services);
-  }
+  std::unique_ptr<TMainWnd> Window() { return MainWindow(p); }
 
   test::cTestDir dir;
-  cSystemClock clock;
-  cFixedEnvironment env;
-  test::cNoManual manual;
-  test::cSilence sounds;
-  test::cFakeSession session;
-  QStringList started;
-  test::cRecordingProcessStarter processes{started, false};
   cParameters p;
 };
 

@@ -24,11 +24,12 @@
 #include "platform/mounts.h"
 #include "settings/parameters.h"
 #include "settings/variables.h"
-#include "ui/express/expressinsertmenus.h"
 #include "ui/express/expresspresetdlg.h"
 #include "ui/express/selectabledirectorytree.h"
 #include "ui/log/manualtopic.h"
+#include "ui/profile/fieldmenus.h"
 #include "ui/profile/logindlg.h"
+#include "ui/profile/serverreading.h"
 #include "ui/profile/sourcedlgquestions.h"
 #include "ui/profile/sourcedlgwidgets.h"
 #include "ui/run/copywnd.h"
@@ -254,18 +255,14 @@ QWidget *TExpressSetupDlg::BuildDestination() {
   grid->setColumnStretch(1, 1);
   layout->addLayout(grid);
 
-  const auto options = [this](int page) -> std::function<void()> {
-    return [this, page] {
-      if (OpenOptions) OpenOptions(page);
-    };
+  const auto options = [this](int page) {
+    if (OpenOptions) OpenOptions(page);
   };
-  AddExpressInsertMenus(m_destDriveEdt, eExpressField::Drive, expandName, {});
-  AddExpressInsertMenus(m_destDirectoryEdt, eExpressField::Directory, expandName,
-                        {{QStringLiteral("Set to /"), [this] { m_destDirectoryEdt->setText(QStringLiteral("/")); }}});
-  AddExpressInsertMenus(m_destArchiveEdt, eExpressField::Archive, expandName,
-                        {{QStringLiteral("Zip options ..."), options(32)}});
-  AddExpressInsertMenus(m_destServerEdt, eExpressField::Server, expandName,
-                        {{QStringLiteral("FTP options ..."), options(48)}});
+  AddFieldMenus(m_destDriveEdt, eFieldMenu::Drive, expandName);
+  AddFieldMenus(m_destDirectoryEdt, eFieldMenu::Directory, expandName);
+  AddFieldMenus(m_destArchiveEdt, eFieldMenu::Archive, expandName, options);
+  // The server field offers only its command here.
+  AddFieldMenus(m_destServerEdt, eFieldMenu::Server, expandName, options, eFieldInserts::None);
 
   connect(readDrive, &QPushButton::clicked, this, [this] {
     m_destDriveEdt->setText(DriveForm(m_destDriveEdt->text()));
@@ -543,32 +540,8 @@ void TExpressSetupDlg::ReadServer() {
     // Cancel keeps what there is.
     if (AskLogin && AskLogin(server, m_p.DestUserName, m_p.DestPassword, &asked)) login = asked;
   }
-  cFtpConnection connection;
-  connection.Host = server;
-  connection.Port = m_p.FtpPort;
-  connection.TimeOutSeconds = m_p.FtpTimeOut;
-  connection.Passive = m_p.FtpPassive;
-  connection.UserName = login.UserName;
-  connection.Password = login.Password;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const cServerListing listing = ServerLister(connection, QStringLiteral("/"));
-  QApplication::restoreOverrideCursor();
-  if (listing.Code != 0) {
-    cReportContext context = ReportContextFor(m_ui, m_p);
-    cErrorContext errors;
-    errors.LastFailure = listing.Failure;
-    context.Errors = &errors;
-    ShowReport(context, eReportKey::LOGINFAILED, {}, {}, {}, kFtpFailure);
-    return;
-  }
-  m_connection = connection;
-  m_serverTree->ListDirectories = [this, root = listing.Directories](const QString &directory) {
-    if (directory == QStringLiteral("/")) return root;
-    return ServerLister(m_connection, directory).Directories;
-  };
-  m_serverTree->SetRoot(server);
-  m_serverTree->ShowDirectory(Expand(DirectoryForm(m_destDirectoryEdt->text())));
-  m_serverTree->ListDirectories = [this](const QString &directory) { return ServerLister(m_connection, directory).Directories; };
+  ReadServerIntoTree(m_serverTree, ServerLister, ServerConnection(m_p, server, login),
+                     Expand(DirectoryForm(m_destDirectoryEdt->text())), ReportContextFor(m_ui, m_p), &m_connection);
 }
 
 // ----- the direction buttons -----

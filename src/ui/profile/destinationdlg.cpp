@@ -29,6 +29,7 @@
 #include "ui/profile/fieldmenus.h"
 #include "ui/profile/diskdlg.h"
 #include "ui/profile/logindlg.h"
+#include "ui/profile/serverreading.h"
 #include "ui/profile/sourcedlgwidgets.h"
 
 namespace pelmar {
@@ -393,32 +394,9 @@ void TDestinationDlg::ReadServer() {
   if (login.UserName.isEmpty() || login.Password.isEmpty()) {
     if (!AskLogin || !AskLogin(server, m_p.DestUserName, m_p.DestPassword, &login)) return;
   }
-  cFtpConnection connection;
-  connection.Host = server;
-  connection.Port = m_p.FtpPort;  // the whole range up to 65535
-  connection.TimeOutSeconds = m_p.FtpTimeOut;
-  connection.Passive = m_p.FtpPassive;
-  connection.UserName = login.UserName;
-  connection.Password = login.Password;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const cServerListing listing = ServerLister(connection, QStringLiteral("/"));
-  QApplication::restoreOverrideCursor();
-  if (listing.Code != 0) {
-    cReportContext context = ReportContextFor(m_ui, m_p);
-    cErrorContext errors;
-    errors.LastFailure = listing.Failure;
-    context.Errors = &errors;
-    ShowReport(context, eReportKey::LOGINFAILED, {}, {}, {}, kFtpFailure);
+  if (!ReadServerIntoTree(m_serverTree, ServerLister, ServerConnection(m_p, server, login),
+                          Expand(DirectoryForm(m_directoryEdt->text())), ReportContextFor(m_ui, m_p), &m_connection))
     return;
-  }
-  m_connection = connection;
-  m_serverTree->ListDirectories = [this, root = listing.Directories](const QString &directory) {
-    if (directory == QStringLiteral("/")) return root;
-    return ServerLister(m_connection, directory).Directories;
-  };
-  m_serverTree->SetRoot(server);
-  m_serverTree->ShowDirectory(Expand(DirectoryForm(m_directoryEdt->text())));
-  m_serverTree->ListDirectories = [this](const QString &directory) { return ServerLister(m_connection, directory).Directories; };
   m_form.Server = m_serverEdt->text();
   m_form.ServerRead(true);
   ShowServers();

@@ -31,7 +31,7 @@ void SplitAll(cFieldMenu &menu) {
 
 }  // namespace
 
-cFieldMenu FieldMenuOf(eFieldMenu field, const QString &root) {
+cFieldMenu FieldMenuOf(eFieldMenu field, eFieldInserts inserts, const QString &root) {
   cFieldMenu menu;
   switch (field) {
     case eFieldMenu::Drive:
@@ -72,12 +72,16 @@ cFieldMenu FieldMenuOf(eFieldMenu field, const QString &root) {
       SplitAll(menu);
       break;
   }
+  if (inserts == eFieldInserts::None) {
+    menu.Variables.clear();
+    menu.Functions.clear();
+  }
   return menu;
 }
 
 void AddFieldMenus(QLineEdit *edit, eFieldMenu field, std::function<QString(const QString &)> value,
-                   std::function<void(int page)> openOptions) {
-  const cFieldMenu rules = FieldMenuOf(field);
+                   std::function<void(int page)> openOptions, eFieldInserts inserts) {
+  const cFieldMenu rules = FieldMenuOf(field, inserts);
   edit->setContextMenuPolicy(Qt::CustomContextMenu);
   edit->setToolTip(QStringLiteral("Right-click for commands"));
   QObject::connect(edit, &QLineEdit::customContextMenuRequested, edit, [edit, value, openOptions, rules](const QPoint &at) {
@@ -97,9 +101,8 @@ void AddFieldMenus(QLineEdit *edit, eFieldMenu field, std::function<QString(cons
       constants->addAction(name, edit, [insert, name] { insert(1, name); });
     }
     for (const QString &name : rules.Functions) functions->addAction(name, edit, [insert, name] { insert(2, name); });
-    menu->insertMenu(first, variables);
-    menu->insertMenu(first, constants);
-    menu->insertMenu(first, functions);
+    for (QMenu *sub : {variables, constants, functions})
+      if (!sub->isEmpty()) menu->insertMenu(first, sub);
     if (!rules.SetTo.isEmpty()) {
       QAction *set = new QAction(QStringLiteral("Set to ") + rules.SetTo, menu);
       QObject::connect(set, &QAction::triggered, edit, [edit, text = rules.SetTo] { edit->setText(text); });
@@ -113,7 +116,7 @@ void AddFieldMenus(QLineEdit *edit, eFieldMenu field, std::function<QString(cons
       });
       menu->insertAction(first, options);
     }
-    if (first) menu->insertSeparator(first);
+    if (first && menu->actions().first() != first) menu->insertSeparator(first);
     menu->exec(edit->mapToGlobal(at));
     delete menu;
   });

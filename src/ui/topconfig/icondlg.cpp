@@ -12,11 +12,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "engine/reports/showreport.h"
+#include "ui/topconfig/dialogfoot.h"
 #include "ui/topconfig/topicons.h"
 
 namespace pelmar {
@@ -152,24 +152,9 @@ TIconDlg::TIconDlg(const cIconSelection &selection, const QPixmap &picture, cons
   chosen->addWidget(save);
   layout->addLayout(chosen);
 
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto *ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setObjectName(QStringLiteral("OkBtn"));
-  ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cancel->setObjectName(QStringLiteral("CancelBtn"));
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto *help = new QPushButton(QStringLiteral("Help"), this);
-  help->setObjectName(QStringLiteral("HelpBtn"));
-  const auto showHelp = [this] {
+  layout->addLayout(OkCancelHelpRow(this, [this] {
     if (ShowHelp) ShowHelp(QStringLiteral("Top12"));
-  };
-  connect(help, &QPushButton::clicked, this, showHelp);
-  connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, showHelp);
-  for (QPushButton *b : {ok, cancel, help}) buttons->addWidget(b);
-  layout->addLayout(buttons);
+  }));
   ShowSelection();
 }
 

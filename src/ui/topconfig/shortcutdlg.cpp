@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "engine/reports/showreport.h"
@@ -20,6 +19,7 @@
 #include "platform/process.h"
 #include "platform/safefile.h"
 #include "settings/parameters.h"
+#include "ui/topconfig/dialogfoot.h"
 
 namespace pelmar {
 
@@ -94,24 +94,9 @@ TShortcutDlg::TShortcutDlg(const cParameters &p, const cEnvironment &env, cRunUi
   m_mute->setObjectName(QStringLiteral("MuteChk"));
   layout->addWidget(m_mute);
 
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto *ok = new QPushButton(QStringLiteral("OK"), this);
-  ok->setObjectName(QStringLiteral("OkBtn"));
-  ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &TShortcutDlg::accept);
-  auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  cancel->setObjectName(QStringLiteral("CancelBtn"));
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto *help = new QPushButton(QStringLiteral("Help"), this);
-  help->setObjectName(QStringLiteral("HelpBtn"));
-  const auto showHelp = [this] {
+  layout->addLayout(OkCancelHelpRow(this, [this] {
     if (ShowHelp) ShowHelp(QStringLiteral("Shortcut"));
-  };
-  connect(help, &QPushButton::clicked, this, showHelp);
-  connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, showHelp);
-  for (QPushButton *b : {ok, cancel, help}) buttons->addWidget(b);
-  layout->addLayout(buttons);
+  }));
 
   connect(m_override, &QCheckBox::toggled, this, &TShortcutDlg::UpdateRules);
   UpdateRules();

@@ -16,23 +16,11 @@
 #include "platform/mounts.h"
 #include "settings/parameters.h"
 #include "settings/variables.h"
+#include "ui/wizards/wizardwidgets.h"
 
 namespace pelmar {
 
 namespace {
-
-QPushButton *Button(QWidget *parent, const char *name, const QString &caption) {
-  auto *button = new QPushButton(caption, parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setAutoDefault(false);
-  return button;
-}
-
-QLabel *Paragraph(QWidget *parent, const QString &text) {
-  auto *label = new QLabel(text, parent);
-  label->setWordWrap(true);
-  return label;
-}
 
 // '\r' is the line break of the wizard's texts.
 QString Lines(const QString &text) { return QString(text).replace(u'\r', u'\n'); }
@@ -49,12 +37,7 @@ TWizardCDDlg::TWizardCDDlg(const cParameters &parameters, cRunUi &ui, QWidget *p
     : QDialog(parent), m_p(parameters), m_ui(ui), m_mounts(mounts) {
   setObjectName(QStringLiteral("WizardCDDlg"));
   setWindowTitle(QStringLiteral("CD, DVD and Blu-ray Wizard - ") + kApplicationCaption);
-  m_title = new QLabel(this);
-  m_title->setObjectName(QStringLiteral("TitleLbl"));
-  QFont big = m_title->font();
-  big.setBold(true);
-  big.setPointSizeF(big.pointSizeF() * 1.4);
-  m_title->setFont(big);
+  m_title = WizardTitle(this);
 
   m_pages = new QStackedWidget(this);
   m_pages->addWidget(MakePage(QStringLiteral(
@@ -75,10 +58,10 @@ TWizardCDDlg::TWizardCDDlg(const cParameters &parameters, cRunUi &ui, QWidget *p
   }
   m_pages->addWidget(BuildResults());
 
-  m_back = Button(this, "BackBtn", QStringLiteral("<   &Back"));
-  m_next = Button(this, "NextBtn", QStringLiteral("&Next >"));
-  m_finish = Button(this, "FinishBtn", QStringLiteral("&Finish"));
-  auto *cancel = Button(this, "CancelBtn", QStringLiteral("Cancel"));
+  m_back = WizardButton(this, "BackBtn", QStringLiteral("<   &Back"));
+  m_next = WizardButton(this, "NextBtn", QStringLiteral("&Next >"));
+  m_finish = WizardButton(this, "FinishBtn", QStringLiteral("&Finish"));
+  auto *cancel = WizardButton(this, "CancelBtn", QStringLiteral("Cancel"));
   connect(m_back, &QPushButton::clicked, this, &TWizardCDDlg::GoBack);
   connect(m_next, &QPushButton::clicked, this, &TWizardCDDlg::GoNext);
   connect(m_finish, &QPushButton::clicked, this, &TWizardCDDlg::Finish);
@@ -102,11 +85,11 @@ TWizardCDDlg::~TWizardCDDlg() {
 QWidget *TWizardCDDlg::MakePage(const QString &text, QLabel **result) {
   auto *page = new QWidget(this);
   auto *layout = new QVBoxLayout(page);
-  QLabel *intro = Paragraph(page, text);
+  QLabel *intro = WizardParagraph(page, text);
   layout->addWidget(intro);
   if (result) {
     m_introLbls[m_pages->count() - kCdRead] = intro;
-    *result = Paragraph(page, QString());
+    *result = WizardParagraph(page, QString());
     layout->addSpacing(12);
     layout->addWidget(*result);
   }
@@ -117,7 +100,7 @@ QWidget *TWizardCDDlg::MakePage(const QString &text, QLabel **result) {
 QWidget *TWizardCDDlg::BuildSelectDrive() {
   auto *page = new QWidget(this);
   auto *layout = new QVBoxLayout(page);
-  layout->addWidget(Paragraph(page, QStringLiteral("Which drive holds the disc? The list shows the optical drives "
+  layout->addWidget(WizardParagraph(page, QStringLiteral("Which drive holds the disc? The list shows the optical drives "
                                                    "with a mounted disc.")));
   m_drives = new QComboBox(page);
   m_drives->setObjectName(QStringLiteral("DriveCbo"));
@@ -126,7 +109,7 @@ QWidget *TWizardCDDlg::BuildSelectDrive() {
   const cMountTable &table = m_mounts ? *m_mounts : static_cast<const cMountTable &>(system);
   m_drives->addItems(OpticalDrives(table.MountsWithoutLabels()));
   m_drives->setCurrentIndex(m_drives->count() > 0 ? 0 : -1);
-  auto *browse = Button(page, "DriveBrowseBtn", QStringLiteral("B&rowse ..."));
+  auto *browse = WizardButton(page, "DriveBrowseBtn", QStringLiteral("B&rowse ..."));
   connect(browse, &QPushButton::clicked, this, [this] {
     const QString title = QStringLiteral("Please select a CD or DVD drive:");
     const QString folder = ChooseFolder ? ChooseFolder(title, m_drives->currentText())
@@ -140,7 +123,7 @@ QWidget *TWizardCDDlg::BuildSelectDrive() {
   row->addWidget(m_drives, 1);
   row->addWidget(browse);
   layout->addLayout(row);
-  auto *none = Paragraph(page, QStringLiteral("No disc is mounted. Insert a disc, wait until your desktop shows it, "
+  auto *none = WizardParagraph(page, QStringLiteral("No disc is mounted. Insert a disc, wait until your desktop shows it, "
                                               "and open this wizard again, or type the folder the disc is mounted "
                                               "at."));
   none->setObjectName(QStringLiteral("NoDiscLbl"));
@@ -163,7 +146,7 @@ QWidget *TWizardCDDlg::BuildResults() {
   grid->setColumnStretch(2, 1);
   layout->addLayout(grid);
   layout->addSpacing(12);
-  m_resultText = Paragraph(page, QString());
+  m_resultText = WizardParagraph(page, QString());
   m_resultText->setObjectName(QStringLiteral("ResultLbl"));
   layout->addWidget(m_resultText);
   m_destination = new QCheckBox(QStringLiteral("Set the writer as the destination drive."), page);

@@ -11,40 +11,23 @@
 
 #include "engine/reports/showreport.h"
 #include "ui/wizards/profilewizardrules.h"
+#include "ui/wizards/wizardwidgets.h"
 
 namespace pelmar {
-
-namespace {
-
-QPushButton *Button(QWidget *parent, const QString &name, const QString &caption) {
-  auto *button = new QPushButton(caption, parent);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
-  return button;
-}
-
-}  // namespace
 
 TWizardProfileDlg::TWizardProfileDlg(QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("WizardProfileDlg"));
   setWindowTitle(QStringLiteral("Profile Wizard - ") + kApplicationCaption);
-  m_title = new QLabel(this);
-  m_title->setObjectName(QStringLiteral("TitleLbl"));
-  QFont big = m_title->font();
-  big.setBold(true);
-  big.setPointSizeF(big.pointSizeF() * 1.4);
-  m_title->setFont(big);
+  m_title = WizardTitle(this);
   m_pages = new QStackedWidget(this);
   const auto &pages = ProfileWizardPages();
   for (int index = 0; index < int(pages.size()); ++index) {
     const cProfileWizardPage &info = pages[index];
     auto *page = new QWidget(m_pages);
     auto *layout = new QVBoxLayout(page);
-    auto *text = new QLabel(info.Text, page);
-    text->setWordWrap(true);
-    layout->addWidget(text);
+    layout->addWidget(WizardParagraph(page, info.Text));
     if (!info.Button.isEmpty()) {
-      auto *button = Button(page, QStringLiteral("Commands%1Btn").arg(index), info.Button + QStringLiteral(" ..."));
+      auto *button = WizardButton(page, QStringLiteral("Commands%1Btn").arg(index), info.Button + QStringLiteral(" ..."));
       connect(button, &QPushButton::clicked, this, [this, index, button] {
         QMenu *menu = CommandMenu(index);
         menu->popup(button->mapToGlobal(QPoint(0, button->height())));
@@ -64,9 +47,9 @@ TWizardProfileDlg::TWizardProfileDlg(QWidget *parent) : QDialog(parent) {
     layout->addWidget(help);
     m_pages->addWidget(page);
   }
-  m_back = Button(this, QStringLiteral("BackBtn"), QStringLiteral("<   &Back"));
-  m_next = Button(this, QStringLiteral("NextBtn"), QStringLiteral("&Next >"));
-  auto *close = Button(this, QStringLiteral("CloseBtn"), QStringLiteral("&Close"));
+  m_back = WizardButton(this, QStringLiteral("BackBtn"), QStringLiteral("<   &Back"));
+  m_next = WizardButton(this, QStringLiteral("NextBtn"), QStringLiteral("&Next >"));
+  auto *close = WizardButton(this, QStringLiteral("CloseBtn"), QStringLiteral("&Close"));
   connect(m_back, &QPushButton::clicked, this, &TWizardProfileDlg::GoBack);
   connect(m_next, &QPushButton::clicked, this, &TWizardProfileDlg::GoNext);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);

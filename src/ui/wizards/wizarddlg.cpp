@@ -20,17 +20,11 @@
 #include "settings/parameters.h"
 #include "settings/settingsfile.h"
 #include "settings/variables.h"
+#include "ui/wizards/wizardwidgets.h"
 
 namespace pelmar {
 
 namespace {
-
-QPushButton *Button(QWidget *parent, const char *name, const QString &caption) {
-  auto *button = new QPushButton(caption, parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setAutoDefault(false);
-  return button;
-}
 
 QLineEdit *Edit(QWidget *parent, const char *name, const QString &text) {
   auto *edit = new QLineEdit(text, parent);
@@ -43,12 +37,6 @@ QCheckBox *Check(QWidget *parent, const char *name, const QString &caption, bool
   box->setObjectName(QString::fromLatin1(name));
   box->setChecked(on);
   return box;
-}
-
-QLabel *Paragraph(QWidget *parent, const QString &text) {
-  auto *label = new QLabel(text, parent);
-  label->setWordWrap(true);
-  return label;
 }
 
 void SetLight(QLabel *light, bool on) {
@@ -67,12 +55,7 @@ TWizardDlg::TWizardDlg(eWizardKind kind, cParameters &parameters, cRunUi &ui, QW
   m_answers = DefaultWizardAnswers(kind, Expand(QStringLiteral("%MYDOCS_DRIVE%%MYDOCS_DIRECTORY%")));
   DriveOf = [](const QString &path) { return MountPointOf(path, cSystemMountTable().MountsWithoutLabels()); };
 
-  m_title = new QLabel(this);
-  m_title->setObjectName(QStringLiteral("TitleLbl"));
-  QFont big = m_title->font();
-  big.setBold(true);
-  big.setPointSizeF(big.pointSizeF() * 1.4);
-  m_title->setFont(big);
+  m_title = WizardTitle(this);
   auto *lights = new QHBoxLayout;
   lights->setSpacing(6);
   for (int page = 0; page < kWizardPageCount; ++page) {
@@ -90,10 +73,10 @@ TWizardDlg::TWizardDlg(eWizardKind kind, cParameters &parameters, cRunUi &ui, QW
                         BuildAccess(), BuildDone(), BuildEnd()})
     m_pages->addWidget(page);
 
-  m_back = Button(this, "BackBtn", QStringLiteral("<   &Back"));
-  m_next = Button(this, "NextBtn", QStringLiteral("&Next >"));
-  m_finish = Button(this, "FinishBtn", QStringLiteral("&Finish"));
-  m_cancel = Button(this, "CancelBtn", QStringLiteral("Cancel"));
+  m_back = WizardButton(this, "BackBtn", QStringLiteral("<   &Back"));
+  m_next = WizardButton(this, "NextBtn", QStringLiteral("&Next >"));
+  m_finish = WizardButton(this, "FinishBtn", QStringLiteral("&Finish"));
+  m_cancel = WizardButton(this, "CancelBtn", QStringLiteral("Cancel"));
   m_next->setDefault(true);
   connect(m_back, &QPushButton::clicked, this, &TWizardDlg::GoBack);
   connect(m_next, &QPushButton::clicked, this, &TWizardDlg::GoNext);
@@ -120,7 +103,7 @@ QWidget *TWizardDlg::NewPage(const QString &text, QVBoxLayout **layout) {
   auto *page = new QWidget(this);
   *layout = new QVBoxLayout(page);
   (*layout)->setContentsMargins(0, 8, 0, 0);
-  if (!text.isEmpty()) (*layout)->addWidget(Paragraph(page, text));
+  if (!text.isEmpty()) (*layout)->addWidget(WizardParagraph(page, text));
   return page;
 }
 
@@ -149,7 +132,7 @@ QWidget *TWizardDlg::BuildWelcome() {
                               "synchronization keeps two directories alike, for example on your notebook and on "
                               "your PC: changes on either side are copied to the other."),
       &layout);
-  layout->addWidget(Paragraph(page, QStringLiteral("To learn more first, read about:")));
+  layout->addWidget(WizardParagraph(page, QStringLiteral("To learn more first, read about:")));
   layout->addWidget(HelpLinks(page, {{QStringLiteral("Introduction"), QStringLiteral("How Pelmar works")},
                                      {QStringLiteral("Profile"), QStringLiteral("Profiles")},
                                      {QStringLiteral("Scope"), QStringLiteral("Backup, restore and synchronization")}}));
@@ -164,8 +147,8 @@ QWidget *TWizardDlg::BuildSource() {
                               : QStringLiteral("Which folder do you want to synchronize? It is called the source."),
                           &layout);
   m_path = Edit(page, "PathEdt", m_answers.Path);
-  auto *browse = Button(page, "PathBrowseBtn", QStringLiteral("B&rowse ..."));
-  auto *show = Button(page, "PathShowBtn", QStringLiteral("&Show contents"));
+  auto *browse = WizardButton(page, "PathBrowseBtn", QStringLiteral("B&rowse ..."));
+  auto *show = WizardButton(page, "PathShowBtn", QStringLiteral("&Show contents"));
   connect(browse, &QPushButton::clicked, this,
           [this] { Browse(m_path, QStringLiteral("Please select the source path:")); });
   connect(show, &QPushButton::clicked, this, [this] { ShowContents(m_path); });
@@ -193,8 +176,8 @@ QWidget *TWizardDlg::BuildFiles() {
   m_files = new QListWidget(page);
   m_files->setObjectName(QStringLiteral("FilesLst"));
   m_files->addItems(m_answers.Files);
-  m_add = Button(page, "AddBtn", QStringLiteral("&Add"));
-  m_remove = Button(page, "RemoveBtn", QStringLiteral("&Remove"));
+  m_add = WizardButton(page, "AddBtn", QStringLiteral("&Add"));
+  m_remove = WizardButton(page, "RemoveBtn", QStringLiteral("&Remove"));
   connect(m_files1, &QRadioButton::toggled, this, &TWizardDlg::UpdateFileButtons);
   connect(m_typed, &QLineEdit::textChanged, this, &TWizardDlg::UpdateFileButtons);
   connect(m_files, &QListWidget::itemSelectionChanged, this, &TWizardDlg::UpdateFileButtons);
@@ -227,8 +210,8 @@ QWidget *TWizardDlg::BuildDestination() {
                                                "destination."),
                           &layout);
   m_destination = Edit(page, "DestinationEdt", m_answers.Destination);
-  auto *browse = Button(page, "DestinationBrowseBtn", QStringLiteral("B&rowse ..."));
-  auto *show = Button(page, "DestinationShowBtn", QStringLiteral("&Show contents"));
+  auto *browse = WizardButton(page, "DestinationBrowseBtn", QStringLiteral("B&rowse ..."));
+  auto *show = WizardButton(page, "DestinationShowBtn", QStringLiteral("&Show contents"));
   connect(browse, &QPushButton::clicked, this,
           [this] { Browse(m_destination, QStringLiteral("Please select the destination path:")); });
   connect(show, &QPushButton::clicked, this, [this] { ShowContents(m_destination); });
@@ -238,7 +221,7 @@ QWidget *TWizardDlg::BuildDestination() {
   row->addWidget(show);
   layout->addLayout(row);
   if (m_kind == eWizardKind::Backup) {
-    auto *cd = Button(page, "CdBtn", QStringLiteral("&CD and DVD wizard ..."));
+    auto *cd = WizardButton(page, "CdBtn", QStringLiteral("&CD and DVD wizard ..."));
     connect(cd, &QPushButton::clicked, this, [this] {
       if (!OpenCdWizard) return;
       const QString drive = OpenCdWizard();
@@ -262,7 +245,7 @@ QWidget *TWizardDlg::BuildOptions() {
     connect(m_options[i], &QCheckBox::toggled, this, &TWizardDlg::UpdateWarnings);
     layout->addWidget(m_options[i]);
   }
-  m_optionsWarning = Paragraph(page, QString());
+  m_optionsWarning = WizardParagraph(page, QString());
   m_optionsWarning->setObjectName(QStringLiteral("OptionsWarningLbl"));
   m_optionsWarning->setStyleSheet(QStringLiteral("color: #b00000"));
   layout->addSpacing(8);
@@ -277,7 +260,7 @@ QWidget *TWizardDlg::BuildSave() {
                                          "file."),
                           &layout);
   m_save = Edit(page, "SaveEdt", m_answers.SavePath);
-  auto *browse = Button(page, "SaveBrowseBtn", QStringLiteral("B&rowse ..."));
+  auto *browse = WizardButton(page, "SaveBrowseBtn", QStringLiteral("B&rowse ..."));
   connect(browse, &QPushButton::clicked, this, &TWizardDlg::BrowseSave);
   auto *row = new QHBoxLayout;
   row->addWidget(m_save, 1);
@@ -318,7 +301,7 @@ QWidget *TWizardDlg::BuildEnd() {
   m_end2 = Check(page, "End2Chk", QStringLiteral("Run this profile now"), m_answers.Run);
   layout->addWidget(m_end1);
   layout->addWidget(m_end2);
-  m_endWarning = Paragraph(page, QString());
+  m_endWarning = WizardParagraph(page, QString());
   m_endWarning->setObjectName(QStringLiteral("EndWarningLbl"));
   m_endWarning->setStyleSheet(QStringLiteral("color: #b00000"));
   layout->addSpacing(8);
