@@ -93,8 +93,9 @@ class WizardDlgTest : public ::testing::Test {
   void NextTo(TWizardDlg &dlg, int page, const QString &picturePrefix = {}) {
     while (dlg.Page() < page) {
       const int before = dlg.Page();
-      if (!picturePrefix.isEmpty())
+      if (!picturePrefix.isEmpty()) {
         EXPECT_TRUE(test::SaveScreenshot(dlg, QStringLiteral("%1-%2").arg(picturePrefix).arg(before)));
+      }
       dlg.GoNext();
       ASSERT_EQ(dlg.Page(), before + 1) << "stuck on page " << before;
     }
