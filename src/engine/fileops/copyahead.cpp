@@ -13,6 +13,15 @@ namespace {
 // copy never replaces, recycles or flushes anything.
 std::atomic<int> g_workersForTesting{-1};
 
+// Tells the processor that this is a spin loop.
+inline void CpuPause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
 class cWorkerContext final : public cTransferContext {
  public:
   explicit cWorkerContext(const std::atomic<bool> &stop) : m_stop(stop) {}
@@ -49,13 +58,15 @@ int cCopyAhead::WorkersForThisMachine() {
 }
 
 void cCopyAhead::Submit(int index, QString source, cRelPath target, std::int64_t size) {
+  bool wake = false;
   {
     std::lock_guard lock(m_mutex);
-    m_jobs.push_back(cJob{index, std::move(source), std::move(target), size});
+    m_jobs.emplace_back(index, std::move(source), std::move(target), size);
     if (m_workers.empty())
       for (int i = 0; i < m_workerCount; ++i) m_workers.emplace_back([this] { Work(); });
+    wake = m_idle > 0;  // a busy worker finds the job by itself: no wake-up to pay for
   }
-  m_queued.notify_one();
+  if (wake) m_queued.notify_one();
 }
 
 std::optional<cPreparedCopy> cCopyAhead::Take(int index) {
@@ -66,7 +77,16 @@ std::optional<cPreparedCopy> cCopyAhead::Take(int index) {
     m_jobs.erase(job);
     return std::nullopt;
   }
-  m_done.wait(lock, [&] { return job->state == eState::Done; });
+  if (job->state != eState::Done) {
+    // A small file's copy ends within microseconds: a short spin saves two wake-ups.
+    lock.unlock();
+    for (int spin = 0; spin < kSpins && job->state.load(std::memory_order_acquire) != eState::Done; ++spin)
+      CpuPause();
+    lock.lock();
+    m_taking = true;
+    m_done.wait(lock, [&] { return job->state == eState::Done; });
+    m_taking = false;
+  }
   std::optional<cPreparedCopy> prepared(std::move(job->result));
   m_jobs.erase(job);
   return prepared;
@@ -98,11 +118,13 @@ void cCopyAhead::Work() {
   std::unique_lock lock(m_mutex);
   for (;;) {
     auto job = m_jobs.end();
+    ++m_idle;
     m_queued.wait(lock, [&] {
       if (m_stop) return true;
       job = std::find_if(m_jobs.begin(), m_jobs.end(), [](const cJob &j) { return j.state == eState::Queued; });
       return job != m_jobs.end();
     });
+    --m_idle;
     if (m_stop) return;
     job->state = eState::Writing;
     lock.unlock();
@@ -110,8 +132,8 @@ void cCopyAhead::Work() {
     cPreparedCopy prepared = m_tree.PreparePut(job->source, job->target, job->size, m_options, context);
     lock.lock();
     job->result = std::move(prepared);
-    job->state = eState::Done;
-    m_done.notify_all();
+    job->state.store(eState::Done, std::memory_order_release);
+    if (m_taking) m_done.notify_all();
   }
 }
 

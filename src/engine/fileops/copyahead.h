@@ -41,6 +41,7 @@ class cCopyAhead {
   static int WorkersForThisMachine();
   static void SetWorkersForTesting(int workers);
   static constexpr int kMaxWorkers = 3;
+  static constexpr int kSpins = 20000;  // pauses of Take before it sleeps (tens of microseconds)
 
   // Queues the copy of candidate `index` (indexes rise from call to call): the local file
   // `source` to `target` of the tree, `size` as the search saw it.
@@ -57,11 +58,13 @@ class cCopyAhead {
  private:
   enum class eState { Queued, Writing, Done };
   struct cJob {
+    cJob(int i, QString s, cRelPath t, std::int64_t n) : index(i), source(std::move(s)), target(std::move(t)), size(n) {}
     int index;
     QString source;
     cRelPath target;
     std::int64_t size;
-    eState state = eState::Queued;
+    // Changed with m_mutex held; read without it by Take's short spin.
+    std::atomic<eState> state{eState::Queued};
     cPreparedCopy result;
   };
   void Work();
@@ -73,6 +76,8 @@ class cCopyAhead {
   std::condition_variable m_queued;  // a job queued, or stop
   std::condition_variable m_done;    // a job written
   std::list<cJob> m_jobs;            // in index order; guarded by m_mutex
+  int m_idle = 0;                    // workers waiting for a job; guarded by m_mutex
+  bool m_taking = false;             // Take waits for a job; guarded by m_mutex
   std::atomic<bool> m_stop{false};
   std::vector<std::thread> m_workers;
 };
