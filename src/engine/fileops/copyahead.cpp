@@ -13,14 +13,6 @@ namespace {
 // copy never replaces, recycles or flushes anything.
 std::atomic<int> g_workersForTesting{-1};
 
-// Tells the processor that this is a spin loop.
-inline void CpuPause() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#elif defined(__aarch64__)
-  asm volatile("yield");
-#endif
-}
 
 class cWorkerContext final : public cTransferContext {
  public:
@@ -61,7 +53,7 @@ void cCopyAhead::Submit(int index, QString source, cRelPath target, std::int64_t
   bool wake = false;
   {
     std::lock_guard lock(m_mutex);
-    m_jobs.emplace_back(index, std::move(source), std::move(target), size);
+    m_jobs.push_back(cJob{index, std::move(source), std::move(target), size});
     if (m_workers.empty())
       for (int i = 0; i < m_workerCount; ++i) m_workers.emplace_back([this] { Work(); });
     wake = m_idle > 0;  // a busy worker finds the job by itself: no wake-up to pay for
@@ -78,11 +70,6 @@ std::optional<cPreparedCopy> cCopyAhead::Take(int index) {
     return std::nullopt;
   }
   if (job->state != eState::Done) {
-    // A small file's copy ends within microseconds: a short spin saves two wake-ups.
-    lock.unlock();
-    for (int spin = 0; spin < kSpins && job->state.load(std::memory_order_acquire) != eState::Done; ++spin)
-      CpuPause();
-    lock.lock();
     m_taking = true;
     m_done.wait(lock, [&] { return job->state == eState::Done; });
     m_taking = false;
@@ -121,8 +108,13 @@ void cCopyAhead::Work() {
     ++m_idle;
     m_queued.wait(lock, [&] {
       if (m_stop) return true;
-      job = std::find_if(m_jobs.begin(), m_jobs.end(), [](const cJob &j) { return j.state == eState::Queued; });
-      return job != m_jobs.end();
+      // The newest job first: the loop copies the oldest ones itself when it reaches them
+      // before a worker did, so the loop and the workers share the files instead of the loop
+      // waiting for the one a worker has just begun.
+      auto newest = std::find_if(m_jobs.rbegin(), m_jobs.rend(), [](const cJob &j) { return j.state == eState::Queued; });
+      if (newest == m_jobs.rend()) return false;
+      job = std::prev(newest.base());
+      return true;
     });
     --m_idle;
     if (m_stop) return;
@@ -132,7 +124,7 @@ void cCopyAhead::Work() {
     cPreparedCopy prepared = m_tree.PreparePut(job->source, job->target, job->size, m_options, context);
     lock.lock();
     job->result = std::move(prepared);
-    job->state.store(eState::Done, std::memory_order_release);
+    job->state = eState::Done;
     if (m_taking) m_done.notify_all();
   }
 }

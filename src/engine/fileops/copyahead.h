@@ -41,7 +41,6 @@ class cCopyAhead {
   static int WorkersForThisMachine();
   static void SetWorkersForTesting(int workers);
   static constexpr int kMaxWorkers = 3;
-  static constexpr int kSpins = 20000;  // pauses of Take before it sleeps (tens of microseconds)
 
   // Queues the copy of candidate `index` (indexes rise from call to call): the local file
   // `source` to `target` of the tree, `size` as the search saw it.
@@ -58,13 +57,11 @@ class cCopyAhead {
  private:
   enum class eState { Queued, Writing, Done };
   struct cJob {
-    cJob(int i, QString s, cRelPath t, std::int64_t n) : index(i), source(std::move(s)), target(std::move(t)), size(n) {}
     int index;
     QString source;
     cRelPath target;
     std::int64_t size;
-    // Changed with m_mutex held; read without it by Take's short spin.
-    std::atomic<eState> state{eState::Queued};
+      eState state = eState::Queued;
     cPreparedCopy result;
   };
   void Work();
