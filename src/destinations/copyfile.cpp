@@ -24,10 +24,12 @@ struct cLoopState {
   std::int64_t totalRead = 0;
   std::int64_t totalWritten = 0;
   std::int64_t writebackStarted = 0;  // bytes whose device writes have been started
+  int blocks = 0;                     // blocks reported to the context
 };
 
 // Progress, pending messages and the run's stop flags after one block.
 std::uint32_t AfterBlock(cLoopState &s) {
+  ++s.blocks;
   return s.context.AfterBlock(s.totalRead, s.showProgress) ? fileop::kInterrupted : 0;
 }
 
@@ -169,55 +171,119 @@ int CopyBlockExponent(int chainDefault, bool bufferAuto, int bufferSize) {
   return (k < 10 || k > 30) ? 20 : k;
 }
 
-std::uint32_t CopyFile(const QString &source, const QString &target, std::int64_t &size, const cCopyOptions &options,
-                       cTransferContext &context, bool *stampsSet) {
-  if (stampsSet) *stampsSet = false;
+namespace {
+
+// The first half of a copy: the source opened, the file written (a safe copy's unnamed or named
+// temporary file, or the target itself), its content complete and checked against the source's
+// version, its stamps set. `unnamedOnly`: a safe copy refuses with 50 before anything is created
+// where the file system has no unnamed files. On failure the file written is removed.
+std::uint32_t WriteContent(const QString &source, const QString &target, std::int64_t size,
+                           const cCopyOptions &options, cTransferContext &context, bool unnamedOnly,
+                           cPreparedCopy &out) {
   const bool safe = options.Safe;
   const cChainRequest request{options.Compression, options.Encryption, options.KeyBits, options.Key,
                               options.WriteSizeHeader, size};
-  std::unique_ptr<cCopyChain> chain = ChainFor(request, options.Chains);
-  if (!chain) return win::kNotSupported;
+  out.Chain = ChainFor(request, options.Chains);
+  if (!out.Chain) return win::kNotSupported;
   const QString directory = DirectoryPartOf(target);
 
   cFileHandle::cStatus status;
   auto src = cFileHandle::OpenForReading(source, &status);
   if (!src) return src.error().code;
+  out.Source = std::move(*src);
   // Writing in place onto the source itself (another name or link of it) would empty it.
-  if (!safe && src->IsSameFileAs(target)) return win::kSharingViolation;
+  if (!safe && out.Source.IsSameFileAs(target)) return win::kSharingViolation;
   // The file being written, by name; empty while a safe copy's temporary file has no name yet.
-  QString written = safe ? QString() : target;
-  auto dst = safe ? CreateSafeTemp(directory, status.permissions, written)
-                  : cFileHandle::CreateForWriting(target, status.permissions);
+  out.Written = safe ? QString() : target;
+  auto dst = !safe        ? cFileHandle::CreateForWriting(target, status.permissions)
+             : unnamedOnly ? cFileHandle::CreateUnnamedTemp(directory, status.permissions)
+                           : CreateSafeTemp(directory, status.permissions, out.Written);
   if (!dst) {
+    if (unnamedOnly && dst.error().code == win::kNotSupported) return win::kNotSupported;
     if (safe && !IsExistingDirectory(directory)) return fileop::kSafeTargetDirMissing;
     return safe ? (dst.error().code | fileop::kTempNotCreatedFlag) : dst.error().code;
   }
+  out.Target = std::move(*dst);
 
   cLoopState state{context, options.ShowProgress};
-  std::uint32_t code = chain->Begin(*src, *dst);
-  if (!code) code = MoveData(*chain, *src, *dst, status.version.size, options, state);
+  std::uint32_t code = out.Chain->Begin(out.Source, out.Target);
+  if (!code) code = MoveData(*out.Chain, out.Source, out.Target, status.version.size, options, state);
   // A source written to during the copy gave a mixture of its old and new content: the copy
   // is refused as if the writer had held the file, and a later attempt copies one version.
-  if (!code && src->Version() != status.version) code = win::kSharingViolation;
-  if (!code) code = chain->Finish(*dst, state.totalRead);
+  if (!code && out.Source.Version() != status.version) code = win::kSharingViolation;
+  if (!code) code = out.Chain->Finish(out.Target, state.totalRead);
   // The stamps go on through the open file, before it has a name; the caller sets them by name
   // where this fails.
-  const bool stamped = !code && WriteStamps(*dst, StampsOf(status)).ok();
-  bool placed = false;
-  if (!code && written.isEmpty())
-    code = NameUnnamedCopy(context, *dst, state.totalWritten, directory, target, written, placed);
-  else if (!code) code = FlushOrDefer(context, *dst, state.totalWritten, target, safe);
-  const cError closed = dst->Close();
-  if (!code) code = closed.code;
-  chain.reset();
-  src->Close();
+  out.Stamped = !code && WriteStamps(out.Target, StampsOf(status)).ok();
+  out.BytesRead = state.totalRead;
+  out.BytesWritten = state.totalWritten;
+  out.Blocks = state.blocks;
   if (code) {
-    if (!written.isEmpty()) RemoveFile(written);  // no partial file stays behind
+    out.Target.Close();
+    if (!out.Written.isEmpty()) RemoveFile(out.Written);  // no partial file stays behind
+  }
+  return code;
+}
+
+// The second half of a copy: the complete file named (or flushed) and closed, and a safe
+// copy's temporary file put in the target's place.
+std::uint32_t PlaceContent(cPreparedCopy &content, const QString &target, std::int64_t &size,
+                           const cCopyOptions &options, cTransferContext &context, bool *stampsSet) {
+  const bool safe = options.Safe;
+  const QString directory = DirectoryPartOf(target);
+  std::uint32_t code = 0;
+  bool placed = false;
+  if (content.Written.isEmpty())
+    code = NameUnnamedCopy(context, content.Target, content.BytesWritten, directory, target, content.Written, placed);
+  else
+    code = FlushOrDefer(context, content.Target, content.BytesWritten, target, safe);
+  const cError closed = content.Target.Close();
+  if (!code) code = closed.code;
+  content.Chain.reset();
+  content.Source.Close();
+  if (code) {
+    if (!content.Written.isEmpty()) RemoveFile(content.Written);  // no partial file stays behind
     return code;
   }
-  size = state.totalRead;
-  if (stampsSet) *stampsSet = stamped;
-  return (safe && !placed) ? PutInPlace(context, written, target) : 0;
+  size = content.BytesRead;
+  if (stampsSet) *stampsSet = content.Stamped;
+  return (safe && !placed) ? PutInPlace(context, content.Written, target) : 0;
+}
+
+}  // namespace
+
+std::uint32_t CopyFile(const QString &source, const QString &target, std::int64_t &size, const cCopyOptions &options,
+                       cTransferContext &context, bool *stampsSet) {
+  if (stampsSet) *stampsSet = false;
+  cPreparedCopy content;
+  if (const std::uint32_t code = WriteContent(source, target, size, options, context, false, content)) return code;
+  return PlaceContent(content, target, size, options, context, stampsSet);
+}
+
+cPreparedCopy PrepareCopy(const QString &source, const QString &target, std::int64_t size,
+                          const cCopyOptions &options, cTransferContext &context) {
+  cPreparedCopy prepared;
+  if (!options.Safe) {
+    prepared.Code = win::kNotSupported;
+    prepared.Fallback = true;
+    return prepared;
+  }
+  prepared.Code = WriteContent(source, target, size, options, context, true, prepared);
+  // Nothing was created: the copy is made whole on the run's thread.
+  prepared.Fallback = prepared.Code == win::kNotSupported && !prepared.Target.isOpen();
+  return prepared;
+}
+
+std::uint32_t FinishPreparedCopy(cPreparedCopy prepared, const QString &source, const QString &target,
+                                 std::int64_t &size, const cCopyOptions &options, cTransferContext &context,
+                                 bool *stampsSet) {
+  if (prepared.Fallback) return CopyFile(source, target, size, options, context, stampsSet);
+  if (stampsSet) *stampsSet = false;
+  // The progress and the stop request of the run, as after the copy's block on this thread.
+  if (prepared.Blocks > 0 && context.AfterBlock(prepared.BytesRead, options.ShowProgress))
+    return fileop::kInterrupted;  // the unnamed file goes with its handle
+  if (prepared.Code) return prepared.Code;
+  return PlaceContent(prepared, target, size, options, context, stampsSet);
 }
 
 namespace {

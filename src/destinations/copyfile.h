@@ -11,6 +11,7 @@
 
 #include "destinations/transfer.h"
 #include "destinations/copychain.h"
+#include "platform/filecopy.h"
 
 namespace pelmar {
 
@@ -64,6 +65,38 @@ struct cCopyOptions {
 // 50 (not supported) before anything is created.
 std::uint32_t CopyFile(const QString &source, const QString &target, std::int64_t &size, const cCopyOptions &options,
                        cTransferContext &context, bool *stampsSet = nullptr);
+
+// A safe copy split in two, so that the content of several small files can be written at
+// once on other threads while the names are given on the run's thread in the run's order.
+// PrepareCopy (on any thread, with a context of that thread) writes the whole content into a
+// file without a name in the target's directory, checks it against the source's version and
+// sets its stamps; nothing carries a name yet, so dropping the object (a cancelled run) leaves
+// nothing behind. FinishPreparedCopy (on the run's thread) reports the copy's block to the
+// run's context, then names the file as CopyFile does (the target's name, or a temporary name
+// and the rename over an existing target) and returns what CopyFile would have returned.
+struct cPreparedCopy {
+  // The failure of the first half; 0 when the content is complete.
+  std::uint32_t Code = 0;
+  // Nothing was created (no safe copy, or no unnamed files here): FinishPreparedCopy makes the
+  // whole copy with CopyFile.
+  bool Fallback = false;
+  std::unique_ptr<cCopyChain> Chain;
+  cFileHandle Source;
+  cFileHandle Target;
+  QString Written;  // the name of the file written; empty while it has none
+  std::int64_t BytesRead = 0;
+  std::int64_t BytesWritten = 0;
+  int Blocks = 0;  // blocks reported to the context
+  bool Stamped = false;
+};
+
+cPreparedCopy PrepareCopy(const QString &source, const QString &target, std::int64_t size,
+                          const cCopyOptions &options, cTransferContext &context);
+// `source`, `target`, `size`, `options` as given to PrepareCopy; `size` receives what CopyFile
+// gives.
+std::uint32_t FinishPreparedCopy(cPreparedCopy prepared, const QString &source, const QString &target,
+                                 std::int64_t &size, const cCopyOptions &options, cTransferContext &context,
+                                 bool *stampsSet = nullptr);
 
 // The exponent k of the copy block (2^k bytes): the chain's default when `bufferAuto`
 // (CopyBufferAuto), otherwise `bufferSize` (CopyBufferSize); a k below 10 or above 30 is 20.

@@ -68,6 +68,23 @@ std::uint32_t cDirectoryTree::Put(const QString &localSource, const cRelPath &ta
   return code;
 }
 
+cPreparedCopy cDirectoryTree::PreparePut(const QString &localSource, const cRelPath &target,
+                                         std::int64_t expectedSize, const cTransferOptions &options,
+                                         cTransferContext &context) {
+  return PrepareCopy(localSource, Local(target), expectedSize, CopyOptionsOf(options, m_form, true), context);
+}
+
+std::uint32_t cDirectoryTree::PutPrepared(cPreparedCopy prepared, const QString &localSource, const cRelPath &target,
+                                          std::int64_t expectedSize, const cTransferOptions &options,
+                                          cTransferContext &context, cTransferResult &result) {
+  std::int64_t size = expectedSize;
+  bool stamped = false;
+  const std::uint32_t code = FinishPreparedCopy(std::move(prepared), localSource, Local(target), size,
+                                                CopyOptionsOf(options, m_form, true), context, &stamped);
+  if (code == 0) result = {size, stamped};
+  return code;
+}
+
 std::uint32_t cDirectoryTree::Retrieve(const cRelPath &source, const QString &localTarget,
                                        const cTransferOptions &options, cTransferContext &context,
                                        cTransferResult &result) {

@@ -7,6 +7,7 @@
 
 #include "destinations/destination.h"
 #include "destinations/copychain.h"
+#include "destinations/copyfile.h"
 
 namespace pelmar {
 
@@ -53,6 +54,16 @@ class cDirectoryTree : public cDestination {
   std::uint32_t TransferProperties(const cRelPath &rel, const QString &local, bool toDestination, bool permissions,
                                    bool owner) override;
   std::int64_t FreeSpace() override;
+
+  // Put in two halves (copyfile.h PrepareCopy): the content of a new file written on any
+  // thread, and named by PutPrepared on the run's thread. Only for files stored as they are
+  // (`PreparesPuts`); PutPrepared returns what Put would have returned.
+  bool PreparesPuts() const { return !m_form.Compressed && !m_form.Encrypted; }
+  cPreparedCopy PreparePut(const QString &localSource, const cRelPath &target, std::int64_t expectedSize,
+                           const cTransferOptions &options, cTransferContext &context);
+  std::uint32_t PutPrepared(cPreparedCopy prepared, const QString &localSource, const cRelPath &target,
+                            std::int64_t expectedSize, const cTransferOptions &options, cTransferContext &context,
+                            cTransferResult &result);
 
  private:
   QString m_root;

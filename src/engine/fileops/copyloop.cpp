@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "destinations/copyfile.h"
+#include "engine/fileops/copyahead.h"
 #include "engine/fileops/directoryprocessing.h"
 #include "engine/fileops/fileoperations.h"
 #include "engine/checks/checkfailure.h"
@@ -46,16 +47,55 @@ class cCopyLoop {
       return !(c.Flags & kDone) && (c.action() == kForward || c.action() == kBackward);
     })));
     m_run.Ui.ProgressOpen(eProgressMode::Copying);
+    StartCopyingAhead();
     for (int index = 0; index < int(m_run.Candidates.size()) && !m_run.CancelRun;) {
       m_run.Ui.ProcessMessages();
       if (Item(index)) ++index;
+      if (m_ahead) m_ahead->DropBelow(index);
     }
+    m_ahead.reset();  // copies not taken (a cancelled run) go without ever having had a name
     FlushCopies();
     const QString rate = m_run.Ui.ProgressClose();
     if (!rate.isEmpty()) RunLog(m_run, u"WRITERATE", rate);
   }
 
  private:
+  // Small new files of a plain directory destination are written ahead on other threads where
+  // the machine has cores to spare (copyahead.h); safe copies only, since only their content
+  // can wait without a name.
+  void StartCopyingAhead() {
+    const int workers = cCopyAhead::WorkersForThisMachine();
+    auto *tree = dynamic_cast<cDirectoryTree *>(&m_destination);
+    const cTransferOptions options = RunTransferOptions(m_run);
+    if (workers < 1 || !tree || !tree->PreparesPuts() || !options.Safe) return;
+    m_aheadTree = tree;
+    m_ahead = std::make_unique<cCopyAhead>(*tree, options, workers);
+  }
+
+  // A candidate whose copy may be written ahead: a new file (nothing to replace, recycle or
+  // make writable first) that is copied forward in one block.
+  static bool CopiesAhead(const cCandidate &c) {
+    return !(c.Flags & kDone) && c.action() == kForward && (c.Flags & kCopyContent) && !c.DestInfo.exists() &&
+           !IsLinkInfo(c.SrcInfo) && c.SrcInfo.Size <= kAheadLargest;
+  }
+
+  // Queues the copies ahead of `index` that lie in its folder (whose directory the loop has just
+  // made, so that the workers find it), up to kAheadWindow waiting.
+  void QueueAhead(int index, const cCandidate &current) {
+    if (!m_ahead) return;
+    int next = std::max(m_aheadNext, index + 1);
+    const int end = int(m_run.Candidates.size());
+    for (int waiting = m_ahead->Waiting(); next < end && waiting < kAheadWindow; ++next) {
+      const cCandidate &c = m_run.Candidates[std::size_t(next)];
+      if (c.FolderIndex != current.FolderIndex) break;  // its directory may not exist yet
+      if (!CopiesAhead(c)) continue;
+      m_ahead->Submit(next, m_source.Local(SideRelPath(m_run, c, eSide::Source)),
+                      SideRelPath(m_run, c, eSide::Destination), c.SrcInfo.Size);
+      ++waiting;
+    }
+    m_aheadNext = next;
+  }
+
   // Puts the data of the new files on the device before the run goes on to verify them or to
   // report its result; a failure here means copies may not survive a power failure.
   void FlushCopies() {
@@ -104,6 +144,7 @@ class cCopyLoop {
     taking.directory = DirectoryPartOf(taking.path);
     ShowPair(giving, taking);
     MakeDirectories(c, forward);
+    if (forward) QueueAhead(index, c);
     if (c.Flags & kCopyContent) return CopyContent(index, c, forward, giving, taking);
     TransferProperties(forward, giving, taking);
     c.Flags |= kDone;
@@ -168,7 +209,13 @@ class cCopyLoop {
     } else if (!(targetAttributes & kAttrReadOnly) || !taking.info->exists()) {
       cTransferResult result;
       result.BytesRead = bytes;
-      code = forward ? m_destination.Put(m_source.Local(giving.rel), taking.rel, bytes, RunTransferOptions(m_run),
+      std::optional<cPreparedCopy> prepared;
+      if (forward && m_ahead) prepared = m_ahead->Take(index);
+      if (prepared)
+        code = m_aheadTree->PutPrepared(std::move(*prepared), m_source.Local(giving.rel), taking.rel, bytes,
+                                        RunTransferOptions(m_run), m_transfer, result);
+      else
+        code = forward ? m_destination.Put(m_source.Local(giving.rel), taking.rel, bytes, RunTransferOptions(m_run),
                                          m_transfer, result)
                      : m_destination.Retrieve(giving.rel, m_source.Local(taking.rel), RunTransferOptions(m_run),
                                               m_transfer, result);
@@ -376,6 +423,11 @@ class cCopyLoop {
   cRunTransfer m_transfer;
   int m_budget = 0;
   int m_lastFolder = -1;
+  static constexpr int kAheadWindow = 16;
+  static constexpr std::int64_t kAheadLargest = 1 << 20;  // one block of the kernel's copy
+  std::unique_ptr<cCopyAhead> m_ahead;
+  cDirectoryTree *m_aheadTree = nullptr;
+  int m_aheadNext = 0;  // the first index not yet looked at for copying ahead
 };
 
 }  // namespace
