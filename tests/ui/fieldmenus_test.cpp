@@ -107,8 +107,9 @@ TEST(FieldMenus, ArchiveMenuInsertsItsVariablesAndOpensTheZipOptions) {
     if (!folder.isEmpty()) {
       EXPECT_TRUE(menu->grab().save(folder + QStringLiteral("/field-menu-archive.png")));
       for (QAction *action : menu->actions())
-        if (action->menu() && action->text() == QStringLiteral("Insert variable"))
+        if (action->menu() && action->text() == QStringLiteral("Insert variable")) {
           EXPECT_TRUE(action->menu()->grab().save(folder + QStringLiteral("/field-menu-archive-variables.png")));
+        }
     }
     QAction *zip = ActionNamed(menu, QStringLiteral("Zip options ..."));
     ASSERT_NE(zip, nullptr);
@@ -146,7 +147,9 @@ TEST(FieldMenus, CommandsOnlyFieldShowsNoInsertMenus) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&server));
   WithMenu(server, [](QMenu *menu) {
     const QString folder = qEnvironmentVariable("PELMAR_SCREENSHOTS");
-    if (!folder.isEmpty()) EXPECT_TRUE(menu->grab().save(folder + QStringLiteral("/field-menu-server-commands.png")));
+    if (!folder.isEmpty()) {
+      EXPECT_TRUE(menu->grab().save(folder + QStringLiteral("/field-menu-server-commands.png")));
+    }
     for (const char *caption : {"Insert variable", "Insert constant", "Insert auxiliary function"})
       EXPECT_EQ(ActionNamed(menu, QString::fromUtf8(caption)), nullptr) << caption;
     ASSERT_FALSE(menu->actions().isEmpty());

@@ -149,7 +149,9 @@ TEST_F(MainWndTest, TheTooltipsOptionGovernsTheToolbar) {
     QHelpEvent onBar(QEvent::ToolTip, QPoint(1, 1), toolbar->mapToGlobal(QPoint(1, 1)));
     QCoreApplication::sendEvent(toolbar, &onBar);
     QApplication::processEvents();
-    if (!tooltips) EXPECT_FALSE(QToolTip::isVisible());
+    if (!tooltips) {
+      EXPECT_FALSE(QToolTip::isVisible());
+    }
   }
   QToolTip::hideText();
 }

@@ -88,7 +88,9 @@ TEST_F(MainWndTopConfigTest, ConfiguringTheTopTwelveUpdatesMenuAndPanelOnlyOnOk)
     EXPECT_EQ(window->OpenDialogCount(), 0);
     QAction *slot = window->Action(QStringLiteral("Top2Itm"));
     EXPECT_EQ(slot->isVisible(), confirm);
-    if (confirm) EXPECT_TRUE(slot->text().contains(QStringLiteral("Nightly && more")));
+    if (confirm) {
+      EXPECT_TRUE(slot->text().contains(QStringLiteral("Nightly && more")));
+    }
   }
   EXPECT_EQ(p.TopProfile[1], QStringLiteral("/home/u/nightly.pel"));
 }
