@@ -65,6 +65,8 @@ struct cDestinationFeatures {
   bool ProcessesRun = false;
 };
 
+class cDirectoryTree;
+
 class cDestination {
  public:
   virtual ~cDestination() = default;
@@ -170,6 +172,13 @@ class cDestination {
   // After the processing and the snapshot, when the run was not cancelled: an archive split to
   // removable disks.
   virtual void AfterRun() {}
+
+  // ---- Copies written ahead ----
+
+  // The local tree whose new files may be written on worker threads without a name and named
+  // later on the run's thread (cDirectoryTree::PreparePut / PutPrepared); null where the kind
+  // writes each file in one step.
+  virtual cDirectoryTree *TwoStepPuts() { return nullptr; }
 
   // ---- Space and the end of the run ----
 

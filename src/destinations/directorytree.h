@@ -59,6 +59,7 @@ class cDirectoryTree : public cDestination {
   // thread, and named by PutPrepared on the run's thread. Only for files stored as they are
   // (`PreparesPuts`); PutPrepared returns what Put would have returned.
   bool PreparesPuts() const { return !m_form.Compressed && !m_form.Encrypted; }
+  cDirectoryTree *TwoStepPuts() override { return PreparesPuts() ? this : nullptr; }
   cPreparedCopy PreparePut(const QString &localSource, const cRelPath &target, std::int64_t expectedSize,
                            const cTransferOptions &options, cTransferContext &context);
   std::uint32_t PutPrepared(cPreparedCopy prepared, const QString &localSource, const cRelPath &target,

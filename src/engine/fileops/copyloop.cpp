@@ -65,9 +65,9 @@ class cCopyLoop {
   // can wait without a name.
   void StartCopyingAhead() {
     const int workers = cCopyAhead::WorkersForThisMachine();
-    auto *tree = dynamic_cast<cDirectoryTree *>(&m_destination);
+    cDirectoryTree *tree = m_destination.TwoStepPuts();
     const cTransferOptions options = RunTransferOptions(m_run);
-    if (workers < 1 || !tree || !tree->PreparesPuts() || !options.Safe) return;
+    if (workers < 1 || !tree || !options.Safe) return;
     m_aheadTree = tree;
     m_ahead = std::make_unique<cCopyAhead>(*tree, options, workers);
   }
