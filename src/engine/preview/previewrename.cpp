@@ -11,6 +11,7 @@
 #include "engine/search/conflictchecks.h"
 #include "engine/search/namerules.h"
 #include "engine/search/search.h"
+#include "engine/search/snapshotdraft.h"
 #include "log/errordescription.h"
 #include "platform/dirsep.h"
 #include "platform/errorcodes.h"
@@ -164,6 +165,7 @@ cRenameCheck CheckRename(cPreviewModel &model, int index, const QString &text, c
       found.SortSize = found.SrcInfo.exists() ? found.SrcInfo.Size : found.DestInfo.Size;
       found.SortDate = std::max(found.SrcInfo.WriteTime, found.DestInfo.WriteTime);
       run.Candidates.push_back(found);
+      if (run.SnapshotDraft) run.SnapshotDraft->Invalidate();  // a pair the search did not list
       model.Resort();
       check.PairAdded = true;
       other = FindCandidate(run.Candidates, c.FolderIndex, check.NewName);
@@ -199,6 +201,8 @@ cRenameCheck CheckRename(cPreviewModel &model, int index, const QString &text, c
 
 cRenameResult RenamePair(cPreviewModel &model, int index, const QString &newName, cPreviewSides &sides) {
   cRun &run = model.Run();
+  // The snapshot's draft does not follow names changed on disk: the snapshot is searched afresh.
+  if (run.SnapshotDraft) run.SnapshotDraft->Invalidate();
   cCandidate &c = run.Candidates[std::size_t(index)];
   const QString oldName = c.fileName();
   cRenameResult result;
@@ -287,6 +291,8 @@ int MergePairs(cPreviewModel &model, int sourceOnly, int destinationOnly) {
 cRenameResult RenameLike(cPreviewModel &model, int first, int second, bool sourceLikeDestination,
                          cPreviewSides &sides) {
   cRun &run = model.Run();
+  // The snapshot's draft does not follow names changed on disk: the snapshot is searched afresh.
+  if (run.SnapshotDraft) run.SnapshotDraft->Invalidate();
   const bool firstIsSource = run.Candidates[std::size_t(first)].SrcInfo.exists();
   const int sourceOnly = firstIsSource ? first : second;
   const int destinationOnly = firstIsSource ? second : first;

@@ -24,6 +24,7 @@ class cLog;
 class cClock;
 class cEnvironment;
 class cSnapshot;
+class cSnapshotDraft;
 class cDriveServices;
 class cTempDirs;
 class cConfinedTree;
@@ -99,6 +100,9 @@ class cRun final : public cLogHost, public cLogDeliveryHost {
   // The snapshot of the previous synchronisation, from just before the search to the end of
   // the processing (shared, so this header needs only its name).
   std::shared_ptr<cSnapshot> Snapshot;
+  // What the search saw for the snapshot a synchronisation writes (engine/search/snapshotdraft.h),
+  // from the search to the writing of the snapshot; null when the run writes none.
+  std::shared_ptr<cSnapshotDraft> SnapshotDraft;
   // The Zip archive destination of the run (cZipRun, ziprun.h); null for other kinds.
   std::shared_ptr<cZipRun> Zip;
 

@@ -33,6 +33,7 @@ namespace pelmar {
 
 class cRun;
 class cSnapshot;
+class cSnapshotDraft;
 
 // The services a search uses beyond the run.
 struct cSearchServices {
@@ -44,6 +45,8 @@ struct cSearchServices {
   // stored in the destination file at `path` (its Display text), -1 when it cannot be read.
   // May set the run's CancelRun. When empty, destination sizes are taken as listed.
   std::function<std::int64_t(const QString &path)> StoredSize;
+  // Records what the snapshot of this synchronisation will list (snapshotdraft.h); null: none.
+  cSnapshotDraft *Draft = nullptr;
 };
 
 // Sides of a directory pair to search.

@@ -4,6 +4,8 @@
 #include "engine/run/run.h"
 #include "engine/run/rundestination.h"
 #include "engine/search/search.h"
+#include "engine/search/snapshotdraft.h"
+#include "platform/safefile.h"
 #include "platform/dirsep.h"
 #include "platform/errorcodes.h"
 #include "platform/fsidentity.h"
@@ -14,12 +16,12 @@ namespace pelmar {
 
 namespace {
 
-const QString kIdentityMarker = QStringLiteral("Made against");
-
 // An invalid name is what the untitled profile's name gives.
 std::uint32_t SnapshotCode(std::uint32_t code) { return code == win::kInvalidName ? 2003 : code; }
 
 }  // namespace
+
+QString SnapshotIdentityMarker() { return QStringLiteral("Made against"); }
 
 cSnapIdentity CurrentSnapIdentity(const cRun &run) {
   const cParameters &p = run.P;
@@ -85,7 +87,7 @@ void cSnapshot::ReadLines(const QStringList &lines, cRun *run, const cSnapIdenti
       run->Ui.ProcessMessages();
     }
   }
-  if (at + 4 < lines.size() && lines[at] == kIdentityMarker)
+  if (at + 4 < lines.size() && lines[at] == SnapshotIdentityMarker())
     Identity = {lines[at + 1], lines[at + 2], lines[at + 3], lines[at + 4]};
   m_trusted = !Identity.IsEmpty() && Identity == current;
   BuildIndex(SrcItems, m_src);
@@ -143,12 +145,12 @@ QStringList SnapshotLines(const cCandidateList &candidates, const QStringList &s
     ++blocks;
   }
   lines.prepend(QString::number(blocks));
-  lines << kIdentityMarker << identity.SrcFileSystem << identity.SrcPath << identity.DestFileSystem
+  lines << SnapshotIdentityMarker() << identity.SrcFileSystem << identity.SrcPath << identity.DestFileSystem
         << identity.DestPath;
   return lines;
 }
 
-std::uint32_t WriteSnapshot(const QString &path, cRun &run, const cSearchServices *services) {
+std::uint32_t WriteSnapshotBySearch(const QString &path, cRun &run, const cSearchServices *services) {
   const std::int32_t dirPairs = run.Counters.DirPairsSearched;
   const std::int32_t filePairs = run.Counters.FilePairsExamined;
   run.Candidates.clear();
@@ -165,6 +167,18 @@ std::uint32_t WriteSnapshot(const QString &path, cRun &run, const cSearchService
   // The file is replaced as a whole through a temporary file, so a failed write leaves the old
   // snapshot as it was.
   return SnapshotCode(WriteTextFile(path, lines, eFileMode::Normal).code);
+}
+
+std::uint32_t WriteSnapshot(const QString &path, cRun &run, const cSearchServices *services) {
+  if (run.CancelRun) return win::kRequestAborted;
+  // The draft is used up by this write, whichever way the file is made.
+  const std::shared_ptr<cSnapshotDraft> draft = std::move(run.SnapshotDraft);
+  QByteArray bytes;
+  if (draft && !qEnvironmentVariableIsSet("PELMAR_SNAPSHOT_BY_SEARCH") &&
+      draft->Encode(run, RunSource(run), services && services->Destination ? *services->Destination : RunDestination(run),
+                    CurrentSnapIdentity(run), bytes))
+    return SnapshotCode(WriteFileSafely(path, bytes, eFileMode::Normal).code);
+  return WriteSnapshotBySearch(path, run, services);
 }
 
 }  // namespace pelmar

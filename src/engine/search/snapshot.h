@@ -90,12 +90,22 @@ class cSnapshot {
 QStringList SnapshotLines(const cCandidateList &candidates, const QStringList &srcFolders,
                           const QStringList &destFolders, const cSnapIdentity &identity);
 
+// The line that opens the identity after the blocks.
+QString SnapshotIdentityMarker();
+
+// Writes the file from the run's snapshot draft (snapshotdraft.h) when it can give the file
+// the search below would give, else by WriteSnapshotBySearch; the draft is used up either way.
+// Returns 0, 1235 when the run was canceled (no file written), or the error code of writing
+// (2003 for an invalid name). The environment variable PELMAR_SNAPSHOT_BY_SEARCH makes it
+// always search (for measuring both ways).
+std::uint32_t WriteSnapshot(const QString &path, cRun &run, const cSearchServices *services = nullptr);
+
 // Re-searches the trees in snapshot mode (every compare pair that passes the filters becomes
 // a candidate; the enforce and delete lists stay empty) and writes the file, replacing the
 // old one as a whole. The run's counters of searched pairs are restored afterwards. Returns
 // 0, 1235 when the run was canceled (no file written), or the error code of writing (2003 for
 // an invalid name). `services` gives the destination lister of a Zip or FTP destination (its
 // snapshot lookup and stored sizes are not used).
-std::uint32_t WriteSnapshot(const QString &path, cRun &run, const cSearchServices *services = nullptr);
+std::uint32_t WriteSnapshotBySearch(const QString &path, cRun &run, const cSearchServices *services = nullptr);
 
 }  // namespace pelmar
