@@ -90,13 +90,10 @@ int main(int argc, char **argv) {
   for (int i = 0; i < pairs; ++i) {
     cCandidate c;
     c.FolderIndex = i % dirs;
-    c.Name = QStringLiteral("file%1").arg(i);
-    c.Extension = QStringLiteral(".txt");
+    c.setName(QStringLiteral("file%1").arg(i), QStringLiteral(".txt"));
     c.SrcInfo = {133000000000000000ULL + std::uint64_t(i) * 10000000ULL, 1000 + i, 0};
     c.DestInfo = {133000000000000000ULL, 900 + i, 0};
     c.Flags = std::uint16_t(categories[i % 4] | kCopyContent | (i % 9 == 0 ? kSizeDifference : 0));
-    c.SortSize = c.SrcInfo.Size;
-    c.SortDate = c.SrcInfo.WriteTime;
     run.Candidates.push_back(std::move(c));
   }
   QElapsedTimer timer;

@@ -52,17 +52,17 @@ TEST(Snapshot, ReadingToleratesBadCountsAndShortFiles) {
   cSnapshot s;
   s.ReadLines(WithIdentity({"2", "/A/", "2", "a.txt", "", "/B/", "x", "/C/", "1", "c.txt", "/D/", "0"}), nullptr,
               kHere);
-  ASSERT_EQ(s.SrcItems.size(), 2u);
-  EXPECT_EQ(s.SrcItems[0].Names, QStringList({"a.txt"}));  // the empty line is not a name
-  EXPECT_EQ(s.DestItems[0].Names, QStringList());           // "x" counts as 0
-  EXPECT_EQ(s.SrcItems[1].Names, QStringList({"c.txt"}));
+  ASSERT_EQ(s.SrcItems().size(), 2u);
+  EXPECT_EQ(s.SrcItems()[0].Names, QStringList({"a.txt"}));  // the empty line is not a name
+  EXPECT_EQ(s.DestItems()[0].Names, QStringList());           // "x" counts as 0
+  EXPECT_EQ(s.SrcItems()[1].Names, QStringList({"c.txt"}));
   EXPECT_TRUE(s.SnapshotHasSrcFile("/C/", "c.txt"));
 
   s.ReadLines({"3", "/A/", "1", "a.txt"}, nullptr, kHere);
-  EXPECT_EQ(s.SrcItems.size(), 1u);
-  EXPECT_EQ(s.DestItems.size(), 0u);
+  EXPECT_EQ(s.SrcItems().size(), 1u);
+  EXPECT_EQ(s.DestItems().size(), 0u);
   s.ReadLines({"nonsense"}, nullptr, kHere);
-  EXPECT_TRUE(s.SrcItems.empty());
+  EXPECT_TRUE(s.SrcItems().empty());
   s.ReleaseLookups();
   EXPECT_FALSE(s.Trusted());
 }
@@ -71,8 +71,7 @@ TEST(Snapshot, LinesListEveryPairWithFilesInCandidateOrder) {
   const auto make = [](int folder, const char *name, const char *ext, bool src, bool dest) {
     cCandidate c;
     c.FolderIndex = folder;
-    c.Name = name;
-    c.Extension = ext;
+    c.setName(name, ext);
     c.SrcInfo.WriteTime = src ? 1 : 0;
     c.DestInfo.WriteTime = dest ? 1 : 0;
     return c;

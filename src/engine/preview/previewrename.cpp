@@ -153,7 +153,7 @@ cRenameCheck CheckRename(cPreviewModel &model, int index, const QString &text, c
     // A file of that name on disk that the preview did not list becomes a listed pair.
     cCandidate found;
     found.FolderIndex = c.FolderIndex;
-    SplitFileName(check.NewName, found.Name, found.Extension);
+    found.setFileName(check.NewName);
     const auto src = sides.Lookup(ePreviewSide::Source, SideDirectory(run.P, c, ePreviewSide::Source), check.NewName,
                                   &found.SrcInfo);
     const auto dest = sides.Lookup(ePreviewSide::Destination, SideDirectory(run.P, c, ePreviewSide::Destination),
@@ -162,8 +162,7 @@ cRenameCheck CheckRename(cPreviewModel &model, int index, const QString &text, c
     if (dest != cPreviewSides::eEntry::File) found.DestInfo = {};
     if (found.SrcInfo.exists() || found.DestInfo.exists()) {
       found.Flags = kSkip;
-      found.SortSize = found.SrcInfo.exists() ? found.SrcInfo.Size : found.DestInfo.Size;
-      found.SortDate = std::max(found.SrcInfo.WriteTime, found.DestInfo.WriteTime);
+      found.SortByDest = !found.SrcInfo.exists();
       run.Candidates.push_back(found);
       if (run.SnapshotDraft) run.SnapshotDraft->Invalidate();  // a pair the search did not list
       model.Resort();
@@ -229,7 +228,7 @@ cRenameResult RenamePair(cPreviewModel &model, int index, const QString &newName
           result.Detail = HalfRenamedText(run, c, newName);
           cCandidate renamed = c;
           renamed.DestInfo = {};
-          SplitFileName(newName, renamed.Name, renamed.Extension);
+          renamed.setFileName(newName);
           renamed.setAction(kSkip);
           c.SrcInfo = {};
           c.setAction(kSkip);
@@ -241,7 +240,7 @@ cRenameResult RenamePair(cPreviewModel &model, int index, const QString &newName
     }
   }
   const int folder = c.FolderIndex;
-  SplitFileName(newName, c.Name, c.Extension);
+  c.setFileName(newName);
   RecomputePathMark(run, c);
   model.Resort();
   result.Index = FindCandidate(run.Candidates, folder, newName);
@@ -309,7 +308,7 @@ cRenameResult RenameLike(cPreviewModel &model, int first, int second, bool sourc
                                d.fileName(), s.fileName());
     if (result.Code == 0) {
       cCandidate &renamed = run.Candidates[std::size_t(destinationOnly)];
-      SplitFileName(s.fileName(), renamed.Name, renamed.Extension);
+      renamed.setFileName(s.fileName());
     }
   }
   if (result.Code != 0) return result;

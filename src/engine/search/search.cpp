@@ -510,30 +510,17 @@ void cSearch::Judge(eKind kind, const cPairPlace &place, std::int32_t folderInde
   if (d.IsCandidate) AddCandidate(folderIndex, place.DiskName, src, dest, d.Flags);
 }
 
-// Most files of a tree share a few extensions: each candidate refers to one shared copy of its
-// extension instead of a copy of its own. The set stays small; beyond its limit, extensions
-// are kept per candidate.
-void cSearch::ShareExtension(QString &extension) {
-  constexpr qsizetype kMostShared = 4096;
-  const auto known = m_extensions.constFind(extension);
-  if (known != m_extensions.cend()) extension = *known;
-  else if (m_extensions.size() < kMostShared) m_extensions.insert(extension);
-}
-
 void cSearch::AddCandidate(std::int32_t folderIndex, const QString &diskName, const cFileInfo &src,
                            const cFileInfo &dest, std::uint16_t flags) {
   cCandidate c;
   c.FolderIndex = folderIndex;
-  SplitFileName(diskName, c.Name, c.Extension);
-  ShareExtension(c.Extension);
+  c.setFileName(diskName);
   c.SrcInfo = src;
   c.DestInfo = dest;
   c.Flags = flags;
   const std::uint16_t action = flags & kActionMask;
   const bool fromSource = action == kForward || (action != kBackward && src.exists());
-  const cFileInfo &sortSide = fromSource ? src : dest;
-  c.SortSize = sortSide.Size;
-  c.SortDate = sortSide.WriteTime;
+  c.SortByDest = !fromSource;
   m_run.Candidates.push_back(std::move(c));
 }
 
