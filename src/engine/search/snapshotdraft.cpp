@@ -84,7 +84,7 @@ void cSnapshotDraft::MarkCandidate() {
 }
 
 std::size_t cSnapshotDraft::Bytes() const {
-  return m_names.capacity() + m_pairs.capacity() * sizeof(cPair) + m_dirs.capacity() * sizeof(cDir);
+  return m_names.capacity() + m_pairs.size() * sizeof(cPair) + m_dirs.capacity() * sizeof(cDir);
 }
 
 // Each visited source directory must exist now exactly when it existed in the search: one that
@@ -103,7 +103,7 @@ bool cSnapshotDraft::DirectoriesAsSearched(cDestination &source) const {
 // Looks up both sides of every candidate pair as they are now and decides, as the search of the
 // snapshot would, whether the pair is listed and on which sides.
 bool cSnapshotDraft::LookUpCandidates(cRun &run, cDestination &source, cDestination &destination,
-                                      std::vector<cPair> &pairs) const {
+                                      std::deque<cPair> &pairs) const {
   const eTimeBase timeBase = run.P.UseUTC ? eTimeBase::Utc : eTimeBase::Local;
   const cPairFilter filter = PairFilterFrom(run.P);
   const bool carriesLinks = destination.Features().HoldsLinks;
@@ -178,12 +178,12 @@ class cLineBytes {
 }  // namespace
 
 bool cSnapshotDraft::Encode(cRun &run, cDestination &source, cDestination &destination,
-                            const cSnapIdentity &identity, QByteArray &bytes) const {
+                            const cSnapIdentity &identity, QByteArray &bytes) {
   if (!m_valid || ListsKey(run) != m_lists) return false;
   if (!source.Features().LocalPaths || !destination.Features().LocalPaths || destination.Features().OneArchiveFile)
     return false;
   if (!DirectoriesAsSearched(source)) return false;
-  std::vector<cPair> pairs = m_pairs;
+  std::deque<cPair> &pairs = m_pairs;
   if (!LookUpCandidates(run, source, destination, pairs)) return false;
   const QStringList srcFolders = run.P.SrcFolders.ToStringList();
   const QStringList destFolders = run.P.DestFolders.ToStringList();

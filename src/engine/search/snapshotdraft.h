@@ -21,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,8 +53,9 @@ class cSnapshotDraft {
   // The bytes of the snapshot file (EncodeLines of the SnapshotLines that a search of the trees
   // as they are now would give), made against `identity`; false when the draft cannot give
   // them. `source` and `destination` are the trees of the run, on local paths.
+  // Uses the draft up: it sorts and updates the recorded pairs in place.
   bool Encode(cRun &run, cDestination &source, cDestination &destination, const cSnapIdentity &identity,
-              QByteArray &bytes) const;
+              QByteArray &bytes);
 
   // Bytes the draft holds (for the benchmarks).
   std::size_t Bytes() const;
@@ -71,14 +73,13 @@ class cSnapshotDraft {
   enum : std::uint8_t { kSrc = 1, kDest = 2, kCandidate = 4 };
 
   static QString ListsKey(const cRun &run);
-  bool LookUpCandidates(cRun &run, cDestination &source, cDestination &destination,
-                        std::vector<cPair> &pairs) const;
+  bool LookUpCandidates(cRun &run, cDestination &source, cDestination &destination, std::deque<cPair> &pairs) const;
   bool DirectoriesAsSearched(cDestination &source) const;
 
   QString m_lists;
   bool m_valid = true;
   std::vector<cDir> m_dirs;
-  std::vector<cPair> m_pairs;
+  std::deque<cPair> m_pairs;  // grows in blocks: no second copy while it grows
   std::string m_names;
 };
 
