@@ -28,7 +28,7 @@ class cSilentUi final : public cRunUi {
   int ShowPreview(cRun &) override { return kAnswerOk; }
   int ShowConflictList(eConflictList, cRun &) override { return kAnswerOk; }
   int ShowInterruption(const cInterruptionRequest &) override { return kDecisionNextFile; }
-  bool AskKey(const QString &, QString &) override { return false; }
+  bool AskKey(const QString &, QString &, cKeyTestFile *) override { return false; }
   bool AskLogin(const QString &, QString &, QString &) override { return false; }
   void InfoOpen(const QString &, bool) override {}
   void InfoProgress(std::int64_t, std::int64_t) override {}
@@ -40,7 +40,7 @@ class cSilentUi final : public cRunUi {
   void ProgressQuestionMark(bool) override {}
   void ProgressRedLabel(const QString &) override {}
   QString ProgressClose() override { return {}; }
-  void EventMessage(const QString &, bool) override {}
+  void EventMessage(eRunEvent, const QString &, bool) override {}
   bool ShowSummary(const QStringList &, bool) override { return false; }
   void PlaySound(const QString &, bool) override {}
   void Beep() override {}
@@ -86,7 +86,6 @@ int main(int argc, char **argv) {
     p.DestFolders.Add(QStringLiteral("/backup/data/dir%1/").arg(d, 5, 10, QLatin1Char('0')));
   }
   const std::uint16_t categories[] = {kForward, kSkip, kDelete, kBackward};
-  run.Candidates.reserve(std::size_t(pairs));
   for (int i = 0; i < pairs; ++i) {
     cCandidate c;
     c.FolderIndex = i % dirs;
