@@ -71,8 +71,8 @@ int WriteAll(int fd, const QByteArray &data) {
 }
 
 // Fills the temporary file: data, permission bits, flush. Returns 0 or the errno.
-int FillTemporary(int fd, const QByteArray &data, const QByteArray &target, eFileMode mode) {
-  if (int err = WriteAll(fd, data)) return err;
+// Gives the written temporary file its permissions and flushes it.
+int FinishTemporary(int fd, const QByteArray &target, eFileMode mode) {
   struct stat old;
   if (mode == eFileMode::Private) {
     if (::fchmod(fd, 0600) != 0) return errno;
@@ -81,6 +81,11 @@ int FillTemporary(int fd, const QByteArray &data, const QByteArray &target, eFil
   }
   if (::fsync(fd) != 0) return errno;
   return 0;
+}
+
+int FillTemporary(int fd, const QByteArray &data, const QByteArray &target, eFileMode mode) {
+  if (int err = WriteAll(fd, data)) return err;
+  return FinishTemporary(fd, target, mode);
 }
 
 void SyncDirectory(const QByteArray &dir) {
@@ -137,6 +142,46 @@ cResult<QByteArray> ReadWholeFile(const QString &path) {
   }
   ::close(fd);
   return data;
+}
+
+cSafeFileWriter::~cSafeFileWriter() { Abandon(); }
+
+void cSafeFileWriter::Abandon() {
+  if (m_fd < 0) return;
+  ::close(m_fd);
+  ::unlink(m_tempName.constData());
+  m_fd = -1;
+}
+
+cError cSafeFileWriter::Open(const QString &path, eFileMode mode) {
+  Abandon();
+  m_path = path;
+  m_mode = mode;
+  m_error = 0;
+  if (path.isEmpty()) return cError::failed(win::kPathNotFound, path);
+  m_target = ResolveTarget(QFile::encodeName(path));
+  m_fd = CreateTemporary(m_target, mode == eFileMode::Private ? 0600 : 0666, m_tempName);
+  if (m_fd < 0) return ErrnoError(errno, path);
+  return cError::none();
+}
+
+void cSafeFileWriter::Write(const QByteArray &piece) {
+  if (m_fd >= 0 && m_error == 0) m_error = WriteAll(m_fd, piece);
+}
+
+cError cSafeFileWriter::Commit() {
+  if (m_fd < 0) return cError::failed(win::kInvalidHandle, m_path);
+  int err = m_error;
+  if (err == 0) err = FinishTemporary(m_fd, m_target, m_mode);
+  if (::close(m_fd) != 0 && err == 0) err = errno;
+  m_fd = -1;
+  if (err == 0 && ::rename(m_tempName.constData(), m_target.constData()) != 0) err = errno;
+  if (err != 0) {
+    ::unlink(m_tempName.constData());
+    return ErrnoError(err, m_path);
+  }
+  SyncDirectory(DirectoryOf(m_target));
+  return cError::none();
 }
 
 }  // namespace pelmar

@@ -280,11 +280,15 @@ std::uint32_t WriteSnapshot(const QString &path, cRun &run, const cSearchService
   if (run.CancelRun) return win::kRequestAborted;
   // The draft is used up by this write, whichever way the file is made.
   const std::shared_ptr<cSnapshotDraft> draft = std::move(run.SnapshotDraft);
-  QByteArray bytes;
   if (draft && !qEnvironmentVariableIsSet("PELMAR_SNAPSHOT_BY_SEARCH") &&
-      draft->Encode(run, RunSource(run), services && services->Destination ? *services->Destination : RunDestination(run),
-                    CurrentSnapIdentity(run), bytes))
-    return SnapshotCode(WriteFileSafely(path, bytes, eFileMode::Normal).code);
+      draft->Prepare(run, RunSource(run),
+                     services && services->Destination ? *services->Destination : RunDestination(run))) {
+    // Written in pieces, replacing the old file as a whole as the search's way does.
+    cSafeFileWriter file;
+    if (const cError opened = file.Open(path, eFileMode::Normal); !opened.ok()) return SnapshotCode(opened.code);
+    draft->Emit(run, CurrentSnapIdentity(run), [&file](const QByteArray &piece) { file.Write(piece); });
+    return SnapshotCode(file.Commit().code);
+  }
   return WriteSnapshotBySearch(path, run, services);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/search/snapshotdraft.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "destinations/destination.h"
 #include "engine/fileops/linkcopy.h"
@@ -156,70 +157,81 @@ bool cSnapshotDraft::LookUpCandidates(cRun &run, cDestination &source, cDestinat
 
 namespace {
 
-// The written form of the snapshot's lines (EncodeLines), built line by line.
+// The written form of the snapshot's lines (EncodeLines), built line by line and handed on in
+// pieces of about 64 KiB, so the file is never held whole.
 class cLineBytes {
  public:
-  cLineBytes() { Put(0xFEFF); }
+  explicit cLineBytes(const std::function<void(const QByteArray &)> &sink) : m_sink(sink) { Put(0xFEFF); }
   void Line(QStringView text) {
     for (const QChar c : text) Put(c.unicode());
     Put(u'\r');
     Put(u'\n');
+    if (m_bytes.size() >= kPiece) Flush();
   }
-  QByteArray Take() { return std::move(m_bytes); }
+  void Flush() {
+    if (!m_bytes.isEmpty()) m_sink(m_bytes);
+    m_bytes.resize(0);
+  }
 
  private:
+  static constexpr qsizetype kPiece = 65536;
   void Put(char16_t u) {
     m_bytes.append(char(u & 0xFF));
     m_bytes.append(char(u >> 8));
   }
+  const std::function<void(const QByteArray &)> &m_sink;
   QByteArray m_bytes;
 };
 
 }  // namespace
 
-bool cSnapshotDraft::Encode(cRun &run, cDestination &source, cDestination &destination,
-                            const cSnapIdentity &identity, QByteArray &bytes) {
+bool cSnapshotDraft::Prepare(cRun &run, cDestination &source, cDestination &destination) {
+  m_blocks.clear();
   if (!m_valid || ListsKey(run) != m_lists) return false;
   if (!source.Features().LocalPaths || !destination.Features().LocalPaths || destination.Features().OneArchiveFile)
     return false;
   if (!DirectoriesAsSearched(source)) return false;
   std::deque<cPair> &pairs = m_pairs;
   if (!LookUpCandidates(run, source, destination, pairs)) return false;
-  const QStringList srcFolders = run.P.SrcFolders.ToStringList();
-  const QStringList destFolders = run.P.DestFolders.ToStringList();
+  const qsizetype folders = run.P.SrcFolders.Count();
   // The search pairs the sorted source names first, then the sorted names of the destination
   // alone; a copy backward moves a name from the second part to the first.
-  const auto name = [this](const cPair &p) { return std::string_view(m_names.data() + p.Offset); };
-  std::vector<std::pair<std::size_t, std::size_t>> blocks;  // ranges of pairs with a listed name
   for (std::size_t begin = 0; begin < pairs.size();) {
     std::size_t end = begin;
     bool any = false;
     for (; end < pairs.size() && pairs[end].Folder == pairs[begin].Folder; ++end) any = any || pairs[end].Flags != 0;
     const std::int32_t folder = pairs[begin].Folder;
-    if (any && (folder < 0 || folder >= srcFolders.size())) return false;
+    if (any && (folder < 0 || folder >= folders)) return false;
     if (any) {
       std::sort(pairs.begin() + std::ptrdiff_t(begin), pairs.begin() + std::ptrdiff_t(end),
-                [&name](const cPair &a, const cPair &b) {
+                [this](const cPair &a, const cPair &b) {
                   const bool srcA = a.Flags & kSrc, srcB = b.Flags & kSrc;
-                  return srcA != srcB ? srcA : name(a) < name(b);
+                  return srcA != srcB ? srcA : NameOf(a) < NameOf(b);
                 });
-      blocks.emplace_back(begin, end);
+      m_blocks.emplace_back(begin, end);
     }
     begin = end;
   }
-  cLineBytes out;
-  out.Line(QString::number(blocks.size()));
+  return true;
+}
+
+void cSnapshotDraft::Emit(cRun &run, const cSnapIdentity &identity,
+                          const std::function<void(const QByteArray &)> &sink) const {
+  const QStringList srcFolders = run.P.SrcFolders.ToStringList();
+  const QStringList destFolders = run.P.DestFolders.ToStringList();
+  cLineBytes out(sink);
+  out.Line(QString::number(m_blocks.size()));
   QString decoded;
-  for (const auto &[begin, end] : blocks) {
-    const std::int32_t folder = pairs[begin].Folder;
+  for (const auto &[begin, end] : m_blocks) {
+    const std::int32_t folder = m_pairs[begin].Folder;
     for (const std::uint8_t side : {kSrc, kDest}) {
-      out.Line(side == kSrc ? srcFolders[folder] : destFolders.value(folder));
+      out.Line(side == kSrc ? srcFolders.value(folder) : destFolders.value(folder));
       qsizetype count = 0;
-      for (std::size_t i = begin; i < end; ++i) count += (pairs[i].Flags & side) ? 1 : 0;
+      for (std::size_t i = begin; i < end; ++i) count += (m_pairs[i].Flags & side) ? 1 : 0;
       out.Line(QString::number(count));
       for (std::size_t i = begin; i < end; ++i) {
-        if (!(pairs[i].Flags & side)) continue;
-        const std::string_view n = name(pairs[i]);
+        if (!(m_pairs[i].Flags & side)) continue;
+        const std::string_view n = NameOf(m_pairs[i]);
         decoded = SnapshotName(QString::fromUtf8(n.data(), qsizetype(n.size())));
         out.Line(decoded);
       }
@@ -228,7 +240,14 @@ bool cSnapshotDraft::Encode(cRun &run, cDestination &source, cDestination &desti
   for (const QString &line : {SnapshotIdentityMarker(), identity.SrcFileSystem, identity.SrcPath,
                               identity.DestFileSystem, identity.DestPath})
     out.Line(line);
-  bytes = out.Take();
+  out.Flush();
+}
+
+bool cSnapshotDraft::Encode(cRun &run, cDestination &source, cDestination &destination,
+                            const cSnapIdentity &identity, QByteArray &bytes) {
+  if (!Prepare(run, source, destination)) return false;
+  bytes.clear();
+  Emit(run, identity, [&bytes](const QByteArray &piece) { bytes.append(piece); });
   return true;
 }
 

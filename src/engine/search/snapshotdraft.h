@@ -21,9 +21,11 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pelmar {
@@ -56,6 +58,11 @@ class cSnapshotDraft {
   // Uses the draft up: it sorts and updates the recorded pairs in place.
   bool Encode(cRun &run, cDestination &source, cDestination &destination, const cSnapIdentity &identity,
               QByteArray &bytes);
+  // Encode in two steps, for writing the file in pieces: Prepare looks up what may have
+  // changed and decides (false: the draft cannot give the file); Emit, after a successful
+  // Prepare, hands the bytes to `sink` in pieces of about 64 KiB.
+  bool Prepare(cRun &run, cDestination &source, cDestination &destination);
+  void Emit(cRun &run, const cSnapIdentity &identity, const std::function<void(const QByteArray &)> &sink) const;
 
   // Bytes the draft holds (for the benchmarks).
   std::size_t Bytes() const;
@@ -76,7 +83,10 @@ class cSnapshotDraft {
   bool LookUpCandidates(cRun &run, cDestination &source, cDestination &destination, std::deque<cPair> &pairs) const;
   bool DirectoriesAsSearched(cDestination &source) const;
 
+  std::string_view NameOf(const cPair &p) const { return std::string_view(m_names.data() + p.Offset); }
+
   QString m_lists;
+  std::vector<std::pair<std::size_t, std::size_t>> m_blocks;  // ranges of pairs with a listed name
   bool m_valid = true;
   std::vector<cDir> m_dirs;
   std::deque<cPair> m_pairs;  // grows in blocks: no second copy while it grows
