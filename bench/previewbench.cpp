@@ -88,17 +88,13 @@ int main(int argc, char **argv) {
     p.DestFolders.Add(QStringLiteral("/backup/data/dir%1/").arg(d, 5, 10, QLatin1Char('0')));
   }
   const std::uint16_t categories[] = {kForward, kSkip, kDelete, kBackward};
-  run.Candidates.reserve(std::size_t(pairs));
   for (int i = 0; i < pairs; ++i) {
     cCandidate c;
     c.FolderIndex = i % dirs;
-    c.Name = QStringLiteral("file%1").arg(i);
-    c.Extension = QStringLiteral(".txt");
+    c.setName(QStringLiteral("file%1").arg(i), QStringLiteral(".txt"));
     c.SrcInfo = {133000000000000000ULL + std::uint64_t(i) * 10000000ULL, 1000 + i, 0};
     c.DestInfo = {133000000000000000ULL, 900 + i, 0};
     c.Flags = std::uint16_t(categories[i % 4] | kCopyContent | (i % 9 == 0 ? kSizeDifference : 0));
-    c.SortSize = c.SrcInfo.Size;
-    c.SortDate = c.SrcInfo.WriteTime;
     run.Candidates.push_back(std::move(c));
   }
   QElapsedTimer timer;

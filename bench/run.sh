@@ -4,10 +4,23 @@
 # and the peak memory (maximum resident set size) of each command.
 #
 # usage: bench/run.sh [--runs N] [--small N] [--dirs N] [--first N] [--large N] [--large-mb N]
-#                     [--work DIR] [--build DIR] [--stored-only]
+#                     [--million N] [--million-dirs N] [--chain N] [--million-runs N] [--no-million]
+#                     [--cache DIR] [--work DIR] [--build DIR] [--stored-only]
 # Defaults: 5 runs, 100,000 small files in 1,000 directories, a first backup of 20,000 small
 # files and of 20 files of 50 MB. It builds pelmar6-cli (Release) in build-bench unless
 # --build names another build directory. Never part of the test command.
+#
+# The scale cases run on 1,000,000 files in 1,000 directories and one chain of 100 nested
+# directories (--million, --million-dirs, --chain make it smaller for a try): the unchanged
+# backup and synchronisation and the first backup, --million-runs times each (default 1), with
+# the ratio of their times to the same cases on the --small tree. The tree and its copy are made
+# once and kept in the cache directory (--cache, default $TMPDIR/pelmar-bench-cache) for the
+# next run; --no-million leaves the scale cases out.
+#
+# The synchronisations look up their orphans in the snapshot (OrphanModeB 5). A first
+# synchronisation of the --first tree into an empty directory writes the snapshot each round,
+# once from what the run's search saw and once (PELMAR_SNAPSHOT_BY_SEARCH) by searching both
+# trees again.
 #
 # The stored-file cases back the first trees up compressed (rate 1), encrypted (AES-256) and
 # both, against one stream of the same data through `gzip -1`, `openssl enc -aes-256-cbc` and
@@ -15,6 +28,8 @@
 set -euo pipefail
 
 runs=5 small=100000 dirs=1000 first=20000 large=20 largeMb=50 storedOnly=0
+million=1000000 millionDirs=1000 chain=100 millionRuns=1 noMillion=0
+cache="${TMPDIR:-/tmp}/pelmar-bench-cache"
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="$here/build-bench"
 work="${TMPDIR:-/tmp}/pelmar-bench.$$"
@@ -29,6 +44,12 @@ while [ $# -gt 0 ]; do
     --work) work=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
     --stored-only) storedOnly=1; shift ;;
+    --million) million=$2; shift 2 ;;
+    --million-dirs) millionDirs=$2; shift 2 ;;
+    --chain) chain=$2; shift 2 ;;
+    --million-runs) millionRuns=$2; shift 2 ;;
+    --no-million) noMillion=1; shift ;;
+    --cache) cache=$2; shift 2 ;;
     *) echo "bench/run.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -44,8 +65,8 @@ results="$work/results.tsv"
 : >"$results"
 
 # Deterministic trees: file i holds its own number, written with fixed write times.
-make_small_tree() {  # ROOT FILES DIRS
-  python3 "$here/bench/smalltree.py" "$1" "$2" "$3"
+make_small_tree() {  # ROOT FILES DIRS [CHAIN]
+  python3 "$here/bench/smalltree.py" "$@"
 }
 make_large_tree() {  # ROOT FILES MB
   mkdir -p "$1"
@@ -97,8 +118,12 @@ make_large_tree "$work/large" "$large" "$largeMb"
 mkdir -p "$work/empty-src" "$work/empty-dst"
 
 make_profile "$work/unchanged.pel" "$work/small" "$work/small-copy"
-cp "$work/unchanged.pel" "$work/sync.pel"
-"$cli" set "$work/sync.pel" "TouchSrc=true" >/dev/null
+make_sync_profile() {  # FILE SRC DEST
+  make_profile "$1" "$2" "$3"
+  "$cli" set "$1" "TouchSrc=true" "OrphanModeB=5" >/dev/null
+}
+make_sync_profile "$work/sync.pel" "$work/small" "$work/small-copy"
+make_sync_profile "$work/syncfirst.pel" "$work/first" "$work/first-dst"
 make_profile "$work/first.pel" "$work/first" "$work/first-dst"
 make_profile "$work/large.pel" "$work/large" "$work/large-dst"
 make_profile "$work/base.pel" "$work/empty-src" "$work/empty-dst"
@@ -121,6 +146,26 @@ fresh_ref() { rm -f "$work/ref.out"; }
 
 # The synchronisation keeps its snapshot between runs: one run first so it exists.
 "$cli" run "$work/sync.pel" /sync --yes >/dev/null
+
+# The scale tree: made once, kept in the cache with its copy, and a synchronisation's snapshot.
+mtree="$cache/tree-$million-$millionDirs-$chain"
+if (( ! noMillion && ! storedOnly )); then
+  if [ ! -e "$mtree/complete" ]; then
+    echo "generating the scale tree in $mtree (kept for the next run) ..." >&2
+    rm -rf "$mtree"
+    mkdir -p "$mtree"
+    make_small_tree "$mtree/src" "$million" "$millionDirs" "$chain"
+    cp -a "$mtree/src" "$mtree/copy"
+    touch "$mtree/complete"
+  fi
+  make_profile "$work/m-unchanged.pel" "$mtree/src" "$mtree/copy"
+  make_sync_profile "$work/m-sync.pel" "$mtree/src" "$mtree/copy"
+  make_profile "$work/m-first.pel" "$mtree/src" "$work/m-first-dst"
+  "$cli" run "$work/m-sync.pel" /sync --yes >/dev/null
+fi
+fresh_mfirst() { rm -rf "$work/m-first-dst"; mkdir "$work/m-first-dst"; }
+fresh_mfirst_cp() { rm -rf "$work/m-first-dst"; }
+fresh_syncfirst() { rm -rf "$work/first-dst"; mkdir "$work/first-dst"; rm -f "$work/syncfirst.pel.lst"; }
 
 fresh_first() { rm -rf "$work/first-dst"; mkdir "$work/first-dst"; }
 fresh_large() { rm -rf "$work/large-dst"; mkdir "$work/large-dst"; }
@@ -155,14 +200,35 @@ for r in $(seq 1 "$runs"); do
   measure first-small rsync fresh_first rsync -a --delete "$work/first/" "$work/first-dst/"
   # cp -a leaves its copies in the page cache; the program's run ends with them on the device.
   measure first-small cp+sync fresh_first_cp sh -c 'cp -a "$1" "$2" && sync' sh "$work/first" "$work/first-dst"
+  # A first synchronisation writes its snapshot: from the search's draft, and by searching again.
+  measure sync-first pelmar fresh_syncfirst "$cli" run "$work/syncfirst.pel" /sync --yes
+  measure sync-first pelmar-search fresh_syncfirst env PELMAR_SNAPSHOT_BY_SEARCH=1 "$cli" run "$work/syncfirst.pel" /sync --yes
   measure first-large pelmar fresh_large "$cli" run "$work/large.pel" /backup --yes
   measure first-large cp fresh_large_cp cp -a "$work/large" "$work/large-dst"
   measure first-large cp+sync fresh_large_cp sh -c 'cp -a "$1" "$2" && sync' sh "$work/large" "$work/large-dst"
 done
 
-python3 - "$results" "$small" "$first" "$large" <<'PY'
+# The scale cases: fewer rounds, the same alternation.
+if (( ! noMillion && ! storedOnly )); then
+  for r in $(seq 1 "$millionRuns"); do
+    echo "scale round $r of $millionRuns ..." >&2
+    measure m-unchanged pelmar none "$cli" run "$work/m-unchanged.pel" /backup --yes
+    measure m-unchanged rsync none rsync -a --delete "$mtree/src/" "$mtree/copy/"
+    measure m-sync pelmar none "$cli" run "$work/m-sync.pel" /sync --yes
+    measure m-sync rsync none rsync -a --delete "$mtree/src/" "$mtree/copy/"
+    measure m-first pelmar fresh_mfirst "$cli" run "$work/m-first.pel" /backup --yes
+    measure m-first cp fresh_mfirst_cp cp -a "$mtree/src" "$work/m-first-dst"
+    measure m-first cp+sync fresh_mfirst_cp sh -c 'cp -a "$1" "$2" && sync' sh "$mtree/src" "$work/m-first-dst"
+    measure m-first rsync fresh_mfirst rsync -a --delete "$mtree/src/" "$work/m-first-dst/"
+  done
+  rm -rf "$work/m-first-dst"
+fi
+mfiles=$(( million + chain ))
+
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
+python3 - "$results" "$small" "$first" "$large" "$mfiles" <<'PY'
 import statistics, sys
-path, small, first, large = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+path, small, first, large, mfiles = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
 data = {}
 for line in open(path):
     case, tool, secs, rss = line.rstrip("\n").split("\t")
@@ -174,26 +240,42 @@ stored = [(f"first-{size}-{kind}", "ref", 1.3, f"first backup of {what}, {label}
           for kind, label in (("zlib", "compressed, against tar and gzip -1"),
                               ("aes", "encrypted, against tar and openssl enc"),
                               ("both", "both, against tar, gzip -1 and openssl enc"))]
-rows = [("unchanged", "rsync", 0.5, f"{small} files, nothing to do"),
-        ("sync", "rsync", None, f"{small} files, synchronisation, nothing to do"),
-        ("first-small", "cp", 1.0, f"first backup of {first} small files"),
-        ("first-large", "cp", 1.05, f"first backup of {large} large files")]
+rows = [("unchanged", "rsync", 0.45, f"{small} files, nothing to do"),
+        ("sync", "rsync", 0.45, f"{small} files, synchronisation with its snapshot, nothing to do"),
+        ("first-small", "cp+sync", 0.9, f"first backup of {first} small files, against cp -a + sync"),
+        ("first-small", "cp", None, f"first backup of {first} small files, against cp -a"),
+        ("first-small", "rsync", None, f"first backup of {first} small files, against rsync -a"),
+        ("sync-first", "pelmar-search", None, f"first synchronisation of {first} files, snapshot from the search's draft, against searching again"),
+        ("first-large", "cp+sync", 1.0, f"first backup of {large} large files, against cp -a + sync"),
+        ("first-large", "cp", None, f"first backup of {large} large files, against cp -a"),
+        ("m-unchanged", "rsync", 0.45, f"{mfiles} files, nothing to do"),
+        ("m-sync", "rsync", 0.45, f"{mfiles} files, synchronisation with its snapshot, nothing to do"),
+        ("m-first", "cp+sync", 0.9, f"first backup of {mfiles} files, against cp -a + sync"),
+        ("m-first", "cp", None, f"first backup of {mfiles} files, against cp -a"),
+        ("m-first", "rsync", None, f"first backup of {mfiles} files, against rsync -a")]
 print("| case | pelmar s | reference | reference s | ratio | target | pelmar peak RSS MiB | reference peak RSS MiB |")
 print("|---|---|---|---|---|---|---|---|")
 for case, ref, target, text in rows + stored:
-    if (case, "pelmar") not in data:
+    if (case, "pelmar") not in data or (case, ref) not in data:
         continue
     p, q = med(case, "pelmar"), med(case, ref)
     print(f"| {text} | {p:.2f} | {ref} | {q:.2f} | {p / q:.2f} | {'≤ %.2f' % target if target else '-'} | "
           f"{med(case, 'pelmar', 1) / 1024:.1f} | {med(case, ref, 1) / 1024:.1f} |")
 print()
-if ("first-small", "rsync") in data:
-    print(f"rsync on the first backup of small files: {med('first-small', 'rsync'):.2f} s")
-for case in ("first-small", "first-large"):
-    if (case, "cp+sync") in data:
-        p, q = med(case, "pelmar"), med(case, "cp+sync")
-        print(f"{case} against cp -a followed by sync (both end with the copies on the device): "
-              f"{p:.2f} s vs {q:.2f} s, ratio {p / q:.2f}")
+def spread(case, tool):
+    times = [v[0] for v in data[(case, tool)]]
+    return f"{min(times):.2f} to {max(times):.2f} s over {len(times)} runs"
+for case, ref in (("unchanged", "rsync"), ("sync", "rsync")):
+    if (case, "pelmar") in data:
+        ratios = sorted(p[0] / q[0] for p, q in zip(data[(case, "pelmar")], data[(case, ref)]))
+        print(f"{case}: pelmar {spread(case, 'pelmar')}, {ref} {spread(case, ref)}; "
+              f"ratio per round {ratios[0]:.2f} to {ratios[-1]:.2f}")
+# Growth from the --small tree to the scale tree (linear would be mfiles / small).
+for big, smallCase in (("m-unchanged", "unchanged"), ("m-sync", "sync"), ("m-first", "first-small")):
+    if (big, "pelmar") in data and (smallCase, "pelmar") in data:
+        n = small if smallCase != "first-small" else first
+        print(f"{big}: {med(big, 'pelmar'):.2f} s for {mfiles} files, {med(smallCase, 'pelmar'):.2f} s for {n}: "
+              f"{med(big, 'pelmar') / med(smallCase, 'pelmar'):.1f} times the time for {mfiles / n:.1f} times the files")
 for size in ("small", "large"):
     if (f"first-{size}-plain", "pelmar") in data:
         plain = med(f"first-{size}-plain", "pelmar")
@@ -203,7 +285,12 @@ for size in ("small", "large"):
 if ("base", "pelmar") not in data:
     sys.exit(0)
 base = med("base", "pelmar", 1)
-for case, n in (("first-small", first), ("unchanged", small)):
-    per = (med(case, "pelmar", 1) - base) * 1024 / n
-    print(f"peak memory above the program's base ({base / 1024:.1f} MiB), {case}: {per:.0f} bytes per file pair (target ≤ 250)")
+for case, tool, n in (("first-small", "pelmar", first), ("unchanged", "pelmar", small), ("sync", "pelmar", small),
+                      ("sync-first", "pelmar", first), ("sync-first", "pelmar-search", first),
+                      ("m-unchanged", "pelmar", mfiles), ("m-sync", "pelmar", mfiles), ("m-first", "pelmar", mfiles)):
+    if (case, tool) not in data:
+        continue
+    per = (med(case, tool, 1) - base) * 1024 / n
+    print(f"peak memory above the program's base ({base / 1024:.1f} MiB), {case} ({tool}): "
+          f"{per:.0f} bytes per file pair (target ≤ 120)")
 PY

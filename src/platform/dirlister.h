@@ -72,4 +72,11 @@ enum class eTimeBase { Utc, Local };
 // A directory inside a confined tree that is reached through a link fails with 1921.
 std::uint32_t ListDirectory(const QString &directory, eTimeBase timeBase, cDirListing &out);
 
+// Lists only the entries `names` (UTF-8) of `directory` into `out`, which is cleared first,
+// exactly as ListDirectory would list them; a name that does not exist adds nothing. Costs one
+// opening of the directory and one stat per name instead of reading the whole directory.
+// Returns what ListDirectory returns for the directory itself.
+std::uint32_t ListSomeEntries(const QString &directory, const std::vector<std::string_view> &names,
+                              eTimeBase timeBase, cDirListing &out);
+
 }  // namespace pelmar

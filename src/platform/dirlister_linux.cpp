@@ -110,4 +110,22 @@ std::uint32_t ListDirectory(const QString &directory, eTimeBase timeBase, cDirLi
   return 0;
 }
 
+std::uint32_t ListSomeEntries(const QString &directory, const std::vector<std::string_view> &names,
+                              eTimeBase timeBase, cDirListing &out) {
+  out.Clear();
+  const auto opened = OpenDirectory(directory);
+  if (!opened) return opened.error().code;
+  const int fd = *opened;
+  struct dirent d {};
+  for (const std::string_view name : names) {
+    if (name.empty() || name.size() >= sizeof d.d_name) continue;
+    std::memcpy(d.d_name, name.data(), name.size());
+    d.d_name[name.size()] = '\0';
+    d.d_type = DT_UNKNOWN;  // stat it, as a file system without entry types makes the listing do
+    AddEntry(fd, &d, timeBase, out);
+  }
+  close(fd);
+  return 0;
+}
+
 }  // namespace pelmar

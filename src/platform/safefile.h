@@ -35,6 +35,31 @@ cError WriteFileSafely(const QString &path, const QByteArray &data, eFileMode mo
 cResult<QByteArray> WriteTemporaryBeside(const QString &path, const QByteArray &target, const QByteArray &data,
                                          unsigned permissions, std::optional<unsigned> exactMode = std::nullopt);
 
+// A safe write of a file given in pieces, for contents too large to build in memory first:
+// Open makes the temporary file, Write appends (a failure is kept for Commit), Commit flushes
+// and renames it over the target as WriteFileSafely does. A writer destroyed or reopened
+// before Commit removes its temporary file and leaves the target untouched.
+class cSafeFileWriter {
+ public:
+  cSafeFileWriter() = default;
+  cSafeFileWriter(const cSafeFileWriter &) = delete;
+  cSafeFileWriter &operator=(const cSafeFileWriter &) = delete;
+  ~cSafeFileWriter();
+
+  cError Open(const QString &path, eFileMode mode);
+  void Write(const QByteArray &piece);
+  // Returns the error of the first step that failed, as WriteFileSafely.
+  cError Commit();
+
+ private:
+  void Abandon();
+  QString m_path;
+  QByteArray m_target, m_tempName;
+  eFileMode m_mode = eFileMode::Normal;
+  int m_fd = -1;
+  int m_error = 0;
+};
+
 // Reads the whole content of a regular file. A missing file gives win::kFileNotFound, a
 // directory win::kDirectory, any other kind of file (FIFO, device) win::kInvalidParameter;
 // other failures the mapped errno (`path` and `detail` set).

@@ -70,6 +70,22 @@ int WriteAll(int fd, const QByteArray &data) {
   return 0;
 }
 
+// The permission bits a safely written file is given: a private file is always 0600, a
+// replaced file keeps its own; none for a new file (the umask applied when it was created).
+std::optional<unsigned> ExactModeFor(const QByteArray &target, eFileMode mode) {
+  struct stat old;
+  if (mode == eFileMode::Private) return 0600u;
+  if (::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode)) return unsigned(old.st_mode & 07777);
+  return std::nullopt;
+}
+
+// Gives the written temporary file its permission bits and flushes it; 0 or the errno.
+int FinishTemporary(int fd, std::optional<unsigned> exactMode) {
+  if (exactMode && ::fchmod(fd, mode_t(*exactMode)) != 0) return errno;
+  if (::fsync(fd) != 0) return errno;
+  return 0;
+}
+
 void SyncDirectory(const QByteArray &dir) {
   const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;  // the rename has happened; a directory that cannot be synced is no error
@@ -85,8 +101,7 @@ cResult<QByteArray> WriteTemporaryBeside(const QString &path, const QByteArray &
   const int fd = CreateTemporary(target, mode_t(permissions), tempName);
   if (fd < 0) return ErrnoError(errno, path);
   int err = WriteAll(fd, data);
-  if (err == 0 && exactMode && ::fchmod(fd, mode_t(*exactMode)) != 0) err = errno;
-  if (err == 0 && ::fsync(fd) != 0) err = errno;
+  if (err == 0) err = FinishTemporary(fd, exactMode);
   if (::close(fd) != 0 && err == 0) err = errno;
   if (err != 0) {
     ::unlink(tempName.constData());
@@ -98,13 +113,8 @@ cResult<QByteArray> WriteTemporaryBeside(const QString &path, const QByteArray &
 cError WriteFileSafely(const QString &path, const QByteArray &data, eFileMode mode) {
   if (path.isEmpty()) return cError::failed(win::kPathNotFound, path);
   const QByteArray target = ResolveTarget(QFile::encodeName(path));
-  // A private file is always 0600; a replaced file keeps its permission bits.
-  std::optional<unsigned> exactMode;
-  struct stat old;
-  if (mode == eFileMode::Private) exactMode = 0600;
-  else if (::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode)) exactMode = old.st_mode & 07777;
   const cResult<QByteArray> tempName =
-      WriteTemporaryBeside(path, target, data, mode == eFileMode::Private ? 0600 : 0666, exactMode);
+      WriteTemporaryBeside(path, target, data, mode == eFileMode::Private ? 0600 : 0666, ExactModeFor(target, mode));
   if (!tempName) return tempName.error();
   if (::rename(tempName->constData(), target.constData()) != 0) {
     const int err = errno;
@@ -143,6 +153,46 @@ cResult<QByteArray> ReadWholeFile(const QString &path) {
   }
   ::close(fd);
   return data;
+}
+
+cSafeFileWriter::~cSafeFileWriter() { Abandon(); }
+
+void cSafeFileWriter::Abandon() {
+  if (m_fd < 0) return;
+  ::close(m_fd);
+  ::unlink(m_tempName.constData());
+  m_fd = -1;
+}
+
+cError cSafeFileWriter::Open(const QString &path, eFileMode mode) {
+  Abandon();
+  m_path = path;
+  m_mode = mode;
+  m_error = 0;
+  if (path.isEmpty()) return cError::failed(win::kPathNotFound, path);
+  m_target = ResolveTarget(QFile::encodeName(path));
+  m_fd = CreateTemporary(m_target, mode == eFileMode::Private ? 0600 : 0666, m_tempName);
+  if (m_fd < 0) return ErrnoError(errno, path);
+  return cError::none();
+}
+
+void cSafeFileWriter::Write(const QByteArray &piece) {
+  if (m_fd >= 0 && m_error == 0) m_error = WriteAll(m_fd, piece);
+}
+
+cError cSafeFileWriter::Commit() {
+  if (m_fd < 0) return cError::failed(win::kInvalidHandle, m_path);
+  int err = m_error;
+  if (err == 0) err = FinishTemporary(m_fd, ExactModeFor(m_target, m_mode));
+  if (::close(m_fd) != 0 && err == 0) err = errno;
+  m_fd = -1;
+  if (err == 0 && ::rename(m_tempName.constData(), m_target.constData()) != 0) err = errno;
+  if (err != 0) {
+    ::unlink(m_tempName.constData());
+    return ErrnoError(err, m_path);
+  }
+  SyncDirectory(DirectoryOf(m_target));
+  return cError::none();
 }
 
 }  // namespace pelmar

@@ -63,8 +63,7 @@ TEST_F(CheckedRunTest, DeletionShareDeclinedCancelsWithoutAnError) {
   const auto deletions = [&] {
     for (int i = 0; i < 2; ++i) {
       cCandidate c;
-      c.Name = QStringLiteral("old%1").arg(i);
-      c.Extension = QStringLiteral(".txt");
+      c.setName(QStringLiteral("old%1").arg(i), QStringLiteral(".txt"));
       c.Flags = kDelete;
       c.DestInfo = {1, 10, 0};
       run.Candidates.push_back(c);

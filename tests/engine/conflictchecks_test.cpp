@@ -14,8 +14,7 @@ class ConflictChecksTest : public test::CheckFixture {
   }
   cCandidate &Add(const QString &name, std::uint16_t flags = kForward) {
     cCandidate c;
-    c.Name = name;
-    c.Extension = QStringLiteral(".txt");
+    c.setName(name, QStringLiteral(".txt"));
     c.Flags = flags;
     run.Candidates.push_back(c);
     return run.Candidates.back();
@@ -145,7 +144,7 @@ TEST_F(ConflictChecksTest, UnstorableNamesAreListedExcludedAndRemoved) {
     EXPECT_EQ(p.ExcludeFiles.Contains(bad + QStringLiteral(".txt")), c.excluded);
     EXPECT_EQ(p.Modified, c.excluded);
     EXPECT_EQ(int(run.Candidates.size()), c.remaining);
-    EXPECT_EQ(run.Candidates.front().Name, QStringLiteral("plain"));
+    EXPECT_EQ(run.Candidates.front().Name(), QStringLiteral("plain"));
     EXPECT_EQ(run.CancelRun, c.cancelled);
     EXPECT_EQ(run.ErrorCount, c.errors);
     EXPECT_EQ(int(LogWith(QStringLiteral("because its path and/or name contains Unicode")).size()) - logged, c.errors);

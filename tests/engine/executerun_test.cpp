@@ -35,8 +35,7 @@ class ExecuteRunTest : public ::testing::Test {
   bool Visited(int step) const { return std::find(steps.begin(), steps.end(), step) != steps.end(); }
   void AddCandidate() {
     cCandidate c;
-    c.Name = QStringLiteral("a");
-    c.Extension = QStringLiteral(".txt");
+    c.setName(QStringLiteral("a"), QStringLiteral(".txt"));
     c.setAction(kForward);
     run.Candidates.push_back(c);
   }

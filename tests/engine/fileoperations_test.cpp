@@ -30,8 +30,7 @@ class DeleteSideFileTest : public FileOpsTest {
     QDir().mkpath(dir.file("src/b/c"));
     QDir().mkpath(dir.file("dst/x"));
     candidate.FolderIndex = 1;
-    candidate.Name = "report";
-    candidate.Extension = ".txt";
+    candidate.setName("report", ".txt");
   }
   cCandidate candidate;
 };
@@ -39,7 +38,7 @@ class DeleteSideFileTest : public FileOpsTest {
 TEST_F(DeleteSideFileTest, PathIsDrivePlusFolderPlusName) {
   EXPECT_EQ(SideFilePath(run, candidate, eSide::Source), dir.file("src/b/c/report.txt"));
   EXPECT_EQ(SideFilePath(run, candidate, eSide::Destination), dir.file("dst/x/report.txt"));
-  candidate.Extension = ".";
+  candidate.setName("report", ".");
   EXPECT_EQ(SideFilePath(run, candidate, eSide::Source), dir.file("src/b/c/report"));
 }
 

@@ -30,14 +30,12 @@ cCandidate Pair(int folder, const char *name, const char *ext, const char *sides
                 std::int64_t srcSize = 10, std::int64_t destSize = 10) {
   cCandidate c;
   c.FolderIndex = folder;
-  c.Name = QString::fromUtf8(name);
-  c.Extension = QString::fromUtf8(ext);
+  c.setName(QString::fromUtf8(name), QString::fromUtf8(ext));
   c.Flags = flags;
   const QString s = QString::fromUtf8(sides);
   if (s.contains(u'S')) c.SrcInfo = {kNew, srcSize, 0};
   if (s.contains(u'D')) c.DestInfo = {kOld, destSize, 0};
-  c.SortSize = srcSize;
-  c.SortDate = kNew;
+  c.SortByDest = !s.contains(u'S');  // as the search sorts a pair without a source
   return c;
 }
 

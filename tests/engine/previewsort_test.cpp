@@ -38,13 +38,12 @@ cCandidateList Candidates() {
   std::uint64_t step = 0;
   for (const cNameCase &n : kNames) {
     cCandidate c;
-    c.Name = QString::fromUtf8(n.Name);
-    c.Extension = QString::fromUtf8(n.Extension);
+    c.setName(QString::fromUtf8(n.Name), QString::fromUtf8(n.Extension));
     c.FolderIndex = n.Folder;
     // Sizes and stamps repeat, so that the secondary keys decide among equal primaries.
     // The extremes of both keys too: a negative size, a stamp above 2^63.
-    c.SortSize = step % 5 == 4 ? -1 : std::int64_t(step % 4) * 100;
-    c.SortDate = step % 7 == 6 ? 0xF000000000000000ULL : 133000000000000000ULL + (step % 3) * 10000000ULL;
+    c.SrcInfo.Size = step % 5 == 4 ? -1 : std::int64_t(step % 4) * 100;
+    c.SrcInfo.WriteTime = step % 7 == 6 ? 0xF000000000000000ULL : 133000000000000000ULL + (step % 3) * 10000000ULL;
     const std::uint16_t categories[] = {kForward, kSkip, kDelete, kBackward};
     c.Flags = std::uint16_t(categories[step % 4] | kCopyContent);
     list.push_back(c);
@@ -55,7 +54,7 @@ cCandidateList Candidates() {
 
 QStringList Keys(const cCandidateList &list) {
   QStringList keys;
-  for (const cCandidate &c : list) keys << QString::number(c.FolderIndex) + u'|' + c.Name + c.Extension;
+  for (const cCandidate &c : list) keys << QString::number(c.FolderIndex) + u'|' + c.fileName();
   return keys;
 }
 
@@ -86,13 +85,12 @@ TEST(PreviewSortTest, KeepsCaseVariantsTogetherAndDigitsAsText) {
   cCandidateList list;
   for (const char *name : {"file9", "File10", "", "FILE1"}) {
     cCandidate c;
-    c.Name = QString::fromUtf8(name);
-    c.Extension = QStringLiteral(".txt");
+    c.setName(QString::fromUtf8(name), QStringLiteral(".txt"));
     list.push_back(c);
   }
   ResortCandidates(list, {}, kSortName, false, QLocale::c());
   QStringList names;
-  for (const cCandidate &c : list) names << c.Name;
+  for (const cCandidate &c : list) names << c.Name();
   EXPECT_EQ(names, (QStringList{QString(), QStringLiteral("FILE1"), QStringLiteral("File10"), QStringLiteral("file9")}));
 }
 

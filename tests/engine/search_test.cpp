@@ -75,13 +75,13 @@ TEST(Search, RealTreeYieldsExactlyTheExpectedCandidates) {
       EXPECT_EQ(c.SrcInfo.Size, 3);
       EXPECT_EQ(c.DestInfo.Size, 3);
       EXPECT_GT(c.SrcInfo.DateTime(), 45000.0);
-      EXPECT_EQ(c.SortDate, c.SrcInfo.WriteTime);
+      EXPECT_EQ(c.SortDate(), c.SrcInfo.WriteTime);
     }
     if (c.fileName() == "Makefile") {
-      EXPECT_EQ(c.Extension, ".");
+      EXPECT_EQ(c.Extension(), ".");
     }
     if (c.fileName() == "only.txt") {
-      EXPECT_EQ(c.SortDate, c.DestInfo.WriteTime);
+      EXPECT_EQ(c.SortDate(), c.DestInfo.WriteTime);
     }
   }
 }
@@ -266,8 +266,7 @@ TEST(SplitFileName, KeysAreDistinctForEveryName) {
     EXPECT_EQ(name, c.name);
     EXPECT_EQ(ext, c.ext);
     cCandidate cand;
-    cand.Name = name;
-    cand.Extension = ext;
+    cand.setName(name, ext);
     EXPECT_EQ(cand.fileName(), c.disk);
     EXPECT_EQ(SnapshotName(c.disk), name + ext);
   }

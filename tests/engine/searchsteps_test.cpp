@@ -63,7 +63,7 @@ TEST_F(SearchSteps, SearchSortsAndGroups) {
   t.P.PreviewParameters.OpenFolders = false;
   RunSteps::Search(t.Run);
   ASSERT_EQ(t.Run.Candidates.size(), 2u);
-  EXPECT_EQ(t.Run.Candidates[0].Name, "b");
+  EXPECT_EQ(t.Run.Candidates[0].Name(), "b");
   RunSteps::BuildGroupsStep(t.Run);
   RunSteps::BeforePreview(t.Run);
   ASSERT_EQ(t.Run.Groups.size(), 2u);

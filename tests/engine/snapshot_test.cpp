@@ -4,7 +4,9 @@
 
 #include <QFileInfo>
 
+#include "engine/run/rundestination.h"
 #include "engine/search/search.h"
+#include "engine/search/snapshotdraft.h"
 #include "platform/errorcodes.h"
 #include "searchtree.h"
 
@@ -50,17 +52,17 @@ TEST(Snapshot, ReadingToleratesBadCountsAndShortFiles) {
   cSnapshot s;
   s.ReadLines(WithIdentity({"2", "/A/", "2", "a.txt", "", "/B/", "x", "/C/", "1", "c.txt", "/D/", "0"}), nullptr,
               kHere);
-  ASSERT_EQ(s.SrcItems.size(), 2u);
-  EXPECT_EQ(s.SrcItems[0].Names, QStringList({"a.txt"}));  // the empty line is not a name
-  EXPECT_EQ(s.DestItems[0].Names, QStringList());           // "x" counts as 0
-  EXPECT_EQ(s.SrcItems[1].Names, QStringList({"c.txt"}));
+  ASSERT_EQ(s.SrcItems().size(), 2u);
+  EXPECT_EQ(s.SrcItems()[0].Names, QStringList({"a.txt"}));  // the empty line is not a name
+  EXPECT_EQ(s.DestItems()[0].Names, QStringList());           // "x" counts as 0
+  EXPECT_EQ(s.SrcItems()[1].Names, QStringList({"c.txt"}));
   EXPECT_TRUE(s.SnapshotHasSrcFile("/C/", "c.txt"));
 
   s.ReadLines({"3", "/A/", "1", "a.txt"}, nullptr, kHere);
-  EXPECT_EQ(s.SrcItems.size(), 1u);
-  EXPECT_EQ(s.DestItems.size(), 0u);
+  EXPECT_EQ(s.SrcItems().size(), 1u);
+  EXPECT_EQ(s.DestItems().size(), 0u);
   s.ReadLines({"nonsense"}, nullptr, kHere);
-  EXPECT_TRUE(s.SrcItems.empty());
+  EXPECT_TRUE(s.SrcItems().empty());
   s.ReleaseLookups();
   EXPECT_FALSE(s.Trusted());
 }
@@ -69,8 +71,7 @@ TEST(Snapshot, LinesListEveryPairWithFilesInCandidateOrder) {
   const auto make = [](int folder, const char *name, const char *ext, bool src, bool dest) {
     cCandidate c;
     c.FolderIndex = folder;
-    c.Name = name;
-    c.Extension = ext;
+    c.setName(name, ext);
     c.SrcInfo.WriteTime = src ? 1 : 0;
     c.DestInfo.WriteTime = dest ? 1 : 0;
     return c;
@@ -276,6 +277,84 @@ TEST_F(cSyncSequence, TreeBelowAnUnreadableDirectoryDeletesNothing) {
   EXPECT_EQ(RunOnce(&lister), Lines({"/Data/a.txt: F", "/Data/Sub/Deep/s.txt: F", "/Data/Sub/d.txt: F"}));
   EXPECT_TRUE(QFile::exists(t.Src() + "/Data/Sub/Deep/s.txt"));
   EXPECT_TRUE(QFile::exists(t.Src() + "/Data/Sub/d.txt"));
+}
+
+
+// The snapshot written from the search's draft against the one written by searching the trees
+// again, byte for byte, after a run whose actions were carried out except for `failing` (as if
+// those copies or deletions had failed). Returns whether the draft could give the file.
+class cDraftedSync : public cSyncSequence {
+ protected:
+  bool RunAndCompare(const QStringList &failing = {}) {
+    cSnapshot snapshot;
+    snapshot.ReadSnapshot(SnapPath(), t.Run, CurrentSnapIdentity(t.Run));
+    t.Run.Candidates.clear();
+    cSnapshotDraft draft;
+    cSearchServices services;
+    services.Snapshot = &snapshot;
+    services.Draft = &draft;
+    SearchAll(t.Run, services);
+    snapshot.ReleaseLookups();
+    for (const cCandidate &c : t.Run.Candidates)
+      if (!failing.contains(t.P.SrcFolders[c.FolderIndex] + c.fileName())) Carry(c);
+    QByteArray drafted;
+    const bool used = draft.Encode(t.Run, RunSource(t.Run), RunDestination(t.Run), CurrentSnapIdentity(t.Run), drafted);
+    t.Run.Candidates.clear();
+    EXPECT_EQ(WriteSnapshotBySearch(SnapPath(), t.Run), 0u);
+    QFile f(SnapPath());
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray searched = f.readAll();
+    if (used) {
+      // The text first, which shows a difference readably; then the bytes.
+      EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t *>(drafted.constData()), drafted.size() / 2),
+                QString::fromUtf16(reinterpret_cast<const char16_t *>(searched.constData()), searched.size() / 2));
+      EXPECT_EQ(drafted, searched);
+    }
+    return used;
+  }
+};
+
+TEST_F(cDraftedSync, DraftGivesTheFileOfTheSearchAfterChangesDeletionsExclusionsAndFailures) {
+  t.P.RunSearchDirectories.Clear();
+  t.P.RunSearchDirectories.Add("/Data/*");
+  t.P.RunExcludeFiles.Add("*.tmp");
+  t.P.RunEnforceFiles.Add("*.log");
+  t.P.RunExcludeDirectories.Add("/Data/Skipped/");
+  for (const char *rel : {"/Data/b.txt", "/Data/a.txt", "/Data/Makefile", "/Data/dot.", "/Data/.hidden",
+                          "/Data/x.tmp", "/Data/run.log", "/Data/Sub/s.txt", "/Data/Sub/Deep/d.txt",
+                          "/Data/New/n.txt", "/Data/Skipped/k.txt", "/Data/\xC3\xA9t\xC3\xA9.txt"})
+    t.WriteSrc(QString::fromUtf8(rel));
+  for (const char *rel : {"/Backup/c.txt", "/Backup/Sub/z.txt", "/Backup/y.tmp"}) t.WriteDest(rel);
+  // First run: no snapshot; every orphan is copied, but one copy each way fails.
+  EXPECT_TRUE(RunAndCompare({"/Data/a.txt", "/Data/c.txt"}));
+
+  // Second run: changes on both sides, deletions the snapshot turns into deletions, and a
+  // deletion and a copy that fail.
+  t.WriteSrc("/Data/b.txt", "changed", 60);
+  t.WriteDest("/Backup/Sub/s.txt", "changed too", 30);
+  QFile::remove(t.Src() + "/Data/Makefile");
+  QFile::remove(t.Dest() + "/Backup/Sub/Deep/d.txt");
+  QFile::remove(t.Src() + "/Data/New/n.txt");
+  t.WriteSrc("/Data/Sub/Deep/e.txt");
+  t.WriteDest("/Backup/New/m.txt");
+  EXPECT_TRUE(RunAndCompare({"/Data/Sub/Deep/d.txt", "/Data/Sub/Deep/e.txt"}));
+
+  // Both sides as the last run left them.
+  EXPECT_TRUE(RunAndCompare());
+}
+
+TEST_F(cDraftedSync, DraftGivesWayWhereASourceDirectoryAppears) {
+  t.P.RunSearchDirectories.Clear();
+  t.P.RunSearchDirectories.Add("/Data/*");
+  t.WriteSrc("/Data/a.txt");
+  t.WriteDest("/Backup/Only/o.txt");  // copied backward: the source gains the directory Only
+  EXPECT_FALSE(RunAndCompare());
+  // A draft that the preview gave up (a rename) is not used either.
+  cSnapshotDraft draft;
+  draft.Begin(t.Run);
+  draft.Invalidate();
+  QByteArray bytes;
+  EXPECT_FALSE(draft.Encode(t.Run, RunSource(t.Run), RunDestination(t.Run), CurrentSnapIdentity(t.Run), bytes));
 }
 
 }  // namespace

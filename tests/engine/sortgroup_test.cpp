@@ -13,17 +13,16 @@ cCandidate Make(std::int32_t folder, const char *name, const char *ext, std::int
                 std::uint64_t date = 0, std::uint16_t action = kForward) {
   cCandidate c;
   c.FolderIndex = folder;
-  c.Name = QString::fromUtf8(name);
-  c.Extension = QString::fromUtf8(ext);
-  c.SortSize = size;
-  c.SortDate = date;
+  c.setName(QString::fromUtf8(name), QString::fromUtf8(ext));
+  c.SrcInfo.Size = size;  // the sort keys: the source's, as the search takes them for a copy forward
+  c.SrcInfo.WriteTime = date;
   c.Flags = action;
   return c;
 }
 
 QStringList Names(const cCandidateList &list) {
   QStringList out;
-  for (const cCandidate &c : list) out << c.Name + c.Extension;
+  for (const cCandidate &c : list) out << c.Name() + c.Extension();
   return out;
 }
 
@@ -112,7 +111,7 @@ TEST(BuildGroups, EveryGroupingWithItsCaptions) {
 TEST(BuildGroups, NamesInBlocks) {
   cCandidateList list;
   for (int i = 0; i < 120; ++i) list.push_back(Make(0, QString::asprintf("n%03d", i).toUtf8().constData(), ".x"));
-  list[0].Name.clear();
+  list[0].setName(QString(), list[0].Extension());
   auto groups = BuildGroups(list, kFolders, {}, kSortName, true, kEnglish);
   ASSERT_EQ(groups.size(), 6u);
   EXPECT_EQ(groups[0].Caption, "<without name> ... n019");

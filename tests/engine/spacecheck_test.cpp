@@ -10,7 +10,7 @@ namespace {
 
 cCandidate Pair(std::uint16_t flags, std::int64_t srcSize, std::int64_t destSize) {
   cCandidate c;
-  c.Name = QStringLiteral("f");
+  c.setFileName(QStringLiteral("f"));
   c.Flags = flags;
   if (srcSize >= 0) c.SrcInfo = {1, srcSize, 0};
   if (destSize >= 0) c.DestInfo = {1, destSize, 0};

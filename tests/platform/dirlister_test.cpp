@@ -121,5 +121,39 @@ TEST(FileSystemIdentity, SameForOneFileSystemAndFollowsMissingPathsUp) {
   EXPECT_NE(FileSystemIdentity("/proc"), id);
 }
 
+
+// Listing some names gives for each exactly what the whole listing gives, and nothing for a
+// name that is not there.
+TEST(ListSomeEntries, EachNameAsTheWholeListingHasIt) {
+  test::cTestDir dir;
+  const QString root = dir.path();
+  QDir().mkpath(root + "/sub");
+  Touch(root + "/plain.txt", "12345");
+  Touch(root + "/.hidden");
+  Touch(root + "/readonly");
+  QFile::setPermissions(root + "/readonly", QFileDevice::ReadOwner);
+  ASSERT_TRUE(QFile::link(root + "/plain.txt", root + "/link.txt"));
+  cDirListing whole, some;
+  ASSERT_EQ(ListDirectory(root, eTimeBase::Local, whole), 0u);
+  const auto all = ByName(whole);
+  const std::vector<std::string_view> names{"sub", "missing", "plain.txt", ".hidden", "readonly", "link.txt"};
+  ASSERT_EQ(ListSomeEntries(root, names, eTimeBase::Local, some), 0u);
+  ASSERT_EQ(some.Entries().size(), names.size() - 1);
+  for (const auto &e : some.Entries()) {
+    const std::string name(some.Name(e));
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(all.count(name));
+    const cDirListing::cEntry &w = all.at(name);
+    EXPECT_EQ(e.IsDirectory, w.IsDirectory);
+    EXPECT_EQ(e.IsLink, w.IsLink);
+    EXPECT_EQ(e.IsSpecial, w.IsSpecial);
+    EXPECT_EQ(e.Info.FileAttributes, w.Info.FileAttributes);
+    EXPECT_EQ(e.Info.WriteTime, w.Info.WriteTime);
+    EXPECT_EQ(e.Info.Size, w.Info.Size);
+  }
+  EXPECT_EQ(ListSomeEntries(root + "/nowhere", names, eTimeBase::Local, some), ListDirectory(root + "/nowhere", eTimeBase::Local, whole));
+  EXPECT_TRUE(some.Entries().empty());
+}
+
 }  // namespace
 }  // namespace pelmar

@@ -131,5 +131,43 @@ TEST(SafeFile, ReadWholeFileReportsMissingAndDirectory) {
   EXPECT_EQ(ReadWholeFile(dir.file("fifo")).error().code, win::kInvalidParameter);
 }
 
+
+// The writer in pieces gives the file of one WriteFileSafely with the same bytes; a writer given
+// up before Commit, or whose target cannot be written, leaves the old file and no temporary.
+TEST(SafeFileWriter, PiecesMakeTheWholeFileAndAnUncommittedWriteChangesNothing) {
+  test::cTestDir dir;
+  const QString path = dir.file("p.pel.lst");
+  const QByteArray old("\xFF\xFEold", 5);
+  Put(path, old);
+  {
+    cSafeFileWriter writer;
+    ASSERT_TRUE(writer.Open(path, eFileMode::Normal).ok());
+    writer.Write("never ");
+    writer.Write("committed");
+  }
+  EXPECT_EQ(Slurp(path), old);
+  EXPECT_EQ(Entries(dir.path()), QStringList{"p.pel.lst"});
+
+  QByteArray whole;
+  cSafeFileWriter writer;
+  ASSERT_TRUE(writer.Open(path, eFileMode::Normal).ok());
+  for (int i = 0; i < 40; ++i) {
+    const QByteArray piece(7000 + i, char('a' + i % 26));
+    writer.Write(piece);
+    whole += piece;
+  }
+  ASSERT_TRUE(writer.Commit().ok());
+  EXPECT_EQ(Slurp(path), whole);
+  EXPECT_EQ(Entries(dir.path()), QStringList{"p.pel.lst"});
+
+  const QString inner = path + "/inner.lst";  // its parent is a file
+  cSafeFileWriter failing;
+  const cError opened = failing.Open(inner, eFileMode::Normal);
+  EXPECT_EQ(opened.code, win::kPathNotFound);
+  failing.Write("x");
+  EXPECT_FALSE(failing.Commit().ok());
+  EXPECT_EQ(Slurp(path), whole);
+}
+
 }  // namespace
 }  // namespace pelmar

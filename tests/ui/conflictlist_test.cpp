@@ -274,11 +274,10 @@ TEST_F(ConflictListRunTest, PathTooLongAndUnstorableNamesWriteBackOnOk) {
   p.RunShowPreview = true;
   p.RunFilterPathTooLong = false;
   cCandidate longName;
-  longName.Name = QString(kMaxPathLength, QChar(u'x'));
+  longName.setFileName(QString(kMaxPathLength, QChar(u'x')));
   longName.Flags = kForward;
   cCandidate bad;
-  bad.Name = QStringLiteral("bad") + QChar(0xD800);
-  bad.Extension = QStringLiteral(".txt");
+  bad.setName(QStringLiteral("bad") + QChar(0xD800), QStringLiteral(".txt"));
   bad.Flags = kForward;
   run.Candidates = {longName, bad};
   struct cCase {

@@ -609,15 +609,12 @@ TEST_F(ListDlgTest, PicturesOfAThousandsRowList) {
   for (int i = 0; i < 4000; ++i) {
     cCandidate c;
     c.FolderIndex = i / 100;
-    c.Name = QStringLiteral("Quarterly report %1").arg(i, 4, 10, QLatin1Char('0'));
-    c.Extension = i % 3 ? QStringLiteral(".odt") : QStringLiteral(".pdf");
+    c.setName(QStringLiteral("Quarterly report %1").arg(i, 4, 10, QLatin1Char('0')), i % 3 ? QStringLiteral(".odt") : QStringLiteral(".pdf"));
     std::uint16_t category = categories[i % 4];
     c.SrcInfo = {base + std::uint64_t(i) * 600000000ULL, 1000 + i * 731LL, 0};
     if (category != kForward || i % 3) c.DestInfo = {base - std::uint64_t(i) * 600000000ULL, 900 + i * 517LL, 0};
     if (!c.DestInfo.exists() && category == kBackward) category = kSkip;
     c.Flags = std::uint16_t(category | kCopyContent | (i % 7 == 0 ? kSizeDifference : 0) | (i % 11 == 0 ? kDoubleModification : 0));
-    c.SortSize = c.SrcInfo.Size;
-    c.SortDate = c.SrcInfo.WriteTime;
     run.Candidates.push_back(c);
   }
   SortCandidates(run.Candidates, p.SrcFolders.ToStringList(), kSortPath, false, p.Locale);

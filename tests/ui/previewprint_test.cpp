@@ -143,12 +143,10 @@ class HardcopyTest : public ::testing::Test {
     for (int i = 0; i < 300; ++i) {
       cCandidate c;
       c.FolderIndex = i / 30;
-      c.Name = QStringLiteral("IMG_%1").arg(i, 4, 10, QLatin1Char('0'));
-      c.Extension = QStringLiteral(".jpg");
+      c.setName(QStringLiteral("IMG_%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral(".jpg"));
       c.SrcInfo = {133400000000000000ULL + std::uint64_t(i) * 10000000ULL, 2000000 + i, 0};
       c.DestInfo = {133400000000000000ULL, 1900000 + i, 0};
       c.Flags = std::uint16_t(categories[i % 4] | kCopyContent);
-      c.SortSize = c.SrcInfo.Size;
       run.Candidates.push_back(c);
     }
     SortCandidates(run.Candidates, p.SrcFolders.ToStringList(), kSortPath, false, p.Locale);

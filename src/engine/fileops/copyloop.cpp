@@ -275,8 +275,6 @@ class cCopyLoop {
     giving.info->Size = bytesRead;
     if (const std::uint64_t written = RunWriteTime(m_run, *giving.tree, giving.rel)) giving.info->WriteTime = written;
     giving.text = FileText(m_run, giving.path, *giving.info);
-    c.SortDate = giving.info->WriteTime;
-    c.SortSize = bytesRead;
   }
 
   // Asks after a failed step: Yes (or Retry) repeats, No goes on, Cancel stops the run.

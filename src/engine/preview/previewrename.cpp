@@ -10,6 +10,7 @@
 #include "engine/search/conflictchecks.h"
 #include "engine/search/namerules.h"
 #include "engine/search/search.h"
+#include "engine/search/snapshotdraft.h"
 #include "log/errordescription.h"
 #include "platform/dirsep.h"
 #include "platform/errorcodes.h"
@@ -147,7 +148,7 @@ cRenameCheck CheckRename(cPreviewModel &model, int index, const QString &text, c
     // A file of that name on disk that the preview did not list becomes a listed pair.
     cCandidate found;
     found.FolderIndex = c.FolderIndex;
-    SplitFileName(check.NewName, found.Name, found.Extension);
+    found.setFileName(check.NewName);
     const auto src = sides.Lookup(ePreviewSide::Source, SideDirectory(run.P, c, ePreviewSide::Source), check.NewName,
                                   &found.SrcInfo);
     const auto dest = sides.Lookup(ePreviewSide::Destination, SideDirectory(run.P, c, ePreviewSide::Destination),
@@ -156,9 +157,9 @@ cRenameCheck CheckRename(cPreviewModel &model, int index, const QString &text, c
     if (dest != cPreviewSides::eEntry::File) found.DestInfo = {};
     if (found.SrcInfo.exists() || found.DestInfo.exists()) {
       found.Flags = kSkip;
-      found.SortSize = found.SrcInfo.exists() ? found.SrcInfo.Size : found.DestInfo.Size;
-      found.SortDate = std::max(found.SrcInfo.WriteTime, found.DestInfo.WriteTime);
+      found.SortByDest = !found.SrcInfo.exists();
       run.Candidates.push_back(found);
+      if (run.SnapshotDraft) run.SnapshotDraft->Invalidate();  // a pair the search did not list
       model.Resort();
       check.PairAdded = true;
       other = FindCandidate(run.Candidates, c.FolderIndex, check.NewName);
@@ -194,6 +195,8 @@ cRenameCheck CheckRename(cPreviewModel &model, int index, const QString &text, c
 
 cRenameResult RenamePair(cPreviewModel &model, int index, const QString &newName, cPreviewSides &sides) {
   cRun &run = model.Run();
+  // The snapshot's draft does not follow names changed on disk: the snapshot is searched afresh.
+  if (run.SnapshotDraft) run.SnapshotDraft->Invalidate();
   cCandidate &c = run.Candidates[std::size_t(index)];
   const QString oldName = c.fileName();
   cRenameResult result;
@@ -220,7 +223,7 @@ cRenameResult RenamePair(cPreviewModel &model, int index, const QString &newName
           result.Detail = HalfRenamedText(run, c, newName);
           cCandidate renamed = c;
           renamed.DestInfo = {};
-          SplitFileName(newName, renamed.Name, renamed.Extension);
+          renamed.setFileName(newName);
           renamed.setAction(kSkip);
           c.SrcInfo = {};
           c.setAction(kSkip);
@@ -232,7 +235,7 @@ cRenameResult RenamePair(cPreviewModel &model, int index, const QString &newName
     }
   }
   const int folder = c.FolderIndex;
-  SplitFileName(newName, c.Name, c.Extension);
+  c.setFileName(newName);
   RecomputePathMark(run, c);
   model.Resort();
   result.Index = FindCandidate(run.Candidates, folder, newName);
@@ -282,6 +285,8 @@ int MergePairs(cPreviewModel &model, int sourceOnly, int destinationOnly) {
 cRenameResult RenameLike(cPreviewModel &model, int first, int second, bool sourceLikeDestination,
                          cPreviewSides &sides) {
   cRun &run = model.Run();
+  // The snapshot's draft does not follow names changed on disk: the snapshot is searched afresh.
+  if (run.SnapshotDraft) run.SnapshotDraft->Invalidate();
   const bool firstIsSource = run.Candidates[std::size_t(first)].SrcInfo.exists();
   const int sourceOnly = firstIsSource ? first : second;
   const int destinationOnly = firstIsSource ? second : first;
@@ -298,7 +303,7 @@ cRenameResult RenameLike(cPreviewModel &model, int first, int second, bool sourc
                                d.fileName(), s.fileName());
     if (result.Code == 0) {
       cCandidate &renamed = run.Candidates[std::size_t(destinationOnly)];
-      SplitFileName(s.fileName(), renamed.Name, renamed.Extension);
+      renamed.setFileName(s.fileName());
     }
   }
   if (result.Code != 0) return result;

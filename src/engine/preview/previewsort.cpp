@@ -100,7 +100,7 @@ void ResortCandidates(cCandidateList &candidates, const QStringList &srcFolders,
     std::vector<std::uint32_t> rank(n);
     RankTexts(collator, all,
               [&](std::uint32_t i, QString &out) {
-                out = sortMode == kSortName ? candidates[i].Name : candidates[i].Extension;
+                out = sortMode == kSortName ? candidates[i].Name() : candidates[i].Extension();
               },
               rank);
     for (std::size_t i = 0; i < n; ++i) primary[i] = rank[i];
@@ -110,8 +110,8 @@ void ResortCandidates(cCandidateList &candidates, const QStringList &srcFolders,
       switch (sortMode) {
         case kSortPath: primary[i] = folder[i]; break;
         // Larger first: the signed size moved into unsigned order, then turned round.
-        case kSortSize: primary[i] = ~(std::uint64_t(c.SortSize) ^ (std::uint64_t(1) << 63)); break;
-        case kSortDate: primary[i] = ~c.SortDate; break;  // newer first
+        case kSortSize: primary[i] = ~(std::uint64_t(c.SortSize()) ^ (std::uint64_t(1) << 63)); break;
+        case kSortDate: primary[i] = ~c.SortDate(); break;  // newer first
         case kSortCategory: primary[i] = c.action(); break;
         default: break;
       }
@@ -129,7 +129,7 @@ void ResortCandidates(cCandidateList &candidates, const QStringList &srcFolders,
   }
   std::vector<std::uint32_t> full(n, 0);
   RankTexts(collator, tied,
-            [&](std::uint32_t i, QString &out) { out = candidates[i].Name + candidates[i].Extension; },
+            [&](std::uint32_t i, QString &out) { out = candidates[i].Name() + candidates[i].Extension(); },
             full);
 
   std::vector<std::uint32_t> order = std::move(all);

@@ -65,7 +65,7 @@ std::vector<int> Matches(const cPreviewModel &model, const cSourceChange &change
   } else {
     const cMaskList mask(QStringList{entry});
     for (std::size_t i = 0; i < run.Candidates.size(); ++i)
-      if (mask.Matches(run.Candidates[i].Name + run.Candidates[i].Extension)) out.push_back(int(i));
+      if (mask.Matches(run.Candidates[i].Name() + run.Candidates[i].Extension())) out.push_back(int(i));
   }
   return out;
 }
@@ -96,7 +96,7 @@ QStringList SourceEntries(const cPreviewModel &model, const cSourceChange &chang
     if (IsDirectoryList(change.List))
       entry = SideDirectory(run.P, c, ePreviewSide::Source) + (change.Wide ? QStringLiteral("*") : QString());
     else
-      entry = change.Wide ? QStringLiteral("*") + c.Extension.toLower() : c.Name + c.Extension;
+      entry = change.Wide ? QStringLiteral("*") + c.Extension().toLower() : c.Name() + c.Extension();
     if (!entry.isEmpty() && !entries.contains(entry)) entries << entry;
   }
   return entries;

@@ -1,12 +1,19 @@
 // The items of a run: one cCandidate per file pair that needs an action, and one cFolder per
-// group of consecutive candidates in the sorted list. Both lists are flat vectors owned by the
-// run; groups are index ranges into the candidates, so skipping a folder is a linear pass.
+// group of consecutive candidates in the sorted list. Both lists are owned by the run; groups
+// are index ranges into the candidates, so skipping a folder is a linear pass.
+//
+// A run may hold millions of candidates, so a candidate is small (72 bytes: the two infos, the
+// name in cCandidateName, the flags and the folder index) and the list grows in blocks
+// (std::deque): a growing vector would hold its old and its new buffer at once, one and a half
+// times the list at the peak.
 #pragma once
 
 #include <QString>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
+#include "engine/run/candidatename.h"
 #include "platform/filetime.h"
 
 namespace pelmar {
@@ -48,23 +55,41 @@ struct cFileInfo {
   double DateTime() const { return exists() ? FileTimeToDateTime(WriteTime) : 0; }
 };
 
-// A run holds one per file pair that needs an action, so the small fields share one word.
+// A run holds one per file pair that needs an action.
 struct cCandidate {
   char Kind = 'C';
+  bool SortByDest = false;  // the sort keys are the destination's size and date
   std::uint16_t Flags = 0;
   std::int32_t FolderIndex = 0;
-  QString Name;       // without extension
-  QString Extension;  // from the last "." with the dot; "." for a name without one
-  std::int64_t SortSize = 0;
-  std::uint64_t SortDate = 0;
   cFileInfo SrcInfo;
   cFileInfo DestInfo;
 
   std::uint16_t action() const { return Flags & kActionMask; }
   void setAction(std::uint16_t action) { Flags = std::uint16_t((Flags & ~kActionMask) | action); }
-  // The file name as it is on disk: a name without extension carries a trailing dot here,
-  // which is dropped again.
-  QString fileName() const { return Extension == QLatin1String(".") ? Name : Name + Extension; }
+
+  // The file name as it is on disk.
+  QString fileName() const { return m_fileName.ToString(); }
+  void setFileName(const QString &diskName) { m_fileName.Assign(diskName); }
+  // The name without extension and the extension as SplitFileName (search.h) cuts the file
+  // name: the extension from the last "." with the dot, "." for a name without one (which
+  // keeps the whole name). Made on each call.
+  QString Name() const;
+  QString Extension() const;
+  // Sets the file name from a name and an extension in that form: Name + Extension, without
+  // the extension ".".
+  void setName(const QString &name, const QString &extension) {
+    setFileName(extension == QLatin1String(".") ? name : name + extension);
+  }
+  // Name + Extension (a name without extension gets a trailing "."), appended to `out`: the
+  // key the snapshot records and the sort compares.
+  void AppendFullName(QString &out) const;
+  // The size and date the candidate sorts by: the source's, or the destination's when the
+  // search took those (SortByDest: a copy backward, or no source file).
+  std::int64_t SortSize() const { return SortByDest ? DestInfo.Size : SrcInfo.Size; }
+  std::uint64_t SortDate() const { return SortByDest ? DestInfo.WriteTime : SrcInfo.WriteTime; }
+
+ private:
+  cCandidateName m_fileName;
 };
 
 struct cFolder {
@@ -80,7 +105,7 @@ struct cFolder {
   std::int32_t CountBackward = 0;
 };
 
-using cCandidateList = std::vector<cCandidate>;
+using cCandidateList = std::deque<cCandidate>;
 using cFolderList = std::vector<cFolder>;
 
 }  // namespace pelmar

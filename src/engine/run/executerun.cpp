@@ -6,6 +6,7 @@
 #include "engine/run/runcopies.h"
 #include "engine/run/runsteps.h"
 #include "engine/search/snapshot.h"
+#include "engine/search/snapshotdraft.h"
 #include "settings/parameters.h"
 
 namespace pelmar {
@@ -120,6 +121,7 @@ class cRunDriver {
     m_p.DestFolders.Clear();
     Step(28);
     m_run.Snapshot.reset();
+    m_run.SnapshotDraft.reset();  // a run that wrote no snapshot leaves its draft unused
     m_run.Candidates.shrink_to_fit();
     m_run.Groups.shrink_to_fit();
     Step(29);

@@ -24,6 +24,7 @@ class cLog;
 class cClock;
 class cEnvironment;
 class cSnapshot;
+class cSnapshotDraft;
 class cDriveServices;
 class cTempDirs;
 class cConfinedTree;
@@ -98,6 +99,9 @@ class cRun final : public cLogHost, public cLogDeliveryHost {
   // The snapshot of the previous synchronisation, from just before the search to the end of
   // the processing (shared, so this header needs only its name).
   std::shared_ptr<cSnapshot> Snapshot;
+  // What the search saw for the snapshot a synchronisation writes (engine/search/snapshotdraft.h),
+  // from the search to the writing of the snapshot; null when the run writes none.
+  std::shared_ptr<cSnapshotDraft> SnapshotDraft;
 
   // The source and destination roots while the run works in them (platform/beneath.h): no
   // operation of the run follows a symbolic link below them. Set by the search step.

@@ -10,6 +10,7 @@
 #include "engine/run/runreport.h"
 #include "engine/reports/showreport.h"
 #include "engine/search/snapshot.h"
+#include "engine/search/snapshotdraft.h"
 #include "engine/search/sortgroup.h"
 #include "platform/beneath.h"
 #include "platform/dirsep.h"
@@ -61,6 +62,10 @@ void Search(cRun &run) {
   cSearchServices services;
   services.Snapshot = run.Snapshot.get();
   services.StoredSize = StoredSizeService(run);
+  if (SnapshotInUse(run.P)) {
+    run.SnapshotDraft = std::make_shared<cSnapshotDraft>();
+    services.Draft = run.SnapshotDraft.get();
+  }
   SearchAll(run, services);
   // The processing resolves its directories afresh: nothing the search kept open outlives it.
   ForgetOpenDirectories();

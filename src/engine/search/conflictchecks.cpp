@@ -95,7 +95,7 @@ void PathsTooLong(cRun &run) {
     // A UTF-16 unit takes at most 3 bytes in the system's encoding: most paths are short
     // enough that they need not be encoded to know it.
     const std::size_t folder = std::size_t(c.FolderIndex);
-    const qsizetype nameUnits = c.Name.size() + c.Extension.size();
+    const qsizetype nameUnits = c.Name().size() + c.Extension().size();
     if (folder < folderUnits.size() && (folderUnits[folder] + nameUnits) * 3 <= kMaxPathLength) continue;
     const int lines = int(TooLongLines(run, c, srcFolders, destFolders).size());
     if (lines == 0) continue;
@@ -197,8 +197,17 @@ void CheckUnstorableNames(cRun &run) {
     }
   }
   if (run.CancelRun) return;
-  for (auto it = found.rbegin(); it != found.rend(); ++it)
-    run.Candidates.erase(run.Candidates.begin() + std::ptrdiff_t(*it));
+  // One pass closes the gaps: erasing the candidates one by one would move the rest each time.
+  std::size_t next = 0, kept = 0;
+  for (std::size_t i = 0; i < run.Candidates.size(); ++i) {
+    if (next < found.size() && found[next] == i) {
+      ++next;
+      continue;
+    }
+    if (kept != i) run.Candidates[kept] = std::move(run.Candidates[i]);
+    ++kept;
+  }
+  run.Candidates.resize(kept);
 }
 
 }  // namespace pelmar

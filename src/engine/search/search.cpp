@@ -11,6 +11,7 @@
 #include "engine/run/run.h"
 #include "engine/run/runreport.h"
 #include "engine/search/snapshot.h"
+#include "engine/search/snapshotdraft.h"
 #include "platform/dirsep.h"
 #include "platform/filetime.h"
 #include "platform/links.h"
@@ -101,6 +102,7 @@ void cSearch::SearchAll(bool snapshotMode) {
   m_p.DestFolders.Clear();
   m_p.CommonRoot = ComputeCommonRoot(m_p.ShortenPaths, m_p.PathOffset, dirs);
   m_destination.Prepare(m_source.Display(cRelPath::Directory(m_p.CommonRoot)));
+  if (m_services.Draft && !snapshotMode) m_services.Draft->Begin(m_run);
   for (qsizetype i = 0; i < dirs.size() && !m_run.CancelRun; ++i) {
     const QString &s = dirs[i];
     if (s.contains(u'*') || s.contains(u'?')) {
@@ -178,6 +180,9 @@ void cSearch::SearchDirectory(const QString &relDir, bool snapshotMode, bool res
   // deletes nothing in this pair, nor below it, where the subdirectories of the unread side are
   // unknown and those of the other side would look like orphans.
   const bool listed = listedOk(srcCode) && listedOk(destCode);
+  if (m_services.Draft && !snapshotMode)
+    m_services.Draft->Directory(relDir, destRel, (sides & kSideSource) && srcCode == 0,
+                                (sides & kSideDest) && destCode == 0, listed);
   m_pairTrusted = listed && !m_untrustedTree;
   if (included && folderIndex >= 0) {
     if (m_p.MonitorPulse) CheckDrivesAlive(m_run);
@@ -404,13 +409,20 @@ void cSearch::JudgePairs(eKind kind, const QString &relDir, const QString &destR
                          bool snapshotMode) {
   const std::vector<cPairRef> pairs = PairLists(kind);
   cPairPlace place{relDir, destRel, {}};
+  cSnapshotDraft *draft = kind == kCompareKind && !snapshotMode ? m_services.Draft : nullptr;
   for (const cPairRef &pair : pairs) {
     if (m_run.CancelRun) break;
     cFileInfo src = InfoOf(m_listing[0], pair.Src);
     cFileInfo dest = InfoOf(m_listing[1], pair.Dest);
     if (!PassesFilters(m_filter, src, dest)) continue;
     const cDirListing &owner = pair.Src >= 0 ? m_listing[0] : m_listing[1];
-    DecodeNameInto(m_decoder, owner.Name(owner.Entries()[std::size_t(pair.Src >= 0 ? pair.Src : pair.Dest)]), place.DiskName);
+    const std::string_view diskName = owner.Name(owner.Entries()[std::size_t(pair.Src >= 0 ? pair.Src : pair.Dest)]);
+    DecodeNameInto(m_decoder, diskName, place.DiskName);
+    // The pairs the search of the snapshot would list: those of the compare list that are no
+    // conflict of a link with a file and whose stamps are in range.
+    const bool drafted = draft && !(src.exists() && dest.exists() && IsLinkInfo(src) != IsLinkInfo(dest)) &&
+                         StampInRange(src.WriteTime) && StampInRange(dest.WriteTime);
+    if (drafted) draft->Pair(folderIndex, diskName, src.exists(), dest.exists(), false);
     if ((IsLinkInfo(src) || IsLinkInfo(dest)) &&
         LinkPairSettled(src, dest, m_source.Display(cRelPath::File(relDir, place.DiskName)),
                         m_destination.Display(cRelPath::File(destRel, place.DiskName)), snapshotMode))
@@ -425,7 +437,9 @@ void cSearch::JudgePairs(eKind kind, const QString &relDir, const QString &destR
       if (m_run.CancelRun) break;
       continue;
     }
+    const std::size_t before = m_run.Candidates.size();
     Judge(kind, place, folderIndex, snapshotMode, src, dest);
+    if (drafted && m_run.Candidates.size() != before) draft->MarkCandidate();
   }
   m_run.Counters.FilePairsExamined += std::int32_t(pairs.size());
 }
@@ -496,30 +510,17 @@ void cSearch::Judge(eKind kind, const cPairPlace &place, std::int32_t folderInde
   if (d.IsCandidate) AddCandidate(folderIndex, place.DiskName, src, dest, d.Flags);
 }
 
-// Most files of a tree share a few extensions: each candidate refers to one shared copy of its
-// extension instead of a copy of its own. The set stays small; beyond its limit, extensions
-// are kept per candidate.
-void cSearch::ShareExtension(QString &extension) {
-  constexpr qsizetype kMostShared = 4096;
-  const auto known = m_extensions.constFind(extension);
-  if (known != m_extensions.cend()) extension = *known;
-  else if (m_extensions.size() < kMostShared) m_extensions.insert(extension);
-}
-
 void cSearch::AddCandidate(std::int32_t folderIndex, const QString &diskName, const cFileInfo &src,
                            const cFileInfo &dest, std::uint16_t flags) {
   cCandidate c;
   c.FolderIndex = folderIndex;
-  SplitFileName(diskName, c.Name, c.Extension);
-  ShareExtension(c.Extension);
+  c.setFileName(diskName);
   c.SrcInfo = src;
   c.DestInfo = dest;
   c.Flags = flags;
   const std::uint16_t action = flags & kActionMask;
   const bool fromSource = action == kForward || (action != kBackward && src.exists());
-  const cFileInfo &sortSide = fromSource ? src : dest;
-  c.SortSize = sortSide.Size;
-  c.SortDate = sortSide.WriteTime;
+  c.SortByDest = !fromSource;
   m_run.Candidates.push_back(std::move(c));
 }
 

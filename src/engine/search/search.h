@@ -33,6 +33,7 @@ namespace pelmar {
 
 class cRun;
 class cSnapshot;
+class cSnapshotDraft;
 
 // The services a search uses beyond the run.
 struct cSearchServices {
@@ -44,6 +45,8 @@ struct cSearchServices {
   // stored in the destination file at `path` (its Display text), -1 when it cannot be read.
   // May set the run's CancelRun. When empty, destination sizes are taken as listed.
   std::function<std::int64_t(const QString &path)> StoredSize;
+  // Records what the snapshot of this synchronisation will list (snapshotdraft.h); null: none.
+  cSnapshotDraft *Draft = nullptr;
 };
 
 // Sides of a directory pair to search.
@@ -116,7 +119,6 @@ class cSearch {
              cFileInfo dest);
   void AddCandidate(std::int32_t folderIndex, const QString &diskName, const cFileInfo &src, const cFileInfo &dest,
                     std::uint16_t flags);
-  void ShareExtension(QString &extension);
   void SearchSubdirectories(QStringList srcSubs, QStringList destSubs, bool snapshotMode, bool restricted);
   static bool DecodeNameInto(QStringDecoder &decoder, std::string_view utf8, QString &out);
 
@@ -134,7 +136,6 @@ class cSearch {
   std::vector<cFileRef> m_lists[2][3];
   QStringDecoder m_decoder;
   cSideScratch m_sides[2];
-  QSet<QString> m_extensions;
   bool m_carriesLinks = false;  // the destination holds links as links
   bool m_pairTrusted = true;   // the snapshot may decide in the current pair
   bool m_untrustedTree = false;  // a side of a pair above could not be listed

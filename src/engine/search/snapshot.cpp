@@ -1,9 +1,13 @@
 #include "engine/search/snapshot.h"
 
+#include <algorithm>
+
 #include "engine/search/dirmapping.h"
 #include "engine/run/run.h"
 #include "engine/run/rundestination.h"
 #include "engine/search/search.h"
+#include "engine/search/snapshotdraft.h"
+#include "platform/safefile.h"
 #include "platform/dirsep.h"
 #include "platform/errorcodes.h"
 #include "platform/fsidentity.h"
@@ -14,12 +18,12 @@ namespace pelmar {
 
 namespace {
 
-const QString kIdentityMarker = QStringLiteral("Made against");
-
 // An invalid name is what the untitled profile's name gives.
 std::uint32_t SnapshotCode(std::uint32_t code) { return code == win::kInvalidName ? 2003 : code; }
 
 }  // namespace
+
+QString SnapshotIdentityMarker() { return QStringLiteral("Made against"); }
 
 cSnapIdentity CurrentSnapIdentity(const cRun &run) {
   const cParameters &p = run.P;
@@ -40,83 +44,187 @@ cSnapIdentity CurrentSnapIdentity(const cRun &run) {
   return id;
 }
 
-std::uint32_t cSnapshot::ReadSnapshot(const QString &path, cRun &run, const cSnapIdentity &current) {
-  run.Ui.InfoProgress(0, 0);
-  const cResult<QStringList> lines = ReadTextFile(path);
-  if (!lines) {
-    ReleaseLookups();
-    return SnapshotCode(lines.error().code);
+// Takes the lines one at a time, as the file is decoded: the count of blocks, then for each
+// block the source directory, its count and names, the destination directory, its count and
+// names; after the blocks the identity. The rules of a short or odd file are those of the
+// original reading of whole lines: a count that is no number is 0, empty lines among the names
+// are passed over, a file that ends inside an item keeps the item as far as it goes.
+class cSnapshot::cReader {
+ public:
+  cReader(cSnapshot &snapshot, cRun *run) : m_s(snapshot), m_run(run) {}
+
+  void Line(QStringView line) {
+    switch (m_state) {
+      case kHeader:
+        m_blocks = std::max(line.trimmed().toInt(), 0);
+        if (m_run) m_run->Ui.InfoProgress(0, m_blocks);
+        m_state = m_blocks > 0 ? kDirectory : kTail;
+        return;
+      case kDirectory:
+        if (m_side == 0 && m_run && m_run->CancelRun) {
+          m_state = kIgnore;
+          return;
+        }
+        Side().Open(line.toString());
+        m_state = kCount;
+        return;
+      case kCount:
+        m_left = line.trimmed().toInt();
+        m_index = 0;
+        if (m_left > 0) m_state = kNames;
+        else CloseItem();
+        return;
+      case kNames:
+        if (!line.isEmpty()) Side().Add(line);
+        if (m_run && (m_index & 1023) == 1023) m_run->Ui.ProcessMessages();
+        ++m_index;
+        if (--m_left == 0) CloseItem();
+        return;
+      case kTail:
+        if (m_tail.size() < 5) m_tail << line.toString();
+        return;
+      case kIgnore:
+        return;
+    }
   }
-  ReadLines(*lines, &run, current);
-  return 0;
+
+  // After the last line: an item cut short is kept; the identity is read.
+  void End(const cSnapIdentity &current) {
+    if (m_state == kCount || m_state == kNames) Side().Close();
+    if (m_tail.size() == 5 && m_tail[0] == SnapshotIdentityMarker())
+      m_s.Identity = {m_tail[1], m_tail[2], m_tail[3], m_tail[4]};
+    m_s.m_trusted = !m_s.Identity.IsEmpty() && m_s.Identity == current;
+  }
+
+ private:
+  enum eState { kHeader, kDirectory, kCount, kNames, kTail, kIgnore };
+  cSide &Side() { return m_side == 0 ? m_s.m_src : m_s.m_dest; }
+  void CloseItem() {
+    Side().Close();
+    if (m_side == 0) {
+      m_side = 1;
+      m_state = kDirectory;
+      return;
+    }
+    m_side = 0;
+    ++m_block;
+    if (m_run) {
+      m_run->Ui.InfoProgress(m_block, m_blocks);
+      m_run->Ui.ProcessMessages();
+    }
+    m_state = m_block < m_blocks ? kDirectory : kTail;
+  }
+
+  cSnapshot &m_s;
+  cRun *m_run;
+  eState m_state = kHeader;
+  int m_blocks = 0, m_block = 0, m_side = 0, m_left = 0, m_index = 0;
+  QStringList m_tail;
+};
+
+void cSnapshot::cSide::Open(const QString &directory) { Items_.push_back({directory, std::uint32_t(Names.size()), 0}); }
+
+void cSnapshot::cSide::Add(QStringView name) {
+  const QByteArray utf8 = name.toUtf8();
+  Names.push_back({std::uint32_t(Text.size()), std::uint32_t(utf8.size())});
+  Text.append(utf8.constData(), std::size_t(utf8.size()));
+  ++Items_.back().Count;
+}
+
+void cSnapshot::cSide::Close() {
+  cItem &item = Items_.back();
+  std::sort(Names.begin() + item.First, Names.begin() + item.First + item.Count,
+            [this](const cName &a, const cName &b) { return NameAt(a) < NameAt(b); });
+  if (!FirstItem.contains(item.Directory)) FirstItem.insert(item.Directory, int(Items_.size() - 1));
+}
+
+bool cSnapshot::cSide::Has(const QString &dir, const QString &fileName) const {
+  const auto it = FirstItem.constFind(dir);
+  if (it == FirstItem.constEnd()) return false;
+  const cItem &item = Items_[std::size_t(*it)];
+  const QByteArray utf8 = fileName.toUtf8();
+  const std::string_view wanted(utf8.constData(), std::size_t(utf8.size()));
+  const auto begin = Names.begin() + item.First, end = begin + item.Count;
+  const auto at = std::lower_bound(begin, end, wanted, [this](const cName &n, std::string_view v) { return NameAt(n) < v; });
+  return at != end && NameAt(*at) == wanted;
+}
+
+std::vector<cSnapItem> cSnapshot::cSide::Items() const {
+  std::vector<cSnapItem> out;
+  for (const cItem &item : Items_) {
+    cSnapItem s{item.Directory, {}};
+    for (std::uint32_t i = 0; i < item.Count; ++i) {
+      const std::string_view n = NameAt(Names[item.First + i]);
+      s.Names << QString::fromUtf8(n.data(), qsizetype(n.size()));
+    }
+    out.push_back(std::move(s));
+  }
+  return out;
 }
 
 namespace {
 
-// Reads one block (directory, count, names) from `at`; false when the lines end first.
-bool ReadBlock(const QStringList &lines, qsizetype &at, cSnapItem &item, cRun *run) {
-  if (at >= lines.size()) return false;
-  item.Directory = lines[at++];
-  const int count = at < lines.size() ? lines[at].trimmed().toInt() : 0;
-  ++at;
-  for (int i = 0; i < count && at < lines.size(); ++i, ++at) {
-    if (!lines[at].isEmpty()) item.Names.append(lines[at]);
-    if (run && (i & 1023) == 1023) run->Ui.ProcessMessages();
+// Calls `line` for each line of `bytes` (the encodings ReadTextFile reads); a UTF-16 file, the
+// form the program writes, is decoded a line at a time.
+template <typename F>
+void ForEachLine(const QByteArray &bytes, F &&line) {
+  const eTextEncoding encoding = DetectEncoding(bytes);
+  if (encoding != eTextEncoding::Utf16LE && encoding != eTextEncoding::Utf16BE) {
+    for (const QString &l : DecodeLines(bytes)) line(QStringView(l));
+    return;
   }
-  return true;
+  const bool bigEndian = encoding == eTextEncoding::Utf16BE;
+  const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData()) + 2;
+  const qsizetype units = (bytes.size() - 2) / 2;
+  QString current;
+  for (qsizetype i = 0; i < units; ++i, p += 2) {
+    const char16_t u = bigEndian ? char16_t((p[0] << 8) | p[1]) : char16_t((p[1] << 8) | p[0]);
+    if (u != u'\r' && u != u'\n') {
+      current.append(QChar(u));
+      continue;
+    }
+    line(QStringView(current));
+    current.resize(0);
+    if (u == u'\r' && i + 1 < units) {
+      const char16_t next = bigEndian ? char16_t((p[2] << 8) | p[3]) : char16_t((p[3] << 8) | p[2]);
+      if (next == u'\n') {
+        ++i;
+        p += 2;
+      }
+    }
+  }
+  if (!current.isEmpty()) line(QStringView(current));
 }
 
 }  // namespace
 
+std::uint32_t cSnapshot::ReadSnapshot(const QString &path, cRun &run, const cSnapIdentity &current) {
+  ReleaseLookups();
+  run.Ui.InfoProgress(0, 0);
+  cResult<QByteArray> bytes = ReadWholeFile(path);
+  if (!bytes) return SnapshotCode(bytes.error().code);
+  cReader reader(*this, &run);
+  ForEachLine(*bytes, [&reader](QStringView line) { reader.Line(line); });
+  reader.End(current);
+  return 0;
+}
+
 void cSnapshot::ReadLines(const QStringList &lines, cRun *run, const cSnapIdentity &current) {
   ReleaseLookups();
-  const int n = lines.isEmpty() ? 0 : std::max(lines[0].trimmed().toInt(), 0);
-  if (run) run->Ui.InfoProgress(0, n);
-  qsizetype at = 1;
-  for (int i = 0; i < n; ++i) {
-    if (run && run->CancelRun) break;
-    cSnapItem src, dest;
-    if (!ReadBlock(lines, at, src, run)) break;
-    SrcItems.push_back(std::move(src));
-    if (!ReadBlock(lines, at, dest, run)) break;
-    DestItems.push_back(std::move(dest));
-    if (run) {
-      run->Ui.InfoProgress(i + 1, n);
-      run->Ui.ProcessMessages();
-    }
-  }
-  if (at + 4 < lines.size() && lines[at] == kIdentityMarker)
-    Identity = {lines[at + 1], lines[at + 2], lines[at + 3], lines[at + 4]};
-  m_trusted = !Identity.IsEmpty() && Identity == current;
-  BuildIndex(SrcItems, m_src);
-  BuildIndex(DestItems, m_dest);
-}
-
-void cSnapshot::BuildIndex(const std::vector<cSnapItem> &items, cIndex &index) {
-  index.FirstItem.clear();
-  index.Names.assign(items.size(), {});
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (!index.FirstItem.contains(items[i].Directory)) index.FirstItem.insert(items[i].Directory, int(i));
-    index.Names[i] = QSet<QString>(items[i].Names.begin(), items[i].Names.end());
-  }
-}
-
-bool cSnapshot::Has(const cIndex &index, const QString &dir, const QString &fileName) {
-  const auto it = index.FirstItem.constFind(dir);
-  return it != index.FirstItem.constEnd() && index.Names[std::size_t(*it)].contains(fileName);
+  cReader reader(*this, run);
+  for (const QString &line : lines) reader.Line(line);
+  reader.End(current);
 }
 
 bool cSnapshot::SnapshotHasSrcFile(const QString &relDir, const QString &fileName) const {
-  return m_trusted && Has(m_src, relDir, fileName);
+  return m_trusted && m_src.Has(relDir, fileName);
 }
 
 bool cSnapshot::SnapshotHasDestFile(const QString &destRel, const QString &fileName) const {
-  return m_trusted && Has(m_dest, destRel, fileName);
+  return m_trusted && m_dest.Has(destRel, fileName);
 }
 
 void cSnapshot::ReleaseLookups() {
-  SrcItems.clear();
-  DestItems.clear();
   m_src = {};
   m_dest = {};
   Identity = {};
@@ -129,7 +237,8 @@ QStringList SnapshotLines(const cCandidateList &candidates, const QStringList &s
   std::vector<QStringList> srcNames(std::size_t(srcFolders.size())), destNames(std::size_t(srcFolders.size()));
   for (const cCandidate &c : candidates) {
     if (c.FolderIndex < 0 || c.FolderIndex >= srcFolders.size()) continue;
-    const QString key = c.Name + c.Extension;
+    QString key;
+    c.AppendFullName(key);
     if (c.SrcInfo.exists()) srcNames[std::size_t(c.FolderIndex)].append(key);
     if (c.DestInfo.exists()) destNames[std::size_t(c.FolderIndex)].append(key);
   }
@@ -143,12 +252,12 @@ QStringList SnapshotLines(const cCandidateList &candidates, const QStringList &s
     ++blocks;
   }
   lines.prepend(QString::number(blocks));
-  lines << kIdentityMarker << identity.SrcFileSystem << identity.SrcPath << identity.DestFileSystem
+  lines << SnapshotIdentityMarker() << identity.SrcFileSystem << identity.SrcPath << identity.DestFileSystem
         << identity.DestPath;
   return lines;
 }
 
-std::uint32_t WriteSnapshot(const QString &path, cRun &run, const cSearchServices *services) {
+std::uint32_t WriteSnapshotBySearch(const QString &path, cRun &run, const cSearchServices *services) {
   const std::int32_t dirPairs = run.Counters.DirPairsSearched;
   const std::int32_t filePairs = run.Counters.FilePairsExamined;
   run.Candidates.clear();
@@ -165,6 +274,22 @@ std::uint32_t WriteSnapshot(const QString &path, cRun &run, const cSearchService
   // The file is replaced as a whole through a temporary file, so a failed write leaves the old
   // snapshot as it was.
   return SnapshotCode(WriteTextFile(path, lines, eFileMode::Normal).code);
+}
+
+std::uint32_t WriteSnapshot(const QString &path, cRun &run, const cSearchServices *services) {
+  if (run.CancelRun) return win::kRequestAborted;
+  // The draft is used up by this write, whichever way the file is made.
+  const std::shared_ptr<cSnapshotDraft> draft = std::move(run.SnapshotDraft);
+  if (draft && !qEnvironmentVariableIsSet("PELMAR_SNAPSHOT_BY_SEARCH") &&
+      draft->Prepare(run, RunSource(run),
+                     services && services->Destination ? *services->Destination : RunDestination(run))) {
+    // Written in pieces, replacing the old file as a whole as the search's way does.
+    cSafeFileWriter file;
+    if (const cError opened = file.Open(path, eFileMode::Normal); !opened.ok()) return SnapshotCode(opened.code);
+    draft->Emit(run, CurrentSnapIdentity(run), [&file](const QByteArray &piece) { file.Write(piece); });
+    return SnapshotCode(file.Commit().code);
+  }
+  return WriteSnapshotBySearch(path, run, services);
 }
 
 }  // namespace pelmar

@@ -19,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/run/candidate.h"
@@ -48,8 +50,6 @@ cSnapIdentity CurrentSnapIdentity(const cRun &run);
 
 class cSnapshot {
  public:
-  std::vector<cSnapItem> SrcItems;
-  std::vector<cSnapItem> DestItems;
   cSnapIdentity Identity;  // as recorded in the file read
 
   // Replaces the contents with the file's. Shows the information window's progress bar,
@@ -57,9 +57,15 @@ class cSnapshot {
   // code of reading (2 when there is no file; 2003 for an invalid name). Counts that are not
   // numbers read as 0; a file shorter than its counts ends the reading without error.
   // Afterwards the lookups are trusted only when the recorded identity equals `current`.
+  // The file is read as it is decoded, line by line: only its bytes and the names in UTF-8 are
+  // held, never the lines as strings.
   std::uint32_t ReadSnapshot(const QString &path, cRun &run, const cSnapIdentity &current);
   // Reads already loaded lines (the part of ReadSnapshot after loading the file).
   void ReadLines(const QStringList &lines, cRun *run, const cSnapIdentity &current);
+
+  // The items read of each side in file order, each with its names in byte order (for tests).
+  std::vector<cSnapItem> SrcItems() const { return m_src.Items(); }
+  std::vector<cSnapItem> DestItems() const { return m_dest.Items(); }
 
   // True when the recorded identity matched the current one when the file was read.
   bool Trusted() const { return m_trusted; }
@@ -73,14 +79,31 @@ class cSnapshot {
   void ReleaseLookups();
 
  private:
-  struct cIndex {
+  class cReader;
+  // The items of one side: the names of all items in one UTF-8 buffer, each item's names a
+  // range of `Names` sorted by their bytes for the lookup.
+  struct cSide {
+    struct cItem {
+      QString Directory;
+      std::uint32_t First, Count;
+    };
+    struct cName {
+      std::uint32_t Offset, Size;
+    };
+    std::vector<cItem> Items_;
+    std::vector<cName> Names;
+    std::string Text;
     QHash<QString, int> FirstItem;  // directory -> first item with it
-    std::vector<QSet<QString>> Names;
-  };
-  static void BuildIndex(const std::vector<cSnapItem> &items, cIndex &index);
-  static bool Has(const cIndex &index, const QString &dir, const QString &fileName);
 
-  cIndex m_src, m_dest;
+    void Open(const QString &directory);
+    void Add(QStringView name);
+    void Close();  // sorts the names of the last item and indexes its directory
+    bool Has(const QString &dir, const QString &fileName) const;
+    std::vector<cSnapItem> Items() const;
+    std::string_view NameAt(const cName &n) const { return {Text.data() + n.Offset, n.Size}; }
+  };
+
+  cSide m_src, m_dest;
   bool m_trusted = false;
 };
 
@@ -90,12 +113,22 @@ class cSnapshot {
 QStringList SnapshotLines(const cCandidateList &candidates, const QStringList &srcFolders,
                           const QStringList &destFolders, const cSnapIdentity &identity);
 
+// The line that opens the identity after the blocks.
+QString SnapshotIdentityMarker();
+
+// Writes the file from the run's snapshot draft (snapshotdraft.h) when it can give the file
+// the search below would give, else by WriteSnapshotBySearch; the draft is used up either way.
+// Returns 0, 1235 when the run was canceled (no file written), or the error code of writing
+// (2003 for an invalid name). The environment variable PELMAR_SNAPSHOT_BY_SEARCH makes it
+// always search (for measuring both ways).
+std::uint32_t WriteSnapshot(const QString &path, cRun &run, const cSearchServices *services = nullptr);
+
 // Re-searches the trees in snapshot mode (every compare pair that passes the filters becomes
 // a candidate; the enforce and delete lists stay empty) and writes the file, replacing the
 // old one as a whole. The run's counters of searched pairs are restored afterwards. Returns
 // 0, 1235 when the run was canceled (no file written), or the error code of writing (2003 for
 // an invalid name). `services` gives the destination lister of a Zip or FTP destination (its
 // snapshot lookup and stored sizes are not used).
-std::uint32_t WriteSnapshot(const QString &path, cRun &run, const cSearchServices *services = nullptr);
+std::uint32_t WriteSnapshotBySearch(const QString &path, cRun &run, const cSearchServices *services = nullptr);
 
 }  // namespace pelmar

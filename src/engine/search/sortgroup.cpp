@@ -19,24 +19,41 @@ int Order(T a, T b) {
   return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-int PrimaryCompare(int sortMode, const QCollator &col, const cCandidate &a, const cCandidate &b, QStringView folderA,
-                   QStringView folderB) {
+// The order of the sort modes other than path (which compares folder ranks).
+int PrimaryCompare(int sortMode, const QCollator &col, const cCandidate &a, const cCandidate &b) {
   switch (sortMode) {
-    case kSortPath: return col.compare(folderA, folderB);
-    case kSortName: return col.compare(a.Name, b.Name);
-    case kSortType: return col.compare(a.Extension, b.Extension);
-    case kSortSize: return Order(b.SortSize, a.SortSize);
-    case kSortDate: return Order(b.SortDate, a.SortDate);
+    case kSortName: return col.compare(a.Name(), b.Name());
+    case kSortType: return col.compare(a.Extension(), b.Extension());
+    case kSortSize: return Order(b.SortSize(), a.SortSize());
+    case kSortDate: return Order(b.SortDate(), a.SortDate());
     case kSortCategory: return Order(a.action(), b.action());
     default: return 0;
   }
 }
 
+// The rank of each source folder in the collator's order (equal folders share a rank); the
+// last entry is the rank of the empty folder, for candidates without one.
+std::vector<std::int32_t> FolderRanks(const QStringList &srcFolders, const QCollator &col) {
+  std::vector<std::uint32_t> byOrder(std::size_t(srcFolders.size()) + 1);
+  std::iota(byOrder.begin(), byOrder.end(), std::uint32_t(0));
+  const auto text = [&srcFolders](std::uint32_t i) {
+    return i < std::uint32_t(srcFolders.size()) ? QStringView(srcFolders[qsizetype(i)]) : QStringView();
+  };
+  std::sort(byOrder.begin(), byOrder.end(),
+            [&](std::uint32_t x, std::uint32_t y) { return col.compare(text(x), text(y)) < 0; });
+  std::vector<std::int32_t> rank(byOrder.size());
+  std::int32_t current = 0;
+  for (std::size_t k = 0; k < byOrder.size(); ++k) {
+    if (k > 0 && col.compare(text(byOrder[k - 1]), text(byOrder[k])) != 0) ++current;
+    rank[byOrder[k]] = current;
+  }
+  return rank;
+}
+
 // Name + Extension in a buffer that keeps its capacity from one comparison to the next.
 QStringView FullName(QString &buffer, const cCandidate &c) {
   buffer.resize(0);
-  buffer.append(c.Name);
-  buffer.append(c.Extension);
+  c.AppendFullName(buffer);
   return buffer;
 }
 
@@ -68,18 +85,21 @@ void SortCandidates(cCandidateList &candidates, const QStringList &srcFolders, i
                     const QLocale &locale) {
   QCollator col(locale);
   col.setCaseSensitivity(Qt::CaseInsensitive);
-  auto folder = [&srcFolders](const cCandidate &c) -> QStringView {
-    return c.FolderIndex >= 0 && c.FolderIndex < srcFolders.size() ? QStringView(srcFolders[c.FolderIndex])
-                                                                    : QStringView();
+  // The folders are ranked once (a few thousand collator comparisons) instead of being compared
+  // by the collator in each of the n log n comparisons of the candidates.
+  const std::vector<std::int32_t> rank = FolderRanks(srcFolders, col);
+  auto folder = [&srcFolders, &rank](const cCandidate &c) {
+    return c.FolderIndex >= 0 && c.FolderIndex < srcFolders.size() ? rank[std::size_t(c.FolderIndex)]
+                                                                    : rank.back();
   };
   std::vector<std::uint32_t> order(candidates.size());
   std::iota(order.begin(), order.end(), std::uint32_t(0));
   QString nameA, nameB;
   std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
     const cCandidate &a = candidates[x], &b = candidates[y];
-    int r = PrimaryCompare(sortMode, col, a, b, folder(a), folder(b));
+    int r = sortMode == kSortPath ? Order(folder(a), folder(b)) : PrimaryCompare(sortMode, col, a, b);
     if (r == 0) r = col.compare(FullName(nameA, a), FullName(nameB, b));
-    if (r == 0) r = col.compare(folder(a), folder(b));
+    if (r == 0) r = Order(folder(a), folder(b));
     return reverse ? r > 0 : r < 0;
   });
   ApplyOrder(candidates, order);
@@ -127,9 +147,9 @@ cGroupKey KeyOf(int sortMode, const cCandidate &c, std::size_t index, std::size_
   switch (sortMode) {
     case kSortPath: return {c.FolderIndex, {}};
     case kSortName: return {qint64(index / blockSize), {}};
-    case kSortType: return {0, c.Extension.toLower()};
-    case kSortSize: return {SizeDigits(c.SortSize), {}};
-    case kSortDate: return {qint64(c.SortDate / std::uint64_t(kFileTimeTicksPerDay)), {}};
+    case kSortType: return {0, c.Extension().toLower()};
+    case kSortSize: return {SizeDigits(c.SortSize()), {}};
+    case kSortDate: return {qint64(c.SortDate() / std::uint64_t(kFileTimeTicksPerDay)), {}};
     default: return {c.action(), {}};
   }
 }
@@ -144,12 +164,12 @@ QString CaptionOf(int sortMode, const cCandidate &c, const QStringList &srcFolde
       return QStringLiteral("... ") + folder;
     }
     case kSortType: {
-      const QString ext = c.Extension.toLower();
+      const QString ext = c.Extension().toLower();
       return ext.size() < 2 ? QStringLiteral("<without type>") : ext;
     }
-    case kSortSize: return SizeGroupCaption(c.SortSize, locale);
+    case kSortSize: return SizeGroupCaption(c.SortSize(), locale);
     case kSortDate: {
-      const QDate day = FileTimeToFields(c.SortDate).date();
+      const QDate day = FileTimeToFields(c.SortDate()).date();
       return locale.toString(day, QStringLiteral("dddd")) + u' ' + locale.toString(day, QLocale::ShortFormat);
     }
     case kSortCategory: return ActionCaption(c.action());
@@ -179,8 +199,8 @@ cFolderList BuildGroups(const cCandidateList &candidates, const QStringList &src
     groups[g].LastIndex = g + 1 < groups.size() ? groups[g + 1].FirstIndex - 1 : std::int32_t(candidates.size()) - 1;
   if (sortMode == kSortName)
     for (cFolder &group : groups)
-      group.Caption = NameOrPlaceholder(candidates[std::size_t(group.FirstIndex)].Name) + QStringLiteral(" ... ") +
-                      NameOrPlaceholder(candidates[std::size_t(group.LastIndex)].Name);
+      group.Caption = NameOrPlaceholder(candidates[std::size_t(group.FirstIndex)].Name()) + QStringLiteral(" ... ") +
+                      NameOrPlaceholder(candidates[std::size_t(group.LastIndex)].Name());
   return groups;
 }
 

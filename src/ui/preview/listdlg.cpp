@@ -731,10 +731,10 @@ void TListDlg::IdentifyFileType() {
   int added = 0;
   for (const int first : pairs) {
     const cCandidate c = m_run.Candidates[std::size_t(first)];
-    const QString extension = c.Extension.toLower();
+    const QString extension = c.Extension().toLower();
     if (seen.contains(extension)) continue;
     seen << extension;
-    TFileTypeDlg dialog(Caption(QStringLiteral("File Type")), c.Extension, LookUpFileType(c.fileName()),
+    TFileTypeDlg dialog(Caption(QStringLiteral("File Type")), c.Extension(), LookUpFileType(c.fileName()),
                         [this, c] {
                           const ePreviewSide side = c.SrcInfo.exists() ? ePreviewSide::Source : ePreviewSide::Destination;
                           std::uint32_t code = 0;

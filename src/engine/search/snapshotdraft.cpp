@@ -1,0 +1,254 @@
+#include "engine/search/snapshotdraft.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "destinations/destination.h"
+#include "engine/fileops/linkcopy.h"
+#include "engine/run/run.h"
+#include "engine/search/search.h"
+#include "engine/search/searchfilter.h"
+#include "engine/search/snapshot.h"
+#include "platform/dirlister.h"
+#include "settings/parameters.h"
+
+namespace pelmar {
+
+namespace {
+
+// 0: the directory exists; 1: it does not; 2: it cannot be told.
+int DirectoryState(std::uint32_t code) { return code == 0 ? 0 : (code == 2 || code == 3) ? 1 : 2; }
+
+cFileInfo InfoOf(const cDirListing::cEntry &e) {
+  cFileInfo info;
+  info.FileAttributes = e.Info.FileAttributes;
+  info.WriteTime = e.Info.WriteTime;
+  info.Size = e.Info.Size;
+  return info;
+}
+
+}  // namespace
+
+void cSnapshotDraft::Begin(const cRun &run) {
+  m_lists = ListsKey(run);
+  m_valid = true;
+  m_dirs.clear();
+  m_pairs.clear();
+  m_names.clear();
+}
+
+// Everything the search of the snapshot reads from the settings: when any of it differs after
+// the processing (the preview can change the source lists), the draft is not used.
+QString cSnapshotDraft::ListsKey(const cRun &run) {
+  const cParameters &p = run.P;
+  QStringList parts;
+  for (const TMyTntStringList *list : {&p.RunCompareFiles, &p.RunEnforceFiles, &p.RunDeleteFiles, &p.RunExcludeFiles,
+                                       &p.RunSearchDirectories, &p.RunExcludeDirectories})
+    parts << list->ToStringList().join(u'\n');
+  const cPairFilter f = PairFilterFrom(p);
+  parts << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+               .arg(f.AgeThreshold)
+               .arg(f.AgeBefore)
+               .arg(f.SizeMode)
+               .arg(f.SizeFrom)
+               .arg(f.SizeTo)
+               .arg(f.Attributes)
+               .arg(p.RunTouchSrc)
+               .arg(p.RunTouchDest)
+               .arg(p.UseUTC);
+  parts << p.CommonRoot << p.EffectiveDestDir;
+  return parts.join(QChar(0));
+}
+
+void cSnapshotDraft::Directory(const QString &srcRel, const QString &destRel, bool srcExists, bool destExists,
+                               bool listedOk) {
+  if (!listedOk) m_valid = false;
+  if (m_valid) m_dirs.push_back({srcRel, destRel, srcExists, destExists});
+}
+
+void cSnapshotDraft::Pair(std::int32_t folderIndex, std::string_view diskName, bool srcExists, bool destExists,
+                          bool candidate) {
+  if (!m_valid) return;
+  if (m_names.size() + diskName.size() + 1 > UINT32_MAX) {
+    m_valid = false;
+    return;
+  }
+  const auto offset = std::uint32_t(m_names.size());
+  m_names.append(diskName);
+  m_names.push_back('\0');
+  m_pairs.push_back({folderIndex, offset,
+                     std::uint8_t((srcExists ? kSrc : 0) | (destExists ? kDest : 0) | (candidate ? kCandidate : 0))});
+}
+
+void cSnapshotDraft::MarkCandidate() {
+  if (m_valid && !m_pairs.empty()) m_pairs.back().Flags |= kCandidate;
+}
+
+std::size_t cSnapshotDraft::Bytes() const {
+  return m_names.capacity() + m_pairs.size() * sizeof(cPair) + m_dirs.capacity() * sizeof(cDir);
+}
+
+// Each visited source directory must exist now exactly when it existed in the search: one that
+// appeared (a copy backward into a directory of the destination alone) or vanished (an empty
+// directory removed) moves its pair in the order of the search.
+bool cSnapshotDraft::DirectoriesAsSearched(cDestination &source) const {
+  cDirListing none;
+  for (const cDir &d : m_dirs) {
+    const int state = DirectoryState(ListSomeEntries(source.Display(cRelPath::Directory(d.SrcRel)), {},
+                                                     eTimeBase::Utc, none));
+    if (state == 2 || (state == 0) != d.SrcExists) return false;
+  }
+  return true;
+}
+
+// Looks up both sides of every candidate pair as they are now and decides, as the search of the
+// snapshot would, whether the pair is listed and on which sides.
+bool cSnapshotDraft::LookUpCandidates(cRun &run, cDestination &source, cDestination &destination,
+                                      std::deque<cPair> &pairs) const {
+  const eTimeBase timeBase = run.P.UseUTC ? eTimeBase::Utc : eTimeBase::Local;
+  const cPairFilter filter = PairFilterFrom(run.P);
+  const bool carriesLinks = destination.Features().HoldsLinks;
+  const QStringList srcFolders = run.P.SrcFolders.ToStringList();
+  const QStringList destFolders = run.P.DestFolders.ToStringList();
+  std::vector<std::string_view> names;
+  std::vector<std::size_t> members;
+  cDirListing listed[2];
+  for (std::size_t begin = 0; begin < pairs.size();) {
+    const std::int32_t folder = pairs[begin].Folder;
+    std::size_t end = begin;
+    names.clear();
+    members.clear();
+    for (; end < pairs.size() && pairs[end].Folder == folder; ++end) {
+      if (!(pairs[end].Flags & kCandidate)) continue;
+      names.emplace_back(m_names.data() + pairs[end].Offset);
+      members.push_back(end);
+    }
+    if (!names.empty()) {
+      if (folder < 0 || folder >= srcFolders.size() || folder >= destFolders.size()) return false;
+      for (int side = 0; side < 2; ++side) {
+        const cRelPath dir = cRelPath::Directory(side == 0 ? srcFolders[folder] : destFolders[folder]);
+        const int state = DirectoryState(
+            ListSomeEntries((side == 0 ? source : destination).Display(dir), names, timeBase, listed[side]));
+        if (state == 2) return false;
+      }
+      std::size_t at[2] = {0, 0};
+      for (std::size_t k = 0; k < names.size(); ++k) {
+        cFileInfo info[2];
+        for (int side = 0; side < 2; ++side) {
+          const auto &entries = listed[side].Entries();
+          if (at[side] >= entries.size() || listed[side].Name(entries[at[side]]) != names[k]) continue;
+          const cDirListing::cEntry &e = entries[at[side]++];
+          if (e.IsDirectory || e.IsSpecial) return false;  // the tree's shape changed
+          if (e.IsLink && !carriesLinks) continue;         // the search leaves it out
+          info[side] = InfoOf(e);
+        }
+        const cFileInfo &src = info[0], &dest = info[1];
+        const bool listedPair = (src.exists() || dest.exists()) && PassesFilters(filter, src, dest) &&
+                                !(src.exists() && dest.exists() && IsLinkInfo(src) != IsLinkInfo(dest)) &&
+                                StampInRange(src.WriteTime) && StampInRange(dest.WriteTime);
+        cPair &pair = pairs[members[k]];
+        pair.Flags = listedPair ? std::uint8_t((src.exists() ? kSrc : 0) | (dest.exists() ? kDest : 0)) : 0;
+      }
+    }
+    begin = end;
+  }
+  return true;
+}
+
+namespace {
+
+// The written form of the snapshot's lines (EncodeLines), built line by line and handed on in
+// pieces of about 64 KiB, so the file is never held whole.
+class cLineBytes {
+ public:
+  explicit cLineBytes(const std::function<void(const QByteArray &)> &sink) : m_sink(sink) { Put(0xFEFF); }
+  void Line(QStringView text) {
+    for (const QChar c : text) Put(c.unicode());
+    Put(u'\r');
+    Put(u'\n');
+    if (m_bytes.size() >= kPiece) Flush();
+  }
+  void Flush() {
+    if (!m_bytes.isEmpty()) m_sink(m_bytes);
+    m_bytes.resize(0);
+  }
+
+ private:
+  static constexpr qsizetype kPiece = 65536;
+  void Put(char16_t u) {
+    m_bytes.append(char(u & 0xFF));
+    m_bytes.append(char(u >> 8));
+  }
+  const std::function<void(const QByteArray &)> &m_sink;
+  QByteArray m_bytes;
+};
+
+}  // namespace
+
+bool cSnapshotDraft::Prepare(cRun &run, cDestination &source, cDestination &destination) {
+  m_blocks.clear();
+  if (!m_valid || ListsKey(run) != m_lists) return false;
+  if (!source.Features().LocalPaths || !destination.Features().LocalPaths || destination.Features().OneArchiveFile)
+    return false;
+  if (!DirectoriesAsSearched(source)) return false;
+  std::deque<cPair> &pairs = m_pairs;
+  if (!LookUpCandidates(run, source, destination, pairs)) return false;
+  const qsizetype folders = run.P.SrcFolders.Count();
+  // The search pairs the sorted source names first, then the sorted names of the destination
+  // alone; a copy backward moves a name from the second part to the first.
+  for (std::size_t begin = 0; begin < pairs.size();) {
+    std::size_t end = begin;
+    bool any = false;
+    for (; end < pairs.size() && pairs[end].Folder == pairs[begin].Folder; ++end) any = any || pairs[end].Flags != 0;
+    const std::int32_t folder = pairs[begin].Folder;
+    if (any && (folder < 0 || folder >= folders)) return false;
+    if (any) {
+      std::sort(pairs.begin() + std::ptrdiff_t(begin), pairs.begin() + std::ptrdiff_t(end),
+                [this](const cPair &a, const cPair &b) {
+                  const bool srcA = a.Flags & kSrc, srcB = b.Flags & kSrc;
+                  return srcA != srcB ? srcA : NameOf(a) < NameOf(b);
+                });
+      m_blocks.emplace_back(begin, end);
+    }
+    begin = end;
+  }
+  return true;
+}
+
+void cSnapshotDraft::Emit(cRun &run, const cSnapIdentity &identity,
+                          const std::function<void(const QByteArray &)> &sink) const {
+  const QStringList srcFolders = run.P.SrcFolders.ToStringList();
+  const QStringList destFolders = run.P.DestFolders.ToStringList();
+  cLineBytes out(sink);
+  out.Line(QString::number(m_blocks.size()));
+  QString decoded;
+  for (const auto &[begin, end] : m_blocks) {
+    const std::int32_t folder = m_pairs[begin].Folder;
+    for (const std::uint8_t side : {kSrc, kDest}) {
+      out.Line(side == kSrc ? srcFolders.value(folder) : destFolders.value(folder));
+      qsizetype count = 0;
+      for (std::size_t i = begin; i < end; ++i) count += (m_pairs[i].Flags & side) ? 1 : 0;
+      out.Line(QString::number(count));
+      for (std::size_t i = begin; i < end; ++i) {
+        if (!(m_pairs[i].Flags & side)) continue;
+        const std::string_view n = NameOf(m_pairs[i]);
+        decoded = SnapshotName(QString::fromUtf8(n.data(), qsizetype(n.size())));
+        out.Line(decoded);
+      }
+    }
+  }
+  for (const QString &line : {SnapshotIdentityMarker(), identity.SrcFileSystem, identity.SrcPath,
+                              identity.DestFileSystem, identity.DestPath})
+    out.Line(line);
+  out.Flush();
+}
+
+bool cSnapshotDraft::Encode(cRun &run, cDestination &source, cDestination &destination,
+                            const cSnapIdentity &identity, QByteArray &bytes) {
+  if (!Prepare(run, source, destination)) return false;
+  bytes.clear();
+  Emit(run, identity, [&bytes](const QByteArray &piece) { bytes.append(piece); });
+  return true;
+}
+
+}  // namespace pelmar
