@@ -97,7 +97,9 @@ TEST_P(DestinationContract, PutFileReadsBackListedWithStamps) {
   ASSERT_EQ(listing.Entries().size(), 1u);
   EXPECT_EQ(listing.NameString(listing.Entries()[0]), "a.txt");
   EXPECT_EQ(listing.Entries()[0].Info.Size, 7);
-  if (!result.StampsSet) EXPECT_EQ(destination->SetStamps(cRelPath::FromText("/d/a.txt"), {0, kWritten, kWritten}), 0u);
+  if (!result.StampsSet) {
+    EXPECT_EQ(destination->SetStamps(cRelPath::FromText("/d/a.txt"), {0, kWritten, kWritten}), 0u);
+  }
   EXPECT_EQ(listing.Entries()[0].Info.WriteTime, kWritten);
   EXPECT_EQ(destination->ReadStamps(cRelPath::FromText("/d/a.txt"))->LastWrite, kWritten);
 
@@ -107,7 +109,9 @@ TEST_P(DestinationContract, PutFileReadsBackListedWithStamps) {
   QFile f(Local("back.txt"));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), "content");
-  if (back.StampsSet) EXPECT_EQ(ReadStamps(Local("back.txt"))->LastWrite, kWritten);
+  if (back.StampsSet) {
+    EXPECT_EQ(ReadStamps(Local("back.txt"))->LastWrite, kWritten);
+  }
 }
 
 TEST_P(DestinationContract, RefusalsLeaveEverythingAsItWas) {

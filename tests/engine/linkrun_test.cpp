@@ -255,7 +255,9 @@ TEST_F(LinkRunTest, ADirectorySwappedForALinkBetweenSearchAndCopyIsRefused) {
       EXPECT_TRUE(log.contains(QStringLiteral("ERROR copying:"))) << log.toStdString();
       EXPECT_EQ(run.Counters.FilesCopiedForward, 0);
       // Nothing from outside reached the destination either.
-      if (swapSource) EXPECT_EQ(Read(dir.file("dst/dir/x.txt")), QByteArray("dest x"));
+      if (swapSource) {
+        EXPECT_EQ(Read(dir.file("dst/dir/x.txt")), QByteArray("dest x"));
+      }
       QFile::remove(swapped);
     }
   }

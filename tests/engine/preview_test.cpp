@@ -434,7 +434,9 @@ TEST_F(PreviewTest, RenameGoesSourceFirstAndUndoesAHalfDoneRename) {
     for (const cCandidate &c : run.Candidates)
       if (c.FolderIndex == 0) listed << c.fileName();
     EXPECT_EQ(listed, row.listed) << row.name;
-    if (row.code == 0) EXPECT_EQ(run.Candidates[std::size_t(result.Index)].fileName(), "z.txt");
+    if (row.code == 0) {
+      EXPECT_EQ(run.Candidates[std::size_t(result.Index)].fileName(), "z.txt");
+    }
     if (row.undoFailed) {
       EXPECT_TRUE(result.Detail.contains("/src/Data/z.txt")) << result.Detail.toStdString();
       EXPECT_TRUE(result.Detail.contains("/dest/B/Data/a.txt")) << result.Detail.toStdString();
