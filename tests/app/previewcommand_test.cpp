@@ -147,7 +147,9 @@ TEST_F(CliPreviewTest, ThePreviewAnnouncesWhatTheRunDoesAndChangesNothing) {
     categories.insert(QFileInfo(src["path"].toString()).fileName(), a["category"].toString());
     EXPECT_EQ(src["exists"].toBool(), QFile::exists(src["path"].toString())) << src["path"].toString().toStdString();
     EXPECT_EQ(dest["exists"].toBool(), QFile::exists(dest["path"].toString())) << dest["path"].toString().toStdString();
-    if (src["exists"].toBool()) EXPECT_EQ(src["size"].toDouble(), double(QFileInfo(src["path"].toString()).size()));
+    if (src["exists"].toBool()) {
+      EXPECT_EQ(src["size"].toDouble(), double(QFileInfo(src["path"].toString()).size()));
+    }
   }
   QStringList seen;
   for (auto it = categories.begin(); it != categories.end(); ++it) seen << it.key() + u'=' + it.value();

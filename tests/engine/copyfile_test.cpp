@@ -192,7 +192,9 @@ TEST_F(FileOpsTest, InterruptionEndsWith1235AndLeavesNoPartialFile) {
       EXPECT_EQ(size, 4 * 1048576) << "the size is left alone on failure";
       EXPECT_EQ(blocks, 2);
       EXPECT_TRUE(TempFiles(Work("")).isEmpty());
-      if (safe) EXPECT_EQ(ReadAll(Work("t")), old);
+      if (safe) {
+        EXPECT_EQ(ReadAll(Work("t")), old);
+      }
       else EXPECT_FALSE(QFileInfo::exists(Work("t")));
     }
   }
@@ -223,7 +225,9 @@ TEST_F(FileOpsTest, WriteFailureHalfWayKeepsTheOldTarget) {
       ASSERT_TRUE(WIFEXITED(status));
       EXPECT_EQ(std::uint32_t(WEXITSTATUS(status)), win::kFileTooLarge);
       EXPECT_TRUE(TempFiles(Work("")).isEmpty());
-      if (safe) EXPECT_EQ(ReadAll(Work("t")), old);
+      if (safe) {
+        EXPECT_EQ(ReadAll(Work("t")), old);
+      }
       else EXPECT_FALSE(QFileInfo::exists(Work("t")));
     }
   }

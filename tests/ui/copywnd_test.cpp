@@ -165,7 +165,9 @@ TEST_F(CopyWndTest, InformationWindow) {
     EXPECT_TRUE(window.TextLabel()->font().bold());
     EXPECT_EQ(window.ExtraLabel()->isVisible(), showExtra);
     window.SetExtra(QStringLiteral("/data/photos/"));
-    if (showExtra) EXPECT_EQ(window.ExtraLabel()->text(), QStringLiteral("/data/photos/"));
+    if (showExtra) {
+      EXPECT_EQ(window.ExtraLabel()->text(), QStringLiteral("/data/photos/"));
+    }
     window.SetProgress(3'000'000'000LL, 6'000'000'000LL);
     EXPECT_EQ(window.Gauge()->value() * 2, window.Gauge()->maximum());
     window.SetPhase(QStringLiteral("Creating directories ..."), false);

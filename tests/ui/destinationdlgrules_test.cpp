@@ -83,8 +83,12 @@ TEST(DestinationRules, OkChecks) {
     EXPECT_EQ(check.Directory, c.directory_);
     EXPECT_EQ(check.Archive, c.archive_);
     EXPECT_EQ(check.Passed(), !(c.server_ || c.drive_ || c.directory_ || c.archive_));
-    if (c.type == kDestZip) EXPECT_EQ(form.Archive, QString::fromUtf8(c.archiveAfter));
-    if (c.type == kDestFtp) EXPECT_EQ(form.Server, QString::fromUtf8(c.serverAfter));
+    if (c.type == kDestZip) {
+      EXPECT_EQ(form.Archive, QString::fromUtf8(c.archiveAfter));
+    }
+    if (c.type == kDestFtp) {
+      EXPECT_EQ(form.Server, QString::fromUtf8(c.serverAfter));
+    }
   }
 }
 

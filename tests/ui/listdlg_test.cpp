@@ -252,7 +252,9 @@ TEST_P(ListDlgRemoteTest, OpenAndCompareDestinationFiles) {
   const QString odd = QStringLiteral("we'ird $(touch x); name.txt");
   WriteAged(Src() + "/Data/" + odd, "first words!", 600);
   ASSERT_EQ(RunOnce(), kRunSuccess) << Log().toStdString();
-  if (kind == u"zip") ASSERT_TRUE(QFileInfo(Dest() + "/Backup.zip").isFile());
+  if (kind == u"zip") {
+    ASSERT_TRUE(QFileInfo(Dest() + "/Backup.zip").isFile());
+  }
   else ASSERT_EQ(test::ReadAll(server.Root() + "/backup/Data/" + odd), "first words!");
   // The same size, other bytes: a Forward pair whose two files compare as different.
   WriteAged(Src() + "/Data/" + odd, "other words!", 10);

@@ -188,7 +188,9 @@ TEST_F(CdWizardWindowTest, FromStartToEnd) {
   for (int page : pictures) {
     EXPECT_EQ(dlg.Page(), page);
     EXPECT_TRUE(test::SaveScreenshot(dlg, QStringLiteral("wizard-cd-%1").arg(page)));
-    if (page == kCdWrite) EXPECT_EQ(Content(disc.file(QStringLiteral("Pelmar Test.txt"))), QByteArray("!"));
+    if (page == kCdWrite) {
+      EXPECT_EQ(Content(disc.file(QStringLiteral("Pelmar Test.txt"))), QByteArray("!"));
+    }
     dlg.GoNext();
   }
   for (const cDiscTestStep &test : dlg.Tests()) EXPECT_TRUE(test.Passed) << test.Text.toStdString();
