@@ -11,20 +11,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   cSnapshot snapshot;
   snapshot.ReadLines(lines, nullptr, cSnapIdentity{});
   PELMAR_FUZZ_CHECK(!snapshot.Trusted());
-  PELMAR_FUZZ_CHECK(snapshot.DestItems.size() <= snapshot.SrcItems.size());
+  PELMAR_FUZZ_CHECK(snapshot.DestItems().size() <= snapshot.SrcItems().size());
   const cSnapIdentity recorded = snapshot.Identity;
 
   snapshot.ReadLines(lines, nullptr, recorded);
   PELMAR_FUZZ_CHECK(snapshot.Trusted() == !recorded.IsEmpty());
   if (snapshot.Trusted()) {
     QSet<QString> seen;
-    for (const cSnapItem &item : snapshot.SrcItems) {
+    for (const cSnapItem &item : snapshot.SrcItems()) {
       if (seen.contains(item.Directory)) continue;
       seen.insert(item.Directory);
       for (const QString &name : item.Names) PELMAR_FUZZ_CHECK(snapshot.SnapshotHasSrcFile(item.Directory, name));
     }
     seen.clear();
-    for (const cSnapItem &item : snapshot.DestItems) {
+    for (const cSnapItem &item : snapshot.DestItems()) {
       if (seen.contains(item.Directory)) continue;
       seen.insert(item.Directory);
       for (const QString &name : item.Names) PELMAR_FUZZ_CHECK(snapshot.SnapshotHasDestFile(item.Directory, name));
