@@ -3,7 +3,7 @@
 // and chosen switches.
 //
 // The command is kept as an argument list up to the file: the Exec line is built with the
-// quoting and escaping rules of the Desktop Entry Specification, so any file name (spaces,
+// quoting and escaping rules freedesktop desktop entries use, so any file name (spaces,
 // quotes, $, `, \, %, line breaks) reaches the program as one argument, unchanged, and nothing
 // in it is ever read as a field code or by a shell. Nothing here logs.
 #pragma once

@@ -18,7 +18,7 @@
 namespace pelmar {
 namespace {
 
-// Characters that the Desktop Entry Specification reserves in Exec arguments: an argument
+// Characters that desktop entries reserve in Exec arguments: an argument
 // holding one of them must be quoted.
 bool IsReserved(QChar c) {
   static const QString kReserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
