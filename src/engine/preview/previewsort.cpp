@@ -48,25 +48,6 @@ void RankTexts(const QCollator &collator, const std::vector<std::uint32_t> &memb
   }
 }
 
-// Moves the candidates so that position i holds the one that was at order[i].
-void ApplyOrder(cCandidateList &candidates, std::vector<std::uint32_t> &order) {
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    if (order[i] == i) continue;
-    cCandidate first = std::move(candidates[i]);
-    std::size_t j = i;
-    for (;;) {
-      const std::size_t from = order[j];
-      order[j] = std::uint32_t(j);
-      if (from == i) {
-        candidates[j] = std::move(first);
-        break;
-      }
-      candidates[j] = std::move(candidates[from]);
-      j = from;
-    }
-  }
-}
-
 }  // namespace
 
 // The order compares (primary key, name + extension, folder). The primary key becomes one
@@ -139,7 +120,7 @@ void ResortCandidates(cCandidateList &candidates, const QStringList &srcFolders,
     if (r == 0) r = Order(folder[x], folder[y]);
     return reverse ? r > 0 : r < 0;
   });
-  ApplyOrder(candidates, order);
+  ApplyCandidateOrder(candidates, order);
 }
 
 }  // namespace pelmar

@@ -57,9 +57,11 @@ QStringView FullName(QString &buffer, const cCandidate &c) {
   return buffer;
 }
 
+}  // namespace
+
 // Moves the candidates in place so that position i holds the one that was at order[i]; each
 // cycle of the permutation is walked once (`order` is used up as the record of what is placed).
-void ApplyOrder(cCandidateList &candidates, std::vector<std::uint32_t> &order) {
+void ApplyCandidateOrder(cCandidateList &candidates, std::vector<std::uint32_t> &order) {
   for (std::size_t i = 0; i < order.size(); ++i) {
     if (order[i] == i) continue;
     cCandidate first = std::move(candidates[i]);
@@ -76,8 +78,6 @@ void ApplyOrder(cCandidateList &candidates, std::vector<std::uint32_t> &order) {
     }
   }
 }
-
-}  // namespace
 
 // The sort keeps one 32-bit index per candidate besides the list itself: a run may hold
 // millions of candidates, and a sorted copy of them would double the peak memory.
@@ -102,7 +102,7 @@ void SortCandidates(cCandidateList &candidates, const QStringList &srcFolders, i
     if (r == 0) r = Order(folder(a), folder(b));
     return reverse ? r > 0 : r < 0;
   });
-  ApplyOrder(candidates, order);
+  ApplyCandidateOrder(candidates, order);
 }
 
 QString SizeGroupCaption(std::int64_t size, const QLocale &locale) {

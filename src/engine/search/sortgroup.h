@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
 #include "engine/run/candidate.h"
 
@@ -26,6 +27,10 @@ enum eSortMode : std::uint8_t {
 // `srcFolders` gives the source folder of each folder index.
 void SortCandidates(cCandidateList &candidates, const QStringList &srcFolders, int sortMode, bool reverse,
                     const QLocale &locale = QLocale());
+
+// Moves the candidates in place so that position i holds the one that was at order[i];
+// `order` is used up.
+void ApplyCandidateOrder(cCandidateList &candidates, std::vector<std::uint32_t> &order);
 
 // Cuts the candidates, in their present order, into groups by the key of `sortMode` and gives
 // each its caption; `Open` comes from `openFolders`. The path captions leave out `commonRoot`.
