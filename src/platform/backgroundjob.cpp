@@ -1,20 +1,8 @@
 #include "platform/backgroundjob.h"
 
+#include "platform/cpupause.h"
+
 namespace pelmar {
-
-namespace {
-
-// Tells the processor that this is a spin loop (it saves power and leaves the core's other
-// thread room).
-inline void CpuPause() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#elif defined(__aarch64__)
-  asm volatile("yield");
-#endif
-}
-
-}  // namespace
 
 cBackgroundJob::cBackgroundJob() : m_thread([this] { Loop(); }) {}
 

@@ -45,19 +45,25 @@ QString cDirListing::NameString(const cEntry &e) const {
 
 namespace {
 
-cListedInfo InfoFromStat(const struct stat &st, std::string_view name, eTimeBase timeBase) {
+// How one listing reads its entries: the time base and, for local times, the converter.
+struct cListingContext {
+  eTimeBase TimeBase;
+  cLocalTimeConverter Local;
+};
+
+cListedInfo InfoFromStat(const struct stat &st, std::string_view name, cListingContext &context) {
   cListedInfo info;
   if (!(st.st_mode & S_IWUSR)) info.FileAttributes |= 0x01;
   if (!name.empty() && name.front() == '.') info.FileAttributes |= 0x02;
   const std::uint64_t utc = FileTimeFromUnix(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
-  info.WriteTime = timeBase == eTimeBase::Utc ? utc : FileTimeUtcToLocal(utc);
+  info.WriteTime = context.TimeBase == eTimeBase::Utc ? utc : context.Local.ToLocal(utc);
   info.Size = std::int64_t(st.st_size);
   return info;
 }
 
 // Classifies one entry; stats it only when the entry type does not already say "directory".
 // Nothing is followed: a link is stated as the link itself.
-void AddEntry(int dirFd, const struct dirent *d, eTimeBase timeBase, cDirListing &out) {
+void AddEntry(int dirFd, const struct dirent *d, cListingContext &context, cDirListing &out) {
   const std::string_view name(d->d_name);
   if (d->d_type == DT_DIR) {
     out.Add(name, true);
@@ -72,11 +78,11 @@ void AddEntry(int dirFd, const struct dirent *d, eTimeBase timeBase, cDirListing
   if (S_ISDIR(st.st_mode)) {
     out.Add(name, true);
   } else if (S_ISLNK(st.st_mode)) {
-    cListedInfo info = InfoFromStat(st, name, timeBase);
+    cListedInfo info = InfoFromStat(st, name, context);
     info.FileAttributes = (info.FileAttributes & 0x02) | kLinkAttribute;  // a link has no read-only state
     out.AddLink(name, info);
   } else if (S_ISREG(st.st_mode)) {
-    out.Add(name, false, InfoFromStat(st, name, timeBase));
+    out.Add(name, false, InfoFromStat(st, name, context));
   } else {
     out.AddSpecial(name);
   }
@@ -95,10 +101,11 @@ std::uint32_t ListDirectory(const QString &directory, eTimeBase timeBase, cDirLi
     close(fd);
     return errorFromErrno(err);
   }
+  cListingContext context{timeBase, {}};
   errno = 0;
   while (const struct dirent *d = readdir(dir)) {
     if (std::strcmp(d->d_name, ".") != 0 && std::strcmp(d->d_name, "..") != 0)
-      AddEntry(fd, d, timeBase, out);
+      AddEntry(fd, d, context, out);
     errno = 0;
   }
   const int err = errno;
@@ -117,12 +124,13 @@ std::uint32_t ListSomeEntries(const QString &directory, const std::vector<std::s
   if (!opened) return opened.error().code;
   const int fd = *opened;
   struct dirent d {};
+  cListingContext context{timeBase, {}};
   for (const std::string_view name : names) {
     if (name.empty() || name.size() >= sizeof d.d_name) continue;
     std::memcpy(d.d_name, name.data(), name.size());
     d.d_name[name.size()] = '\0';
     d.d_type = DT_UNKNOWN;  // stat it, as a file system without entry types makes the listing do
-    AddEntry(fd, &d, timeBase, out);
+    AddEntry(fd, &d, context, out);
   }
   close(fd);
   return 0;

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <array>
 #include <cstdint>
 
 namespace pelmar {
@@ -44,5 +45,23 @@ inline double FileTimeToDateTime(std::uint64_t fileTime) {
 
 // Converts a UTC file time to the local time of the process's time zone at that moment.
 std::uint64_t FileTimeUtcToLocal(std::uint64_t utcFileTime);
+
+// FileTimeUtcToLocal for many times in a row, as a directory listing needs: the zone's offset
+// is looked up once per UTC day, and used for the whole day when the day's first and last
+// second have the same offset (no zone changes its offset and back within one day); a day
+// with a change is converted time by time. Each lookup of the C library takes a lock that the
+// two listing threads of a search would otherwise meet on at every file. One per thread; it
+// keeps the zone it saw, so make a new one after the zone is changed.
+class cLocalTimeConverter {
+ public:
+  std::uint64_t ToLocal(std::uint64_t utcFileTime);
+
+ private:
+  struct cDay {
+    std::int64_t Day = -1;  // UTC days since 1601-01-01; -1: empty
+    std::int32_t OffsetSeconds = 0;
+  };
+  std::array<cDay, 16> m_days{};  // direct-mapped by day
+};
 
 }  // namespace pelmar

@@ -4,15 +4,49 @@
 
 namespace pelmar {
 
-std::uint64_t FileTimeUtcToLocal(std::uint64_t utcFileTime) {
-  if (utcFileTime == 0) return 0;
-  const std::int64_t unixSeconds =
-      std::int64_t(utcFileTime / std::uint64_t(kFileTimeTicksPerSecond)) - kFileTimeUnixOffsetSeconds;
+namespace {
+
+constexpr std::int64_t kSecondsPerDay = 86400;
+
+// The zone's offset from UTC at `unixSeconds`; false when the C library cannot tell.
+bool LocalOffsetAt(std::int64_t unixSeconds, std::int32_t &offsetSeconds) {
   const time_t t = time_t(unixSeconds);
   struct tm local {};
-  if (!localtime_r(&t, &local)) return utcFileTime;
-  const std::int64_t shifted = std::int64_t(utcFileTime) + std::int64_t(local.tm_gmtoff) * kFileTimeTicksPerSecond;
+  if (!localtime_r(&t, &local)) return false;
+  offsetSeconds = std::int32_t(local.tm_gmtoff);
+  return true;
+}
+
+std::uint64_t Shifted(std::uint64_t utcFileTime, std::int32_t offsetSeconds) {
+  const std::int64_t shifted = std::int64_t(utcFileTime) + std::int64_t(offsetSeconds) * kFileTimeTicksPerSecond;
   return shifted > 0 ? std::uint64_t(shifted) : utcFileTime;
+}
+
+std::int64_t UnixSeconds(std::uint64_t fileTime) {
+  return std::int64_t(fileTime / std::uint64_t(kFileTimeTicksPerSecond)) - kFileTimeUnixOffsetSeconds;
+}
+
+}  // namespace
+
+std::uint64_t FileTimeUtcToLocal(std::uint64_t utcFileTime) {
+  if (utcFileTime == 0) return 0;
+  std::int32_t offset = 0;
+  if (!LocalOffsetAt(UnixSeconds(utcFileTime), offset)) return utcFileTime;
+  return Shifted(utcFileTime, offset);
+}
+
+std::uint64_t cLocalTimeConverter::ToLocal(std::uint64_t utcFileTime) {
+  if (utcFileTime == 0) return 0;
+  const std::int64_t day = std::int64_t(utcFileTime / std::uint64_t(kFileTimeTicksPerDay));
+  cDay &slot = m_days[std::size_t(day) % m_days.size()];
+  if (slot.Day == day) return Shifted(utcFileTime, slot.OffsetSeconds);
+  const std::int64_t first = day * kSecondsPerDay - kFileTimeUnixOffsetSeconds;
+  std::int32_t atFirst = 0, atLast = 0;
+  if (LocalOffsetAt(first, atFirst) && LocalOffsetAt(first + kSecondsPerDay - 1, atLast) && atFirst == atLast) {
+    slot = {day, atFirst};
+    return Shifted(utcFileTime, atFirst);
+  }
+  return FileTimeUtcToLocal(utcFileTime);
 }
 
 }  // namespace pelmar

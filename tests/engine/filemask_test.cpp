@@ -73,6 +73,10 @@ TEST(MatchesFileMask, MatchesNamesIgnoringCase) {
     bool matches;
   } cases[] = {
       {"Makefile.", "*.*", true},
+      {"Makefile", "*.*", false},  // a name given without its "."
+      {"Makefile", "*", true},
+      {"", "**", true},
+      {".", "*.*", true},
       {"Makefile.", "*.", true},
       {"Makefile.", "Make*", true},
       {"Makefile.", "*.mk", false},

@@ -150,6 +150,37 @@ TEST(Search, MonitorPulseChecksTheDrivesForEveryPair) {
   }
 }
 
+// Directories are listed ahead on a second thread: a search stopped in the middle stops at
+// once, judges nothing of the directories listed ahead, and leaves no work behind.
+TEST(Search, AStopInTheMiddleJudgesNothingListedAhead) {
+  struct cDyingDrives : test::cFakeDriveServices {
+    int aliveFor = 0;
+    std::uint32_t IsDriveAlive(const QString &drive) override {
+      return --aliveFor < 0 ? 21 : cFakeDriveServices::IsDriveAlive(drive);
+    }
+  };
+  cSearchTree t;
+  for (int d = 0; d < 12; ++d) {
+    const QString dir = QStringLiteral("/Data/D%1/").arg(d, 2, 10, QChar(u'0'));
+    t.WriteSrc(dir + "a.txt");
+    t.WriteSrc(dir + "Sub/b.txt");
+    t.WriteDest(QStringLiteral("/Backup/D%1/Only/c.txt").arg(d, 2, 10, QChar(u'0')));
+  }
+  t.P.RunSearchDirectories.Add("/Data/*");
+  t.P.MonitorPulse = true;
+  t.P.OrphanModeD2 = 2;
+  cDyingDrives drives;
+  t.Run.Drives = &drives;
+  drives.aliveFor = 2 * 5;  // two drives a pair: five pairs pass
+  SearchAll(t.Run, {});
+  EXPECT_TRUE(t.Run.CancelRun);
+  // Depth first, source subdirectories before those of the destination only; the sixth pair is
+  // entered and stopped before it is judged.
+  EXPECT_EQ(J(t.P.SrcFolders), "/Data/,/Data/D00/,/Data/D00/Sub/,/Data/D00/Only/,/Data/D01/,/Data/D01/Sub/");
+  EXPECT_EQ(t.Found(), L({"/Data/D00/a.txt: F", "/Data/D00/Sub/b.txt: F", "/Data/D00/Only/c.txt: D",
+                          "/Data/D01/a.txt: F"}));
+}
+
 TEST(Search, ExclusionOfATree) {
   cSearchTree t;
   t.WriteSrc("/Data/a.txt");

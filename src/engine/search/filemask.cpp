@@ -98,7 +98,11 @@ bool WildcardMatch(QStringView mask, QStringView text) {
 cMaskList::cMaskList(const QStringList &masks) {
   for (const QString &mask : masks) {
     if (mask.isEmpty()) continue;
-    if (HasWildcard(mask))
+    if (mask.count(u'*') == mask.size())
+      m_anyName = true;
+    else if (mask == u"*.*")
+      m_anyDotted = true;
+    else if (HasWildcard(mask))
       m_wild.push_back(mask);
     else
       m_plain.push_back(mask.toCaseFolded());
@@ -106,6 +110,7 @@ cMaskList::cMaskList(const QStringList &masks) {
 }
 
 bool cMaskList::Matches(QStringView name) const {
+  if (m_anyName || (m_anyDotted && name.contains(u'.'))) return true;
   for (const QString &plain : m_plain)
     if (plain.size() == name.size() && QStringView(plain).compare(name, Qt::CaseInsensitive) == 0)
       return true;

@@ -34,11 +34,15 @@ class cMaskList {
   explicit cMaskList(const QStringList &masks);
   // True when `name` (with "." appended when it has none) matches one of the masks.
   bool Matches(QStringView name) const;
-  bool IsEmpty() const { return m_plain.empty() && m_wild.empty(); }
+  bool IsEmpty() const { return m_plain.empty() && m_wild.empty() && !m_anyName && !m_anyDotted; }
 
  private:
   std::vector<QString> m_plain;  // case-folded names without wildcards
   std::vector<QString> m_wild;
+  // Masks that need no matching, taken out of m_wild: the common "*.*" of every profile would
+  // otherwise cost a case-folding walk over every name of a search.
+  bool m_anyName = false;     // a mask of stars only
+  bool m_anyDotted = false;   // "*.*": every name with a "."
 };
 
 // MatchesFileMask (Name, MaskList): one-off form of cMaskList::Matches.

@@ -88,6 +88,8 @@ cSearch::cSearch(cRun &run, const cSearchServices &services)
       m_decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless),
       m_context(new cContext(*this)) {
   m_carriesLinks = m_destination.Features().HoldsLinks;
+  if (m_source.Features().ListsInParallel && m_destination.Features().ListsInParallel)
+    m_ahead = std::make_unique<cWorkAhead>();
 }
 
 cSearch::~cSearch() { delete m_context; }
@@ -148,7 +150,8 @@ void cSearch::ShowPair(const QString &srcPath, const QString &destPath) {
   if (m_p.SlowDown > 0 && !m_run.Ui.ShiftHeld()) m_run.Ui.Sleep(m_p.SlowDown);
 }
 
-void cSearch::SearchDirectory(const QString &relDir, bool snapshotMode, bool restricted, bool recursive, int sides) {
+void cSearch::SearchDirectory(const QString &relDir, bool snapshotMode, bool restricted, bool recursive, int sides,
+                              cPairListing *ahead) {
   if (m_run.CancelRun || sides == 0) return;
   m_run.Ui.ProcessMessages();
   const bool included = Included(relDir, restricted);
@@ -164,15 +167,13 @@ void cSearch::SearchDirectory(const QString &relDir, bool snapshotMode, bool res
     m_p.SrcFolders.Add(relDir);
     m_p.DestFolders.Add(destRel);
   }
-  QStringList srcSubs, destSubs;
-  for (auto &side : m_lists)
-    for (auto &list : side) list.clear();
-  m_listing[0].Clear();
-  m_listing[1].Clear();
+  cPairListing pair = ahead && ahead->side[0]
+                           ? std::move(*ahead)
+                           : StartListing(relDir, destRel, recursive, included, snapshotMode, sides);
+  FinishListing(pair);
+  QStringList srcSubs = std::move(m_side[0]->subdirs), destSubs = std::move(m_side[1]->subdirs);
+  const std::uint32_t srcCode = m_side[0]->code, destCode = m_side[1]->code;
   const auto listedOk = [](std::uint32_t code) { return code == 0 || code == 2 || code == 3; };
-  std::uint32_t srcCode = 0, destCode = 0;
-  ListAndSortOut({0, relDir, recursive, included, snapshotMode, srcSubs, srcCode},
-                 {1, destRel, recursive, included, snapshotMode, destSubs, destCode}, sides);
   ReportInvalidNames(relDir, destRel);
   SettleLinkConflicts(relDir, destRel, srcSubs, destSubs, included && !snapshotMode);
   ReportPassedOver(relDir, destRel, !snapshotMode);
@@ -238,34 +239,71 @@ QString EscapedName(std::string_view bytes) {
 
 }  // namespace
 
-// The two directories of a pair are read and sorted out at the same time where the
-// destination's lister allows it: reading a directory is mostly waiting for the system, and the
-// two sides are independent until they are paired. Nothing here logs or asks: names to report
-// wait in each side's scratch.
-void cSearch::ListAndSortOut(const cSidePass &src, const cSidePass &dest, int sides) {
-  const auto pass = [this](const cSidePass &s) {
-    cDirListing &listing = m_listing[s.side];
-    s.code = (s.side == 0 ? static_cast<cDestination &>(m_source) : m_destination)
-                 .List(cRelPath::Directory(s.rel), listing);
-    if (s.code == 0) SortOutSide(s);
-  };
-  const bool both = (sides & kSideSource) && (sides & kSideDest);
-  if (both && m_destination.Features().ListsInParallel) {
-    if (!m_destJob) m_destJob = std::make_unique<cBackgroundJob>();
-    m_destJob->Start([&pass, &dest] { pass(dest); });
-    pass(src);
-    m_destJob->Wait();
-    return;
+void cSearch::cSideListing::Clear() {
+  listing.Clear();
+  for (auto &list : lists) list.clear();
+  subdirs.clear();
+  code = 0;
+  scratch.invalidNames.clear();
+  scratch.links.clear();
+  scratch.leftOutLinks.clear();
+  scratch.specials.clear();
+}
+
+// A side listing no piece of work holds any more, emptied, or a new one.
+std::shared_ptr<cSearch::cSideListing> cSearch::SpareSideListing() {
+  for (auto it = m_spareSides.begin(); it != m_spareSides.end(); ++it) {
+    if (it->use_count() != 1) continue;
+    std::shared_ptr<cSideListing> side = std::move(*it);
+    m_spareSides.erase(it);
+    side->Clear();
+    return side;
   }
-  if (sides & kSideSource) pass(src);
-  if (sides & kSideDest) pass(dest);
+  return std::make_shared<cSideListing>();
+}
+
+// The two directories of a pair are read and sorted out as pieces of work that the second
+// thread takes ahead of need, and this thread takes over when it needs them first (WorkAhead):
+// reading a directory is mostly the system's work, and the sides are independent until they are
+// paired. Where a side cannot be listed on another thread, both are listed here and now.
+// Nothing here logs or asks: names to report wait in each side's scratch.
+cSearch::cPairListing cSearch::StartListing(const QString &relDir, const QString &destRel, bool recursive,
+                                            bool included, bool snapshotMode, int sides) {
+  cPairListing pair;
+  for (int side = 0; side < 2; ++side) {
+    pair.side[side] = SpareSideListing();
+    if (!(sides & (side == 0 ? kSideSource : kSideDest))) continue;
+    cSidePass pass{side, side == 0 ? relDir : destRel, recursive, included, snapshotMode};
+    if (!m_ahead) {
+      ListSide(pass, *pair.side[side]);
+      continue;
+    }
+    pair.job[side] = m_ahead->Post([this, pass = std::move(pass), out = pair.side[side]] { ListSide(pass, *out); },
+                                   true);
+  }
+  return pair;
+}
+
+// Makes `pair` the current one once both sides are listed; the sides of the one before go back
+// to the spares.
+void cSearch::FinishListing(cPairListing &pair) {
+  if (m_ahead) m_ahead->Finish({pair.job[0], pair.job[1]});
+  for (int side = 0; side < 2; ++side) {
+    if (m_side[side]) m_spareSides.push_back(std::move(m_side[side]));
+    m_side[side] = std::move(pair.side[side]);
+  }
+}
+
+void cSearch::ListSide(const cSidePass &s, cSideListing &out) {
+  out.code = (s.side == 0 ? m_source : m_destination).List(cRelPath::Directory(s.rel), out.listing);
+  if (out.code == 0) SortOutSide(s, out);
 }
 
 // Sorts the listed entries of one side into its subdirectories and its compare, enforce and
 // delete lists.
-void cSearch::SortOutSide(const cSidePass &s) {
-  cSideScratch &scratch = m_sides[s.side];
-  const cDirListing &listing = m_listing[s.side];
+void cSearch::SortOutSide(const cSidePass &s, cSideListing &out) {
+  cSideScratch &scratch = out.scratch;
+  const cDirListing &listing = out.listing;
   const auto &entries = listing.Entries();
   for (std::uint32_t i = 0; i < entries.size(); ++i) {
     const cDirListing::cEntry &e = entries[i];
@@ -279,7 +317,7 @@ void cSearch::SortOutSide(const cSidePass &s) {
       if (s.recursive) {
         valid = DecodeNameInto(scratch.decoder, listing.Name(e), scratch.name);
         const QString subdir = s.rel + scratch.name + QChar(kDirSep);
-        if (valid) s.subdirs.append(subdir);
+        if (valid) out.subdirs.append(subdir);
         else if (!m_excludeDirs.Matches(subdir)) scratch.invalidNames.emplace_back(listing.Name(e));
       }
       continue;
@@ -297,19 +335,19 @@ void cSearch::SortOutSide(const cSidePass &s) {
       scratch.leftOutLinks.emplace_back(listing.Name(e));
       continue;
     }
-    m_lists[s.side][kind].push_back({i});
+    out.lists[kind].push_back({i});
   }
 }
 
 void cSearch::ReportInvalidNames(const QString &srcRel, const QString &destRel) {
   for (int side = 0; side < 2; ++side) {
-    for (const std::string &bytes : m_sides[side].invalidNames) {
+    for (const std::string &bytes : m_side[side]->scratch.invalidNames) {
       RunLog(m_run, u"NAMENOTUTF8",
                 (side == 0 ? m_source : m_destination).Display(cRelPath::Directory(side == 0 ? srcRel : destRel)) +
                     EscapedName(bytes));
       m_run.CountError();
     }
-    m_sides[side].invalidNames.clear();
+    m_side[side]->scratch.invalidNames.clear();
   }
 }
 
@@ -319,14 +357,14 @@ void cSearch::ReportPassedOver(const QString &srcRel, const QString &destRel, bo
   for (int side = 0; side < 2 && log; ++side) {
     const cDestination &tree = side == 0 ? m_source : m_destination;
     const QString &directory = side == 0 ? srcRel : destRel;
-    for (const std::string &bytes : m_sides[side].leftOutLinks)
+    for (const std::string &bytes : m_side[side]->scratch.leftOutLinks)
       RunLog(m_run, u"LINKLEFTOUT", tree.Display(cRelPath::File(directory, QString::fromUtf8(bytes))));
-    for (const std::string &bytes : m_sides[side].specials)
+    for (const std::string &bytes : m_side[side]->scratch.specials)
       RunLog(m_run, u"SPECIALFILESKIPPED", tree.Display(cRelPath::File(directory, QString::fromUtf8(bytes))));
   }
-  for (cSideScratch &scratch : m_sides) {
-    scratch.leftOutLinks.clear();
-    scratch.specials.clear();
+  for (const auto &side : m_side) {
+    side->scratch.leftOutLinks.clear();
+    side->scratch.specials.clear();
   }
 }
 
@@ -336,19 +374,19 @@ void cSearch::ReportPassedOver(const QString &srcRel, const QString &destRel, bo
 void cSearch::SettleLinkConflicts(const QString &srcRel, const QString &destRel, QStringList &srcSubs,
                                   QStringList &destSubs, bool log) {
   for (int side = 0; side < 2; ++side) {
-    std::vector<std::uint32_t> &links = m_sides[side].links;
+    std::vector<std::uint32_t> &links = m_side[side]->scratch.links;
     if (links.empty()) continue;
     const int other = 1 - side;
     std::unordered_set<std::string_view> otherDirs;
-    for (const cDirListing::cEntry &e : m_listing[other].Entries())
-      if (e.IsDirectory) otherDirs.insert(m_listing[other].Name(e));
+    for (const cDirListing::cEntry &e : m_side[other]->listing.Entries())
+      if (e.IsDirectory) otherDirs.insert(m_side[other]->listing.Name(e));
     for (const std::uint32_t entry : links) {
-      const std::string_view name = m_listing[side].Name(m_listing[side].Entries()[entry]);
+      const std::string_view name = m_side[side]->listing.Name(m_side[side]->listing.Entries()[entry]);
       if (!otherDirs.count(name)) continue;
       const QString decoded = QString::fromUtf8(name.data(), qsizetype(name.size()));
       const QString &otherRel = other == 0 ? srcRel : destRel;
       (other == 0 ? srcSubs : destSubs).removeAll(otherRel + decoded + QChar(kDirSep));
-      for (auto &list : m_lists[side])
+      for (auto &list : m_side[side]->lists)
         std::erase_if(list, [entry](const cFileRef &ref) { return ref.Entry == entry; });
       if (!log) continue;
       const cRelPath link = cRelPath::File(side == 0 ? srcRel : destRel, decoded);
@@ -366,10 +404,10 @@ std::vector<cSearch::cPairRef> cSearch::PairLists(eKind kind) {
       return listing.Name(listing.Entries()[a.Entry]) < listing.Name(listing.Entries()[b.Entry]);
     };
   };
-  auto &src = m_lists[0][kind];
-  auto &dest = m_lists[1][kind];
-  std::sort(src.begin(), src.end(), byName(m_listing[0]));
-  std::sort(dest.begin(), dest.end(), byName(m_listing[1]));
+  auto &src = m_side[0]->lists[kind];
+  auto &dest = m_side[1]->lists[kind];
+  std::sort(src.begin(), src.end(), byName(m_side[0]->listing));
+  std::sort(dest.begin(), dest.end(), byName(m_side[1]->listing));
   // Every source entry in order, paired with the destination entry of the same name; then the
   // destination entries left over.
   std::vector<cPairRef> pairs;
@@ -377,10 +415,10 @@ std::vector<cSearch::cPairRef> cSearch::PairLists(eKind kind) {
   std::vector<bool> taken(dest.size(), false);
   std::size_t d = 0;
   for (const cFileRef &s : src) {
-    const std::string_view name = m_listing[0].Name(m_listing[0].Entries()[s.Entry]);
-    while (d < dest.size() && m_listing[1].Name(m_listing[1].Entries()[dest[d].Entry]) < name) ++d;
+    const std::string_view name = m_side[0]->listing.Name(m_side[0]->listing.Entries()[s.Entry]);
+    while (d < dest.size() && m_side[1]->listing.Name(m_side[1]->listing.Entries()[dest[d].Entry]) < name) ++d;
     cPairRef pair{std::int32_t(s.Entry), -1};
-    if (d < dest.size() && m_listing[1].Name(m_listing[1].Entries()[dest[d].Entry]) == name) {
+    if (d < dest.size() && m_side[1]->listing.Name(m_side[1]->listing.Entries()[dest[d].Entry]) == name) {
       pair.Dest = std::int32_t(dest[d].Entry);
       taken[d] = true;
     }
@@ -412,10 +450,10 @@ void cSearch::JudgePairs(eKind kind, const QString &relDir, const QString &destR
   cSnapshotDraft *draft = kind == kCompareKind && !snapshotMode ? m_services.Draft : nullptr;
   for (const cPairRef &pair : pairs) {
     if (m_run.CancelRun) break;
-    cFileInfo src = InfoOf(m_listing[0], pair.Src);
-    cFileInfo dest = InfoOf(m_listing[1], pair.Dest);
+    cFileInfo src = InfoOf(m_side[0]->listing, pair.Src);
+    cFileInfo dest = InfoOf(m_side[1]->listing, pair.Dest);
     if (!PassesFilters(m_filter, src, dest)) continue;
-    const cDirListing &owner = pair.Src >= 0 ? m_listing[0] : m_listing[1];
+    const cDirListing &owner = pair.Src >= 0 ? m_side[0]->listing : m_side[1]->listing;
     const std::string_view diskName = owner.Name(owner.Entries()[std::size_t(pair.Src >= 0 ? pair.Src : pair.Dest)]);
     DecodeNameInto(m_decoder, diskName, place.DiskName);
     // The pairs the search of the snapshot would list: those of the compare list that are no
@@ -432,8 +470,8 @@ void cSearch::JudgePairs(eKind kind, const QString &relDir, const QString &destR
       if (m_run.CancelRun) break;
       if (dest.Size == -1) continue;
     }
-    if (!CheckStamp(src, m_source.Display(cRelPath::Directory(relDir)), place.DiskName) ||
-        !CheckStamp(dest, m_destination.Display(cRelPath::Directory(destRel)), place.DiskName)) {
+    if (!CheckStamp(src, m_source, relDir, place.DiskName) ||
+        !CheckStamp(dest, m_destination, destRel, place.DiskName)) {
       if (m_run.CancelRun) break;
       continue;
     }
@@ -462,9 +500,9 @@ bool cSearch::LinkPairSettled(const cFileInfo &src, const cFileInfo &dest, const
 }
 
 // INVALIDSTAMP1: a stamp outside the handled range is reported; the pair is passed over.
-bool cSearch::CheckStamp(const cFileInfo &info, const QString &directory, const QString &name) {
+bool cSearch::CheckStamp(const cFileInfo &info, const cDestination &tree, const QString &relDir, const QString &name) {
   if (StampInRange(info.WriteTime)) return true;
-  const QString path = directory + name;
+  const QString path = tree.Display(cRelPath::Directory(relDir)) + name;
   cStampFields fields = kStampOutOfRange;
   if (!(info.WriteTime >> 63)) {
     const QDateTime t = FileTimeToFields(info.WriteTime);
@@ -544,9 +582,18 @@ void cSearch::SearchSubdirectories(QStringList srcSubs, QStringList destSubs, bo
     const QString back = MapToDestination(sub, m_p.EffectiveDestDir, m_p.CommonRoot);
     if (!back.isEmpty()) next.push_back({back, kSideDest});
   }
-  for (const cNext &n : next) {
+  // Each next directory is listed ahead while the one before is compared (and searched below).
+  const auto listAhead = [&](const cNext &n) {
+    const QString destRel = MapToDestination(n.RelDir, m_p.CommonRoot, m_p.EffectiveDestDir);
+    if (!m_ahead || destRel.isEmpty()) return cPairListing{};
+    return StartListing(n.RelDir, destRel, true, Included(n.RelDir, restricted), snapshotMode, n.Sides);
+  };
+  cPairListing ahead = next.empty() ? cPairListing{} : listAhead(next[0]);
+  for (std::size_t i = 0; i < next.size(); ++i) {
     if (m_run.CancelRun) break;
-    SearchDirectory(n.RelDir, snapshotMode, restricted, true, n.Sides);
+    cPairListing current = std::move(ahead);
+    if (i + 1 < next.size()) ahead = listAhead(next[i + 1]);
+    SearchDirectory(next[i].RelDir, snapshotMode, restricted, true, next[i].Sides, &current);
   }
 }
 

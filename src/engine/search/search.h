@@ -21,13 +21,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/backgroundjob.h"
 #include "engine/search/compareoptions.h"
 #include "engine/search/comparison.h"
 #include "destinations/destination.h"
 #include "engine/search/filemask.h"
 #include "engine/search/searchfilter.h"
 #include "platform/dirlister.h"
+#include "platform/workahead.h"
 
 namespace pelmar {
 
@@ -67,7 +67,9 @@ class cSearch {
   // SearchDirectory: one directory pair (`relDir` the source directory, starting and ending
   // with the separator) and, when `recursive`, the tree below it. `restricted`: the pair is
   // included only when it matches a search directory. `sides`: eSides.
-  void SearchDirectory(const QString &relDir, bool snapshotMode, bool restricted, bool recursive, int sides);
+  void SearchDirectory(const QString &relDir, bool snapshotMode, bool restricted, bool recursive, int sides) {
+    SearchDirectory(relDir, snapshotMode, restricted, recursive, sides, nullptr);
+  }
 
  private:
   class cContext;
@@ -93,16 +95,36 @@ class cSearch {
     std::vector<std::string> leftOutLinks;  // links the destination cannot hold
     std::vector<std::string> specials;      // sockets, pipes and devices passed over
   };
-  // One side of a directory pair: what to list and sort out, and where the results go.
+  // One side of a directory pair, listed and sorted out on either thread; the pair's other
+  // steps read it on the search's own thread.
+  struct cSideListing {
+    cDirListing listing;
+    std::vector<cFileRef> lists[3];  // by eKind
+    QStringList subdirs;
+    std::uint32_t code = 0;
+    cSideScratch scratch;
+    void Clear();
+  };
+  // What to list and sort out for one side.
   struct cSidePass {
     int side;  // 0 source, 1 destination
-    const QString &rel;
+    QString rel;
     bool recursive, included, snapshotMode;
-    QStringList &subdirs;
-    std::uint32_t &code;
   };
-  void ListAndSortOut(const cSidePass &src, const cSidePass &dest, int sides);
-  void SortOutSide(const cSidePass &s);
+  // The two sides of a directory pair and the pieces of work that fill them (none when the
+  // sides were listed at once).
+  struct cPairListing {
+    std::shared_ptr<cSideListing> side[2];
+    cWorkAhead::cHandle job[2];
+  };
+  void SearchDirectory(const QString &relDir, bool snapshotMode, bool restricted, bool recursive, int sides,
+                       cPairListing *ahead);
+  cPairListing StartListing(const QString &relDir, const QString &destRel, bool recursive, bool included,
+                            bool snapshotMode, int sides);
+  void FinishListing(cPairListing &pair);
+  std::shared_ptr<cSideListing> SpareSideListing();
+  void ListSide(const cSidePass &s, cSideListing &out);
+  void SortOutSide(const cSidePass &s, cSideListing &out);
   int Classify(cSideScratch &scratch, const cDirListing &listing, const cDirListing::cEntry &entry,
                bool &valid) const;
   void ReportInvalidNames(const QString &srcRel, const QString &destRel);
@@ -114,7 +136,8 @@ class cSearch {
   void JudgePairs(eKind kind, const QString &relDir, const QString &destRel, std::int32_t folderIndex,
                   bool snapshotMode);
   std::vector<cPairRef> PairLists(eKind kind);
-  bool CheckStamp(const cFileInfo &info, const QString &directory, const QString &name);
+  // The path is made only for a stamp out of range: every pair of a search passes here.
+  bool CheckStamp(const cFileInfo &info, const cDestination &tree, const QString &relDir, const QString &name);
   void Judge(eKind kind, const cPairPlace &place, std::int32_t folderIndex, bool snapshotMode, cFileInfo src,
              cFileInfo dest);
   void AddCandidate(std::int32_t folderIndex, const QString &diskName, const cFileInfo &src, const cFileInfo &dest,
@@ -132,15 +155,16 @@ class cSearch {
   cPairFilter m_filter;
   cMaskList m_compare, m_enforce, m_delete, m_exclude;
   cDirPatternList m_searchDirs, m_excludeDirs;
-  cDirListing m_listing[2];  // source, destination
-  std::vector<cFileRef> m_lists[2][3];
+  std::shared_ptr<cSideListing> m_side[2];  // the current pair: source, destination
+  std::vector<std::shared_ptr<cSideListing>> m_spareSides;  // listed before, kept for their buffers
   QStringDecoder m_decoder;
-  cSideScratch m_sides[2];
   bool m_carriesLinks = false;  // the destination holds links as links
   bool m_pairTrusted = true;   // the snapshot may decide in the current pair
   bool m_untrustedTree = false;  // a side of a pair above could not be listed
   cContext *m_context;
-  std::unique_ptr<cBackgroundJob> m_destJob;  // lists destination directories meanwhile
+  // Lists directories ahead on a second thread where both sides allow it; null: on this one.
+  // Last, so that it ends before the members its work reads.
+  std::unique_ptr<cWorkAhead> m_ahead;
 };
 
 // The run's search (SearchAll outside snapshot mode).

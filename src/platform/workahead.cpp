@@ -1,0 +1,94 @@
+#include "platform/workahead.h"
+
+#include <algorithm>
+
+#include "platform/cpupause.h"
+
+namespace pelmar {
+
+cWorkAhead::cWorkAhead() : m_thread([this] { Loop(); }) {}
+
+cWorkAhead::~cWorkAhead() {
+  {
+    std::lock_guard lock(m_mutex);
+    m_stop = true;
+    m_queue.clear();
+    m_queued.store(false, std::memory_order_relaxed);
+  }
+  m_wake.notify_all();
+  m_thread.join();  // after the piece it is running, if any
+}
+
+cWorkAhead::cHandle cWorkAhead::Post(std::function<void()> work, bool urgent) {
+  auto job = std::make_shared<cJob>();
+  job->m_work = std::move(work);
+  {
+    std::lock_guard lock(m_mutex);
+    if (urgent) m_queue.push_front(job);
+    else m_queue.push_back(job);
+    m_queued.store(true, std::memory_order_release);
+  }
+  m_wake.notify_one();
+  return job;
+}
+
+bool cWorkAhead::RunHereIfQueued(const cHandle &job) {
+  {
+    std::lock_guard lock(m_mutex);
+    if (job->m_state.load(std::memory_order_relaxed) != cJob::kQueued) return false;
+    m_queue.erase(std::find(m_queue.begin(), m_queue.end(), job));
+    m_queued.store(!m_queue.empty(), std::memory_order_relaxed);
+    job->m_state.store(cJob::kRunning, std::memory_order_relaxed);
+  }
+  job->m_work();
+  job->m_work = nullptr;  // what it holds goes now, not with the last handle
+  job->m_state.store(cJob::kDone, std::memory_order_release);
+  return true;
+}
+
+void cWorkAhead::Finish(std::initializer_list<cHandle> jobs) {
+  for (const cHandle &job : jobs)
+    if (job) RunHereIfQueued(job);
+  for (const cHandle &job : jobs)
+    if (job) Finish(job);
+}
+
+void cWorkAhead::Finish(const cHandle &job) {
+  if (job->m_state.load(std::memory_order_acquire) == cJob::kDone || RunHereIfQueued(job)) return;
+  // The worker runs it. Pieces are short and the worker has its own core: a short spin saves
+  // the two context switches of sleeping and waking for most of them.
+  for (int spin = 0; spin < kSpins; ++spin) {
+    if (job->m_state.load(std::memory_order_acquire) == cJob::kDone) return;
+    CpuPause();
+  }
+  std::unique_lock lock(m_mutex);
+  m_done.wait(lock, [&job] { return job->m_state.load(std::memory_order_acquire) == cJob::kDone; });
+}
+
+void cWorkAhead::Loop() {
+  for (;;) {
+    // The caller posts the next piece soon after taking one: spin a little before sleeping.
+    for (int spin = 0; spin < kSpins && !m_queued.load(std::memory_order_acquire) && !m_stop; ++spin)
+      CpuPause();
+    cHandle job;
+    {
+      std::unique_lock lock(m_mutex);
+      m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+      if (m_stop) return;
+      job = std::move(m_queue.front());
+      m_queue.pop_front();
+      m_queued.store(!m_queue.empty(), std::memory_order_relaxed);
+      job->m_state.store(cJob::kRunning, std::memory_order_relaxed);
+    }
+    job->m_work();
+    job->m_work = nullptr;
+    {
+      // Under the mutex, so that a Finish between its check and its wait cannot miss the change.
+      std::lock_guard lock(m_mutex);
+      job->m_state.store(cJob::kDone, std::memory_order_release);
+    }
+    m_done.notify_all();
+  }
+}
+
+}  // namespace pelmar

@@ -1,0 +1,72 @@
+#include "platform/filetime.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+namespace pelmar {
+namespace {
+
+// Sets TZ for one scope and puts the old value back.
+class cZone {
+ public:
+  explicit cZone(const char *tz) {
+    const char *old = std::getenv("TZ");
+    m_had = old != nullptr;
+    if (old) m_old = old;
+    setenv("TZ", tz, 1);
+    tzset();
+  }
+  ~cZone() {
+    if (m_had) setenv("TZ", m_old.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  bool m_had = false;
+  std::string m_old;
+};
+
+std::uint64_t Utc(int year, int month, int day, int hour, int minute) {
+  return FileTimeFromFields(QDate(year, month, day), QTime(hour, minute));
+}
+
+// The converter must give what the time-by-time conversion gives, on the days a zone changes
+// its offset as on the others, and in zones whose offsets are not whole hours.
+TEST(LocalTimeConverter, AgreesWithTheTimeByTimeConversionAroundEveryChange) {
+  struct Case {
+    const char *zone;
+    std::uint64_t from;  // UTC; every 7 minutes over three days
+  } cases[] = {
+      {"CET-1CEST,M3.5.0,M10.5.0/3", Utc(2024, 3, 30, 0, 0)},   // summer time begins 31 Mar
+      {"CET-1CEST,M3.5.0,M10.5.0/3", Utc(2024, 10, 26, 0, 0)},  // and ends 27 Oct
+      {"LHST-10:30LHDT-11,M10.1.0,M4.1.0", Utc(2024, 4, 5, 0, 0)},  // half-hour shift
+      {"Europe/Berlin", Utc(1980, 4, 5, 0, 0)},
+      {"UTC0", Utc(2024, 6, 1, 0, 0)},
+  };
+  for (const Case &c : cases) {
+    const cZone zone(c.zone);
+    cLocalTimeConverter converter;
+    const std::uint64_t step = 7 * 60 * std::uint64_t(kFileTimeTicksPerSecond);
+    int shifted = 0;
+    for (std::uint64_t t = c.from; t < c.from + 3 * std::uint64_t(kFileTimeTicksPerDay); t += step) {
+      const std::uint64_t expected = FileTimeUtcToLocal(t);
+      ASSERT_EQ(converter.ToLocal(t), expected) << c.zone << " at " << t;
+      if (expected != t) ++shifted;
+    }
+    if (std::string(c.zone) != "UTC0") EXPECT_GT(shifted, 0) << c.zone;
+  }
+}
+
+TEST(LocalTimeConverter, KeepsNoFileAsNoFile) {
+  const cZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+  cLocalTimeConverter converter;
+  EXPECT_EQ(converter.ToLocal(0), 0u);
+  EXPECT_EQ(converter.ToLocal(Utc(2024, 1, 1, 12, 0)), Utc(2024, 1, 1, 13, 0));
+}
+
+}  // namespace
+}  // namespace pelmar
