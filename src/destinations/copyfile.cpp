@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/directories.h"
@@ -50,16 +51,22 @@ void StartWritebackBehind(cFileHandle &dst, cLoopState &s) {
 }
 
 // The block loop through the chain's streams.
+// The buffer holds one block, or less where the whole file fits (with a byte to spare, so that
+// the end shows at the next read); it is not zeroed. A megabyte zeroed for every small file cost
+// more than compressing it.
 std::uint32_t BufferLoop(cCopyChain &chain, cFileHandle &src, cFileHandle &dst, std::int64_t blockSize,
-                         cLoopState &s) {
-  std::vector<char> buffer(static_cast<std::size_t>(blockSize));
+                         std::int64_t expected, cLoopState &s) {
+  constexpr std::int64_t kPage = 4096;
+  if (expected >= 0 && expected < blockSize) blockSize = std::min(blockSize, (expected + kPage) / kPage * kPage);
+  const std::unique_ptr<char[]> bytes(new char[static_cast<std::size_t>(blockSize)]);
+  char *const buffer = bytes.get();
   for (;;) {
-    auto read = chain.Read(src, buffer.data(), blockSize);
+    auto read = chain.Read(src, buffer, blockSize);
     if (!read) return CodeOr(read.error(), fileop::kNegativeRead);
     if (*read == 0) return 0;
     if (*read < 0) return fileop::kNegativeRead;
     s.totalRead += *read;
-    auto written = chain.Write(dst, buffer.data(), *read);
+    auto written = chain.Write(dst, buffer, *read);
     if (!written) return CodeOr(written.error(), fileop::kNegativeWrite);
     if (*written < 0) return fileop::kNegativeWrite;
     if (*written != *read) return fileop::kBlockLengthDiffers;
@@ -97,7 +104,7 @@ std::uint32_t MoveData(cCopyChain &chain, cFileHandle &src, cFileHandle &dst, st
     const std::uint32_t code = KernelLoop(src, dst, std::max(blockSize, kKernelStep), expected, s, fallback);
     if (code || !fallback) return code;
   }
-  return BufferLoop(chain, src, dst, blockSize, s);
+  return BufferLoop(chain, src, dst, blockSize, expected, s);
 }
 
 // The finished temporary file replaces the target.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "destinations/aestransform.h"
@@ -53,8 +54,8 @@ class cStoredFileChain final : public cCopyChain {
       if (!written) return written.error().code ? written.error().code : fileop::kStreamFailed;
       if (deflateInit(&m_zlib, m_level) != Z_OK) return Fail(fileop::kCompressionFailed, ZlibText());
       m_deflating = true;
-      m_piece.resize(std::size_t(kZlibPiece));
-      m_zlib.next_out = reinterpret_cast<Bytef *>(m_piece.data());
+      m_piece.reset(new char[std::size_t(kZlibPiece)]);  // not zeroed: written before read
+      m_zlib.next_out = reinterpret_cast<Bytef *>(m_piece.get());
       m_zlib.avail_out = uInt(kZlibPiece);
     } else if (m_compress == 2) {
       char header[kStoredHeaderSize];
@@ -64,7 +65,7 @@ class cStoredFileChain final : public cCopyChain {
       m_headerSize = StoredHeaderSize(header);
       if (inflateInit(&m_zlib) != Z_OK) return Fail(fileop::kExpansionFailed, ZlibText());
       m_inflating = true;
-      m_input.resize(std::size_t(kZlibPiece));
+      m_input.reset(new char[std::size_t(kZlibPiece)]);
     }
     return 0;
   }
@@ -150,8 +151,8 @@ class cStoredFileChain final : public cCopyChain {
         if (rc == Z_STREAM_ERROR) return cError::failed(Fail(fileop::kCompressionFailed, ZlibText()));
         if (m_zlib.avail_out == 0 || (rc == Z_STREAM_END && m_zlib.avail_out < kZlibPiece)) {
           const std::int64_t full = kZlibPiece - m_zlib.avail_out;
-          if (const std::uint32_t code = PassOn(target, m_piece.data(), full)) return cError::failed(code);
-          m_zlib.next_out = reinterpret_cast<Bytef *>(m_piece.data());
+          if (const std::uint32_t code = PassOn(target, m_piece.get(), full)) return cError::failed(code);
+          m_zlib.next_out = reinterpret_cast<Bytef *>(m_piece.get());
           m_zlib.avail_out = uInt(kZlibPiece);
         }
       } while (lastFlush == Z_FINISH ? rc != Z_STREAM_END : m_zlib.avail_in > 0);
@@ -196,10 +197,10 @@ class cStoredFileChain final : public cCopyChain {
     m_zlib.avail_out = room;
     while (m_zlib.avail_out > 0) {
       if (m_zlib.avail_in == 0 && !m_inputEnded) {
-        auto read = ReadBelow(source, m_input.data(), kZlibPiece);
+        auto read = ReadBelow(source, m_input.get(), kZlibPiece);
         if (!read) return read;
         if (*read == 0) m_inputEnded = true;
-        m_zlib.next_in = reinterpret_cast<Bytef *>(m_input.data());
+        m_zlib.next_in = reinterpret_cast<Bytef *>(m_input.get());
         m_zlib.avail_in = uInt(*read);
       }
       const int rc = inflate(&m_zlib, Z_NO_FLUSH);
@@ -224,7 +225,7 @@ class cStoredFileChain final : public cCopyChain {
   std::uint32_t CheckNothingFollows(cFileHandle &source) {
     bool more = m_zlib.avail_in > 0;
     if (!more && !m_inputEnded) {
-      auto read = ReadBelow(source, m_input.data(), kZlibPiece);
+      auto read = ReadBelow(source, m_input.get(), kZlibPiece);
       if (!read) return read.error().code ? read.error().code : fileop::kStreamFailed;
       more = *read > 0;
     }
@@ -238,7 +239,8 @@ class cStoredFileChain final : public cCopyChain {
   cAesTransform m_aes;
   z_stream m_zlib{};
   bool m_deflating = false, m_inflating = false;
-  std::vector<char> m_piece, m_input, m_crypt, m_cipherText;
+  std::unique_ptr<char[]> m_piece, m_input;  // the zlib pieces
+  std::vector<char> m_crypt, m_cipherText;
   std::int64_t m_headerSize = 0, m_plainCount = 0;
   bool m_inputEnded = false, m_streamEnded = false;
 };
