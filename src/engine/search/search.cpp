@@ -218,8 +218,10 @@ int cSearch::Classify(cSideScratch &scratch, const cDirListing &listing, const c
   valid = DecodeNameInto(scratch.decoder, listing.Name(entry), name);
   if (!name.contains(u'.')) name.append(u'.');
   if (m_exclude.Matches(name)) return -1;
-  if (m_delete.Matches(name)) return m_p.RunTouchSrc && m_p.RunTouchDest ? kDeleteKind : -1;
-  if (m_enforce.Matches(name)) return m_p.RunTouchDest ? kEnforceKind : -1;
+  // The run's copies in m_options: this runs on the lister thread too, while the run's own
+  // parameters stay open to the search's thread.
+  if (m_delete.Matches(name)) return m_options.RunTouchSrc && m_options.RunTouchDest ? kDeleteKind : -1;
+  if (m_enforce.Matches(name)) return m_options.RunTouchDest ? kEnforceKind : -1;
   if (m_compare.Matches(name)) return kCompareKind;
   return -1;
 }
