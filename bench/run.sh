@@ -163,13 +163,25 @@ if (( ! noMillion && ! storedOnly )); then
   make_profile "$work/m-first.pel" "$mtree/src" "$work/m-first-dst"
   "$cli" run "$work/m-sync.pel" /sync --yes >/dev/null
 fi
-fresh_mfirst() { rm -rf "$work/m-first-dst"; mkdir "$work/m-first-dst"; }
-fresh_mfirst_cp() { rm -rf "$work/m-first-dst"; }
-fresh_syncfirst() { rm -rf "$work/first-dst"; mkdir "$work/first-dst"; rm -f "$work/syncfirst.pel.lst"; }
+# The copies of a first backup are moved aside, not deleted, before the next one: ext4 passes over
+# inodes deleted in the last seconds when it makes new files, reading the inode table for each
+# (recently_deleted), and after deleting 20,000 files right before a run that took three
+# quarters of the samples of both cp and the program, with a different share for each. Nobody
+# makes a first backup right after deleting as many files; the moved copies go at the end.
+retired=0
+retire() {  # DIR
+  [ -e "$1" ] || return 0
+  mkdir -p "$work/retired"
+  retired=$((retired + 1))
+  mv "$1" "$work/retired/$retired"
+}
+fresh_mfirst() { retire "$work/m-first-dst"; mkdir "$work/m-first-dst"; }
+fresh_mfirst_cp() { retire "$work/m-first-dst"; }
+fresh_syncfirst() { retire "$work/first-dst"; mkdir "$work/first-dst"; rm -f "$work/syncfirst.pel.lst"; }
 
-fresh_first() { rm -rf "$work/first-dst"; mkdir "$work/first-dst"; }
+fresh_first() { retire "$work/first-dst"; mkdir "$work/first-dst"; }
 fresh_large() { rm -rf "$work/large-dst"; mkdir "$work/large-dst"; }
-fresh_first_cp() { rm -rf "$work/first-dst"; }
+fresh_first_cp() { retire "$work/first-dst"; }
 fresh_large_cp() { rm -rf "$work/large-dst"; }
 
 for r in $(seq 1 "$runs"); do
@@ -221,7 +233,7 @@ if (( ! noMillion && ! storedOnly )); then
     measure m-first cp+sync fresh_mfirst_cp sh -c 'cp -a "$1" "$2" && sync' sh "$mtree/src" "$work/m-first-dst"
     measure m-first rsync fresh_mfirst rsync -a --delete "$mtree/src/" "$work/m-first-dst/"
   done
-  rm -rf "$work/m-first-dst"
+  retire "$work/m-first-dst"
 fi
 mfiles=$(( million + chain ))
 
