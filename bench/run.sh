@@ -103,25 +103,9 @@ measure() {  # CASE TOOL PREPARE-FUNCTION COMMAND...
   /usr/bin/time -v -o "$work/time.txt" "$@" >"$work/out.txt" 2>&1 || {
     echo "bench/run.sh: $tool failed in $name:" >&2; tail -5 "$work/out.txt" >&2; exit 1; }
   end=$(date +%s.%N)
-  local rss user sys
+  local rss
   rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time.txt")
-  user=$(sed -n 's/.*User time (seconds): //p' "$work/time.txt")
-  sys=$(sed -n 's/.*System time (seconds): //p' "$work/time.txt")
-  printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$tool" "$(python3 -c "print($end-$start)")" "$rss" "$user" "$sys" \
-    >>"$results"
-}
-
-# The kernel keeps the names of every tree made so far in its cache of names, the copies moved
-# aside too; where its table of names is small (131,072 chains on the machine of bench/README.md)
-# every lookup walks longer chains as that cache grows, and the cases measured later would pay
-# for the trees of the cases before. Run as root, each round and the scale round start alike:
-# the cached names and inodes not in use are dropped (drop_caches 2; the page cache stays) and
-# the trees of the unchanged cases (ARGS: profile and rsync source and target) are read once.
-settle() {  # PROFILE RSYNC-SOURCE RSYNC-TARGET
-  sync
-  if [ -w /proc/sys/vm/drop_caches ]; then echo 2 >/proc/sys/vm/drop_caches; fi
-  "$cli" run "$1" /backup --yes >/dev/null
-  rsync -a --delete "$2" "$3"
+  printf '%s\t%s\t%s\t%s\n' "$name" "$tool" "$(python3 -c "print($end-$start)")" "$rss" >>"$results"
 }
 
 none() { :; }
@@ -212,7 +196,6 @@ for r in $(seq 1 "$runs"); do
     measure "first-large-$kind" ref fresh_ref sh -c "$(stream_ref $kind)" sh "$work/large" "$work/ref.out"
   done
   (( storedOnly )) && continue
-  settle "$work/unchanged.pel" "$work/small/" "$work/small-copy/"
   # Alternating order within each round spreads the machine's load over all tools.
   measure base pelmar none "$cli" run "$work/base.pel" /backup --yes
   if (( r % 2 )); then
@@ -241,10 +224,6 @@ done
 if (( ! noMillion && ! storedOnly )); then
   for r in $(seq 1 "$millionRuns"); do
     echo "scale round $r of $millionRuns ..." >&2
-    settle "$work/m-unchanged.pel" "$mtree/src/" "$mtree/copy/"
-    # The --small cases again, in the same state of the kernel's caches, for the growth.
-    measure s-unchanged pelmar none "$cli" run "$work/unchanged.pel" /backup --yes
-    measure s-sync pelmar none "$cli" run "$work/sync.pel" /sync --yes
     measure m-unchanged pelmar none "$cli" run "$work/m-unchanged.pel" /backup --yes
     measure m-unchanged rsync none rsync -a --delete "$mtree/src/" "$mtree/copy/"
     measure m-sync pelmar none "$cli" run "$work/m-sync.pel" /sync --yes
@@ -264,8 +243,8 @@ import statistics, sys
 path, small, first, large, mfiles = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
 data = {}
 for line in open(path):
-    case, tool, secs, rss, user, system = line.rstrip("\n").split("\t")
-    data.setdefault((case, tool), []).append((float(secs), int(rss), float(user), float(system)))
+    case, tool, secs, rss = line.rstrip("\n").split("\t")
+    data.setdefault((case, tool), []).append((float(secs), int(rss)))
 def med(case, tool, i=0):
     return statistics.median(v[i] for v in data[(case, tool)])
 stored = [(f"first-{size}-{kind}", "ref", 1.3, f"first backup of {what}, {label}")
@@ -303,16 +282,12 @@ for case, ref in (("unchanged", "rsync"), ("sync", "rsync")):
         ratios = sorted(p[0] / q[0] for p, q in zip(data[(case, "pelmar")], data[(case, ref)]))
         print(f"{case}: pelmar {spread(case, 'pelmar')}, {ref} {spread(case, ref)}; "
               f"ratio per round {ratios[0]:.2f} to {ratios[-1]:.2f}")
-# Growth from the --small tree to the scale tree (linear would be mfiles / small): the time, and
-# the processor time in the program itself (user) and in the kernel (system). The unchanged cases
-# are set against the --small runs of the scale round, made in the same state of the caches.
-for big, smallCase in (("m-unchanged", "s-unchanged"), ("m-sync", "s-sync"), ("m-first", "first-small")):
+# Growth from the --small tree to the scale tree (linear would be mfiles / small).
+for big, smallCase in (("m-unchanged", "unchanged"), ("m-sync", "sync"), ("m-first", "first-small")):
     if (big, "pelmar") in data and (smallCase, "pelmar") in data:
         n = small if smallCase != "first-small" else first
-        grow = [med(big, "pelmar", i) / med(smallCase, "pelmar", i) for i in (0, 2, 3)]
         print(f"{big}: {med(big, 'pelmar'):.2f} s for {mfiles} files, {med(smallCase, 'pelmar'):.2f} s for {n}: "
-              f"{grow[0]:.1f} times the time for {mfiles / n:.1f} times the files "
-              f"(user time {grow[1]:.1f} times, system time {grow[2]:.1f} times)")
+              f"{med(big, 'pelmar') / med(smallCase, 'pelmar'):.1f} times the time for {mfiles / n:.1f} times the files")
 for size in ("small", "large"):
     if (f"first-{size}-plain", "pelmar") in data:
         plain = med(f"first-{size}-plain", "pelmar")
