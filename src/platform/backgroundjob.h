@@ -1,7 +1,7 @@
-// One job at a time on a thread of its own, so that the caller can do other work meanwhile:
-// the search lists the destination directory of a pair while it lists the source directory,
-// and the copying syncs the copies made so far while it goes on. The thread is made once and
-// waits between jobs, since a search hands over thousands of small jobs.
+// One job at a time on a thread of its own, so that the caller can do other work meanwhile: the
+// copying syncs the copies made so far while it goes on. The thread is made once and waits
+// between jobs. Work the caller may take over when it needs it first is cWorkAhead's
+// (workahead.h).
 #pragma once
 
 #include <atomic>

@@ -38,11 +38,7 @@ class AutomationWiring : public ::testing::Test, protected test::cShellFakes {
  protected:
   AutomationWiring() {
     test::UiApp();
-    p.Clock = &clock;
-    p.Env = &env;
-    p.OptionsFile = dir.file(QStringLiteral("Pelmar6.ini"));
-    p.SetProfileDefaults();
-    p.AddDefaultCompareMask();
+    StartParameters(p, dir.file(QStringLiteral("Pelmar6.ini")), false);
   }
   std::unique_ptr<TMainWnd> Window() { return MainWindow(p); }
   // A backup profile from "src" to "dest" that runs without questions, with `configure` applied.

@@ -96,12 +96,7 @@ class ExpressSetupTest : public ::testing::Test, protected test::cShellFakes {
     mounts.Set({{root + QStringLiteral("/src"), QStringLiteral("/dev/sda1"), QStringLiteral("ext4"), QString(), eDriveType::Fixed},
                 {root + QStringLiteral("/dest"), QStringLiteral("/dev/sdb1"), QStringLiteral("vfat"), QStringLiteral("BACKUP"),
                  eDriveType::Removable}});
-    p.Clock = &clock;
-    p.Env = &env;
-    p.OptionsFile = dir.file(QStringLiteral("Pelmar6.ini"));
-    p.SetBatchDefaults();
-    p.SetProfileDefaults();
-    p.AddDefaultCompareMask();
+    StartParameters(p, dir.file(QStringLiteral("Pelmar6.ini")), true);
     p.ProgrammParameters.MainDisplay = 5;  // the display tree
     p.SrcDrive = root + QStringLiteral("/src");
     p.DestDrive = root + QStringLiteral("/dest");

@@ -48,12 +48,7 @@ class MainWndTest : public ::testing::Test, protected test::cShellFakes {
  protected:
   MainWndTest() {
     test::UiApp();
-    p.Clock = &clock;
-    p.Env = &env;
-    p.OptionsFile = dir.file(QStringLiteral("Pelmar6.ini"));
-    p.SetBatchDefaults();
-    p.SetProfileDefaults();
-    p.AddDefaultCompareMask();
+    StartParameters(p, dir.file(QStringLiteral("Pelmar6.ini")), true);
     p.ProgrammParameters.MainDisplay = 5;  // the display tree
   }
 

@@ -43,12 +43,7 @@ class MainWndTopConfigTest : public ::testing::Test, protected test::cShellFakes
  protected:
   MainWndTopConfigTest() {
     test::UiApp();
-    p.Clock = &clock;
-    p.Env = &env;
-    p.OptionsFile = dir.file(QStringLiteral("Pelmar6.ini"));
-    p.SetBatchDefaults();
-    p.SetProfileDefaults();
-    p.AddDefaultCompareMask();
+    StartParameters(p, dir.file(QStringLiteral("Pelmar6.ini")), true);
     for (int i = 0; i < 12; ++i) {
       p.TopDescription[i].clear();
       p.TopProfile[i].clear();

@@ -39,6 +39,17 @@ struct cShellFakesOf {
   QStringList started;
   cRecordingProcessStarter processes{started, false};
 
+  // `p` as the program starts it with these services: its options file at `optionsFile`, the
+  // profile defaults and the default compare mask, and the batch defaults when asked.
+  void StartParameters(cParameters &p, const QString &optionsFile, bool batchDefaults) {
+    p.Clock = &clock;
+    p.Env = &env;
+    p.OptionsFile = optionsFile;
+    if (batchDefaults) p.SetBatchDefaults();
+    p.SetProfileDefaults();
+    p.AddDefaultCompareMask();
+  }
+
   // A main window on `p` with these services and `arguments` as its command line.
   std::unique_ptr<TMainWnd> MainWindow(cParameters &p, const QStringList &arguments = {}) {
     cShellServices services{p, clock, env, manual, sounds, session, processes, nullptr, arguments, false};

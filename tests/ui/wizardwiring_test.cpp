@@ -63,11 +63,7 @@ class WizardWiringTest : public ::testing::Test, protected test::cShellFakesOf<c
     for (const char *sub : {"home/Documents", "config", "dest", "disc"}) QDir().mkpath(dir.file(QString::fromLatin1(sub)));
     env.Set(QStringLiteral("HOME"), dir.file(QStringLiteral("home")));
     env.Set(QStringLiteral("XDG_CONFIG_HOME"), dir.file(QStringLiteral("config")));
-    p.Clock = &clock;
-    p.Env = &env;
-    p.OptionsFile = dir.file(QStringLiteral("config/Pelmar6.ini"));
-    p.SetProfileDefaults();
-    p.AddDefaultCompareMask();
+    StartParameters(p, dir.file(QStringLiteral("config/Pelmar6.ini")), false);
   }
 
   std::unique_ptr<TMainWnd> Window() { return MainWindow(p); }
