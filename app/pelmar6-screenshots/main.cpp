@@ -58,6 +58,9 @@ int main(int argc, char *argv[]) {
   p.Clock = &clock;
   p.Env = &env;
   p.OptionsFile = samples.filePath(QStringLiteral("Pelmar6.ini"));
+  // No start-up tip: its window is modal and, on a slow machine, would open in the middle of the
+  // tour and wait for a click that never comes.
+  p.ProgrammParameters.DidYouKnow = false;
 
   // A sample profile and a sample batch file.
   cParameters profile;
