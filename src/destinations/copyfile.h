@@ -54,8 +54,8 @@ struct cCopyOptions {
 // copy itself the file written (temporary or target) is removed.
 //
 // The copy carries the source's last-access and last-write times as they were before it was
-// read; `stampsSet`, when given, tells whether setting them worked (the caller otherwise
-// transfers them by name).
+// read; `facts`, when given, tells whether setting them worked (the caller otherwise transfers
+// them by name) and the permission bits the target was left with.
 //
 // A new file gets the source's permission bits (limited by the umask). Block size: see
 // CopyBlockExponent; a plain copy moves the bytes inside the kernel where the file systems
@@ -63,8 +63,12 @@ struct cCopyOptions {
 //
 // A transforming copy whose chain `Chains` does not offer (or without `Chains`) is refused with
 // 50 (not supported) before anything is created.
+struct cCopyFacts {
+  bool StampsSet = false;
+  int TargetPermissions = -1;  // -1 when they could not be read
+};
 std::uint32_t CopyFile(const QString &source, const QString &target, std::int64_t &size, const cCopyOptions &options,
-                       cTransferContext &context, bool *stampsSet = nullptr);
+                       cTransferContext &context, cCopyFacts *facts = nullptr);
 
 // A safe copy split in two, so that the content of several small files can be written at
 // once on other threads while the names are given on the run's thread in the run's order.
@@ -88,6 +92,7 @@ struct cPreparedCopy {
   std::int64_t BytesWritten = 0;
   int Blocks = 0;  // blocks reported to the context
   bool Stamped = false;
+  int TargetPermissions = -1;
 };
 
 cPreparedCopy PrepareCopy(const QString &source, const QString &target, std::int64_t size,
@@ -96,7 +101,7 @@ cPreparedCopy PrepareCopy(const QString &source, const QString &target, std::int
 // gives.
 std::uint32_t FinishPreparedCopy(cPreparedCopy prepared, const QString &source, const QString &target,
                                  std::int64_t &size, const cCopyOptions &options, cTransferContext &context,
-                                 bool *stampsSet = nullptr);
+                                 cCopyFacts *facts = nullptr);
 
 // The exponent k of the copy block (2^k bytes): the chain's default when `bufferAuto`
 // (CopyBufferAuto), otherwise `bufferSize` (CopyBufferSize); a k below 10 or above 30 is 20.

@@ -33,6 +33,9 @@ struct cTransferResult {
   std::int64_t BytesRead = 0;
   // The taking file already carries the giving file's last-access and last-write times.
   bool StampsSet = false;
+  // The permission bits the taking file was left with, where the transfer knows them (a local
+  // copy); -1 otherwise.
+  int TargetPermissions = -1;
 };
 
 // The run's side of a transfer.

@@ -83,8 +83,16 @@ QString PadLeft(QStringView text, int width) {
 }
 
 QString FormatWholeNumber(qint64 value, const QLocale &locale) {
-  QLocale withGroups = locale;
-  withGroups.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+  // A run writes the sizes of thousands of files: the locale with its groups is made once.
+  thread_local QLocale lastLocale;
+  thread_local QLocale withGroups;
+  thread_local bool made = false;
+  if (!made || !(lastLocale == locale) || lastLocale.numberOptions() != locale.numberOptions()) {
+    withGroups = locale;
+    withGroups.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    lastLocale = locale;
+    made = true;
+  }
   return withGroups.toString(value);
 }
 

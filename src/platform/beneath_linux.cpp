@@ -49,18 +49,17 @@ QByteArray WithoutTrailingSeparators(QByteArray path) {
   return path;
 }
 
-// The part of `path` below `root`, without leading separators; empty for the root itself.
-// False when the path does not lie in the tree.
-bool RelativeTo(const QByteArray &root, const QByteArray &path, QByteArray &relative) {
+// Where the part of `path` below `root` begins (after the separators that follow the root);
+// -1 when the path does not lie in the tree. The part is empty for the root itself.
+qsizetype RelativeStart(const QByteArray &root, QByteArrayView path) {
   if (root == "/") {
-    if (!path.startsWith('/')) return false;
+    if (!path.startsWith('/')) return -1;
   } else if (!path.startsWith(root) || (path.size() > root.size() && path.at(root.size()) != '/')) {
-    return false;
+    return -1;
   }
   qsizetype from = root.size();
   while (from < path.size() && path.at(from) == '/') ++from;
-  relative = path.mid(from);
-  return true;
+  return from;
 }
 
 std::shared_ptr<const cDirFd> OpenRoot(const QByteArray &root) {
@@ -133,23 +132,30 @@ int OpenBeneath(int dirFd, const QByteArray &relative, int flags) {
   return WalkOpen(dirFd, rel, flags);
 }
 
-std::shared_ptr<cConfinedTree::cState> TreeOf(const QByteArray &path, QByteArray &relative) {
+// The tree of `path` (the one with the longest root) and, in `relative`, the part of the path
+// below its root. Called with g_mutex held, for every file operation of a run: no copies.
+std::shared_ptr<cConfinedTree::cState> TreeOf(QByteArrayView path, QByteArrayView &relative) {
   std::shared_ptr<cConfinedTree::cState> best;
   for (const auto &tree : g_trees) {
-    QByteArray rel;
-    if (!RelativeTo(tree->root, path, rel)) continue;
+    const qsizetype from = RelativeStart(tree->root, path);
+    if (from < 0) continue;
     if (!best || tree->root.size() > best->root.size()) {
       best = tree;
-      relative = rel;
+      relative = path.sliced(from);
     }
   }
   return best;
 }
 
 // A ".." component is refused even as the last one (it would name a place above).
-bool HasDotDot(const QByteArray &relative) {
-  for (const QByteArray &part : relative.split('/'))
-    if (part == "..") return true;
+bool HasDotDot(QByteArrayView relative) {
+  qsizetype start = 0;
+  while (start <= relative.size()) {
+    qsizetype end = relative.indexOf('/', start);
+    if (end < 0) end = relative.size();
+    if (end - start == 2 && relative.at(start) == '.' && relative.at(start + 1) == '.') return true;
+    start = end + 1;
+  }
   return false;
 }
 
@@ -188,7 +194,7 @@ bool cConfinedTree::Reopen() {
 cResult<cPlace> PlaceOf(const QString &path) {
   const QByteArray encoded = WithoutTrailingSeparators(QFile::encodeName(path));
   std::unique_lock lock(g_mutex);
-  QByteArray relative;
+  QByteArrayView relative;
   const auto tree = TreeOf(encoded, relative);
   if (!tree) return cPlace{nullptr, encoded, false};
   // The root itself is reached as the user wrote it (the run may have to create it first).
@@ -197,19 +203,20 @@ cResult<cPlace> PlaceOf(const QString &path) {
   auto root = RootOf(*tree);
   if (!root) return Failure(ENOENT, path);
   const qsizetype slash = relative.lastIndexOf('/');
-  const QByteArray parent = slash < 0 ? QByteArray() : relative.left(slash);
-  const QByteArray name = relative.mid(slash + 1);
+  const QByteArrayView parent = slash < 0 ? QByteArrayView() : relative.first(slash);
+  const QByteArray name = relative.sliced(slash + 1).toByteArray();
   if (parent.isEmpty()) return cPlace{root, name, true};
   if (tree->lastDir && tree->lastRelative == parent) return cPlace{tree->lastDir, name, true};
+  const QByteArray parentPath = parent.toByteArray();
   lock.unlock();
-  const int fd = OpenBeneath(root->fd(), parent, O_PATH | O_DIRECTORY);
+  const int fd = OpenBeneath(root->fd(), parentPath, O_PATH | O_DIRECTORY);
   if (fd < 0) {
     const int err = errno;
     return Failure(err == ENOENT ? ENOTDIR : err, path);
   }
   auto dir = std::make_shared<const cDirFd>(fd);
   lock.lock();
-  tree->lastRelative = parent;
+  tree->lastRelative = parentPath;
   tree->lastDir = dir;
   return cPlace{dir, name, true};
 }
@@ -217,7 +224,7 @@ cResult<cPlace> PlaceOf(const QString &path) {
 cResult<int> OpenDirectory(const QString &path) {
   const QByteArray encoded = WithoutTrailingSeparators(QFile::encodeName(path));
   std::unique_lock lock(g_mutex);
-  QByteArray relative;
+  QByteArrayView relative;
   const auto tree = TreeOf(encoded, relative);
   if (!tree) {
     lock.unlock();
@@ -227,9 +234,10 @@ cResult<int> OpenDirectory(const QString &path) {
   }
   if (HasDotDot(relative)) return Failure(ELOOP, path);
   auto root = RootOf(*tree);
+  const QByteArray relativePath = relative.toByteArray();
   lock.unlock();
   if (!root) return Failure(ENOENT, path);
-  const int fd = OpenBeneath(root->fd(), relative, O_RDONLY | O_DIRECTORY);
+  const int fd = OpenBeneath(root->fd(), relativePath, O_RDONLY | O_DIRECTORY);
   if (fd < 0) return Failure(errno, path);
   return fd;
 }
@@ -245,7 +253,7 @@ cResult<int> OpenPlaced(const QString &path, int flags, unsigned mode) {
 bool IsConfined(const QString &path) {
   const QByteArray encoded = WithoutTrailingSeparators(QFile::encodeName(path));
   std::lock_guard lock(g_mutex);
-  QByteArray relative;
+  QByteArrayView relative;
   return TreeOf(encoded, relative) != nullptr;
 }
 

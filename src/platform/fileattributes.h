@@ -29,6 +29,10 @@ cResult<std::uint32_t> GetFileAttributes(const QString &path);
 // already matches, nor for a link inside a run's trees (a link has no permissions of its own).
 cError SetFileAttributes(const QString &path, std::uint32_t attributes);
 
+// Whether SetFileAttributes(`attributes`) would leave an entry with the permission bits `mode`
+// as it is (its read-only state already matches).
+bool AttributesMatchMode(std::uint32_t attributes, unsigned mode);
+
 // The attributes of a directory entry from its name and stat mode (used by the listings too).
 std::uint32_t AttributesFromMode(const QString &name, unsigned mode);
 

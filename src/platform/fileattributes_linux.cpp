@@ -22,6 +22,10 @@ std::uint32_t AttributesFromMode(const QString &name, unsigned mode) {
   return attributes;
 }
 
+bool AttributesMatchMode(std::uint32_t attributes, unsigned mode) {
+  return !(mode & S_IWUSR) == bool(attributes & attr::kReadOnly);
+}
+
 cResult<std::uint32_t> GetFileAttributes(const QString &path) {
   struct stat st {};
   const auto place = PlaceOf(path);
@@ -40,7 +44,7 @@ cError SetFileAttributes(const QString &path, std::uint32_t attributes) {
   struct stat st {};
   if (fstatat(place->fd(), place->name(), &st, place->NoFollowAt()) != 0)
     return cError::failed(errorFromErrno(errno), path);
-  if (S_ISLNK(st.st_mode) || !(st.st_mode & S_IWUSR) == bool(attributes & attr::kReadOnly)) return cError::none();
+  if (S_ISLNK(st.st_mode) || AttributesMatchMode(attributes, st.st_mode)) return cError::none();
   const int fd = openat(place->fd(), place->name(), O_PATH | O_CLOEXEC | place->NoFollowOpen());
   if (fd < 0) return cError::failed(errorFromErrno(errno), path);
   const auto closeFd = qScopeGuard([fd] { close(fd); });

@@ -60,6 +60,8 @@ class cFileHandle {
     unsigned permissions = 0644;
   };
   cStatus Status() const;
+  // The file's own permission bits as they are now; -1 when they cannot be read.
+  int Permissions() const;
   // Gives a file made by CreateUnnamedTemp the name `path`; fails with 183 (already exists)
   // when something has that name, and never replaces it.
   cError LinkAs(const QString &path);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -73,6 +74,23 @@ QString UniqueTempName(const QString &directory, const QString &prefix) {
 
 QByteArray ProcFdPath(int fd) { return QByteArray("/proc/self/fd/") + QByteArray::number(fd); }
 
+// Gives the open file `fd` the name `name` in `dirFd`. The file itself is named where the kernel
+// lets its opener do that (Linux 6.10 and later, or a caller with CAP_DAC_READ_SEARCH), which
+// saves the walk through /proc; elsewhere through /proc/self/fd. Returns 0 or errno.
+int LinkOpenFile(int fd, int dirFd, const char *name) {
+  static std::atomic<bool> emptyPathRefused{false};
+  if (!emptyPathRefused.load(std::memory_order_relaxed)) {
+    if (::linkat(fd, "", dirFd, name, AT_EMPTY_PATH) == 0) return 0;
+    // ENOENT (older kernels without the capability) or EPERM: the way through /proc, which is
+    // kept for the rest of the process once it works where the file itself could not be named.
+    if (errno != EPERM && errno != ENOENT) return errno;
+    if (::linkat(AT_FDCWD, ProcFdPath(fd).constData(), dirFd, name, AT_SYMLINK_FOLLOW) != 0) return errno;
+    emptyPathRefused.store(true, std::memory_order_relaxed);
+    return 0;
+  }
+  return ::linkat(AT_FDCWD, ProcFdPath(fd).constData(), dirFd, name, AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
 }  // namespace
 
 cResult<cFileHandle> cFileHandle::CreateUniqueTemp(const QString &directory, const QString &prefix,
@@ -115,18 +133,17 @@ cResult<cFileHandle> cFileHandle::CreateUnnamedTemp(const QString &directory, un
 }
 
 cError cFileHandle::LinkUniqueName(const QString &directory, const QString &prefix, QString &createdPath) {
-  const QByteArray self = ProcFdPath(m_fd);
   int err = EEXIST;
   for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
     const QString candidate = UniqueTempName(directory, prefix);
     const auto place = PlaceOf(candidate);
     if (!place) return place.error();
-    if (::linkat(AT_FDCWD, self.constData(), place->fd(), place->name(), AT_SYMLINK_FOLLOW) == 0) {
+    err = LinkOpenFile(m_fd, place->fd(), place->name());
+    if (err == 0) {
       createdPath = candidate;
       m_path = candidate;
       return cError::none();
     }
-    err = errno;
   }
   return cError::failed(errorFromErrno(err), directory);
 }
@@ -151,11 +168,16 @@ cFileHandle::cStatus cFileHandle::Status() const {
   return StatusOf(st);
 }
 
+int cFileHandle::Permissions() const {
+  struct stat st {};
+  if (m_fd < 0 || fstat(m_fd, &st) != 0) return -1;
+  return int(st.st_mode & 07777);
+}
+
 cError cFileHandle::LinkAs(const QString &path) {
   const auto place = PlaceOf(path);
   if (!place) return place.error();
-  if (::linkat(AT_FDCWD, ProcFdPath(m_fd).constData(), place->fd(), place->name(), AT_SYMLINK_FOLLOW) != 0)
-    return cError::failed(errorFromErrno(errno), path);
+  if (const int err = LinkOpenFile(m_fd, place->fd(), place->name())) return cError::failed(errorFromErrno(err), path);
   m_path = path;
   return cError::none();
 }

@@ -339,18 +339,63 @@ QString DirectoryForm(const QString &path) {
   return ReduceSeparators(result);
 }
 
+namespace {
+
+// Whether `format` holds nothing but the fields h, hh, H, HH, m, mm, s, ss and characters that
+// are not letters or quotes, so that FormatPlainTime writes what QLocale writes.
+bool IsPlainTimeFormat(const QString &format) {
+  for (qsizetype i = 0; i < format.size();) {
+    const QChar c = format.at(i);
+    qsizetype run = 1;
+    while (i + run < format.size() && format.at(i + run) == c) ++run;
+    const bool field = c == u'h' || c == u'H' || c == u'm' || c == u's';
+    if (field ? run > 2 : (c.isLetter() || c == u'\'')) return false;
+    i += run;
+  }
+  return true;
+}
+
+// `time` in a plain format (IsPlainTimeFormat) with Latin digits: a log line per file asks for
+// it, and QLocale parses the format anew each time.
+QString FormatPlainTime(const QString &format, const QTime &time) {
+  QString text;
+  text.reserve(format.size() + 2);
+  for (qsizetype i = 0; i < format.size();) {
+    const QChar c = format.at(i);
+    qsizetype run = 1;
+    while (i + run < format.size() && format.at(i + run) == c) ++run;
+    int value = -1;
+    if (c == u'h' || c == u'H') value = time.hour();
+    else if (c == u'm') value = time.minute();
+    else if (c == u's') value = time.second();
+    if (value < 0) {
+      text.append(format.constData() + i, run);
+    } else {
+      if (run == 2 || value >= 10) text.append(QChar(u'0' + value / 10));
+      text.append(QChar(u'0' + value % 10));
+    }
+    i += run;
+  }
+  return text;
+}
+
+}  // namespace
+
 QString LongTimeText(const QLocale &locale, const QTime &time) {
   // The format asks the system's locale each time: a run formats thousands of times, so the
-  // last locale's format is kept.
+  // last locale's format is kept, and a plain one is written here.
   thread_local QLocale formatLocale;
   thread_local QString format;
+  thread_local bool plain = false;
   if (format.isEmpty() || !(formatLocale == locale)) {
     static const QRegularExpression zone(QStringLiteral(R"(\s*\bt+\b)"));
     format = locale.timeFormat(QLocale::LongFormat);
     format.remove(zone);
     format = format.trimmed();
     formatLocale = locale;
+    plain = IsPlainTimeFormat(format) && locale.zeroDigit() == QStringLiteral("0");
   }
+  if (plain && time.isValid()) return FormatPlainTime(format, time);
   return locale.toString(time, format);
 }
 

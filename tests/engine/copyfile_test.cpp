@@ -115,9 +115,9 @@ TEST_F(FileOpsTest, NewCopiesDeferTheirFlushAndCarryTheSourceStamps) {
     const std::uint64_t accessBefore = ReadStamps(source)->LastAccess;
     if (c.targetExists) WriteFile(target, "previous content");
     std::int64_t copied = 70000;
-    bool stampsSet = false;
-    ASSERT_EQ(CopyFile(source, target, copied, Copy(true, true, c.safe, 0, {}, 0, 0), transfer, &stampsSet), 0u);
-    EXPECT_TRUE(stampsSet);
+    cCopyFacts facts;
+    ASSERT_EQ(CopyFile(source, target, copied, Copy(true, true, c.safe, 0, {}, 0, 0), transfer, &facts), 0u);
+    EXPECT_TRUE(facts.StampsSet);
     // Before reading the target, which may move its access time.
     EXPECT_EQ(ReadStamps(target)->LastWrite, kStamp);
     EXPECT_EQ(ReadStamps(target)->LastAccess, accessBefore);

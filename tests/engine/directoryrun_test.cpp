@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <sys/stat.h>
 
+#include "engine/fileops/copyahead.h"
 #include "settings/settingsfile.h"
 #include "support/scriptedrunui.h"
 #include "support/treerun.h"
@@ -156,6 +158,34 @@ TEST_F(DirectoryRunTest, ReadOnlyTargetNeedsTheAttributeFlag) {
   EXPECT_EQ(Read(Dest() + "/ro.txt"), "new");
   // The copy takes the source's attributes: the source is not read-only, so neither is the copy.
   EXPECT_TRUE(QFileInfo(Dest() + "/ro.txt").permission(QFile::WriteOwner));
+}
+
+// A new copy is made with its source's permission bits, which the umask trims; its read-only
+// state must still be the source's, whether the loop or a worker ahead of it made the copy.
+TEST_F(DirectoryRunTest, NewCopiesTakeTheSourcesReadOnlyStateWhateverTheUmask) {
+  struct Case {
+    bool sourceWritable;
+    mode_t mask;
+    int workers;
+  };
+  p.TouchSrc = false;
+  int round = 0;
+  for (const Case &c : {Case{true, 022, 0}, Case{true, 0222, 0}, Case{false, 022, 0}, Case{true, 0222, 1},
+                        Case{false, 022, 1}, Case{false, 0, 1}}) {
+    SCOPED_TRACE(testing::Message() << "writable " << c.sourceWritable << ", umask " << std::oct << c.mask
+                                    << ", workers " << c.workers);
+    const QString rel = QStringLiteral("/f%1.txt").arg(++round);
+    Write(Src(), rel, "content");
+    if (!c.sourceWritable) QFile::setPermissions(Src() + rel, QFile::ReadOwner | QFile::ReadGroup);
+    cCopyAhead::SetWorkersForTesting(c.workers);
+    const mode_t before = ::umask(c.mask);
+    const int result = RunOnce();
+    ::umask(before);
+    cCopyAhead::SetWorkersForTesting(-1);
+    ASSERT_EQ(result, kRunSuccess) << Log().toStdString();
+    EXPECT_EQ(Read(Dest() + rel), "content");
+    EXPECT_EQ(QFileInfo(Dest() + rel).permission(QFile::WriteOwner), c.sourceWritable);
+  }
 }
 
 TEST_F(DirectoryRunTest, InterruptedCopyLeavesTheOldTargetWhole) {

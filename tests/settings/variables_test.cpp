@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/mounts.h"
@@ -112,6 +114,24 @@ TEST_F(VariablesTest, DatesAndTimes) {
              {"%HOUR%:%MINUTE%:%SECOND%", "00:30:05"},
              {"%SHORTTIME%", "12:30 AM"},
              {"%LONGTIME%", "12:30:05 AM"}});
+}
+
+// The long time of a file's stamp is written without QLocale where the locale's format is
+// plain; every locale must read as QLocale writes it, with and without a 12-hour clock and with
+// digits other than Latin ones.
+TEST(LongTimeText, ReadsAsTheLocaleWritesIt) {
+  const QRegularExpression zone(QStringLiteral(R"(\s*\bt+\b)"));
+  for (const char *name : {"C", "en_US", "en_GB", "de_DE", "fr_FR", "fr_CA", "it_IT", "fi_FI", "nb_NO", "ru_RU",
+                           "ja_JP", "zh_CN", "ko_KR", "ar_EG", "fa_IR", "hi_IN", "bn_BD", "pt_BR", "es_MX",
+                           "sv_SE", "da_DK", "th_TH"}) {
+    const QLocale locale(QString::fromLatin1(name));
+    const QString format = locale.timeFormat(QLocale::LongFormat).remove(zone).trimmed();
+    for (const QTime &time : {QTime(0, 0, 0), QTime(0, 30, 5), QTime(9, 5, 7), QTime(11, 59, 59), QTime(12, 0, 0),
+                              QTime(13, 7, 30), QTime(23, 59, 59)}) {
+      SCOPED_TRACE(testing::Message() << name << " " << time.toString().toStdString());
+      EXPECT_EQ(LongTimeText(locale, time), locale.toString(time, format));
+    }
+  }
 }
 
 TEST_F(VariablesTest, DateOffsetNamesYesterdayButKeepsTheTime) {

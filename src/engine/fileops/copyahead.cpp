@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/cpupause.h"
 #include "platform/errorcodes.h"
 
 namespace pelmar {
@@ -53,7 +54,8 @@ void cCopyAhead::Submit(int index, QString source, cRelPath target, std::int64_t
   bool wake = false;
   {
     std::lock_guard lock(m_mutex);
-    m_jobs.push_back(cJob{index, std::move(source), std::move(target), size});
+    m_jobs.emplace_back(index, std::move(source), std::move(target), size);
+    ++m_queuedCount;
     if (m_workers.empty())
       for (int i = 0; i < m_workerCount; ++i) m_workers.emplace_back([this] { Work(); });
     wake = m_idle > 0;  // a busy worker finds the job by itself: no wake-up to pay for
@@ -67,7 +69,16 @@ std::optional<cPreparedCopy> cCopyAhead::Take(int index) {
   if (job == m_jobs.end()) return std::nullopt;
   if (job->state == eState::Queued) {
     m_jobs.erase(job);
+    --m_queuedCount;
     return std::nullopt;
+  }
+  if (job->state != eState::Done) {
+    // The node stays where it is while the lock is let go: only Take and DropBelow remove
+    // nodes, and both run on this thread.
+    lock.unlock();
+    for (int spin = 0; spin < kSpins && job->state.load(std::memory_order_acquire) != eState::Done; ++spin)
+      CpuPause();
+    lock.lock();
   }
   if (job->state != eState::Done) {
     m_taking = true;
@@ -89,6 +100,7 @@ void cCopyAhead::DropBelow(int index) {
         continue;
       }
       auto next = std::next(job);
+      if (job->state == eState::Queued) --m_queuedCount;
       dropped.splice(dropped.end(), m_jobs, job);
       job = next;
     }
@@ -105,6 +117,13 @@ void cCopyAhead::Work() {
   std::unique_lock lock(m_mutex);
   for (;;) {
     auto job = m_jobs.end();
+    if (m_queuedCount.load(std::memory_order_relaxed) == 0) {
+      // The loop queues the next files soon after it takes the last ones: a short spin first.
+      lock.unlock();
+      for (int spin = 0; spin < kSpins && m_queuedCount.load(std::memory_order_relaxed) == 0 && !m_stop; ++spin)
+        CpuPause();
+      lock.lock();
+    }
     ++m_idle;
     m_queued.wait(lock, [&] {
       if (m_stop) return true;
@@ -119,12 +138,15 @@ void cCopyAhead::Work() {
     --m_idle;
     if (m_stop) return;
     job->state = eState::Writing;
+    --m_queuedCount;
     lock.unlock();
     // The job stays in the list while it is written: Take and DropBelow leave it alone.
     cPreparedCopy prepared = m_tree.PreparePut(job->source, job->target, job->size, m_options, context);
+    // The source is read and checked: its handle goes here rather than on the loop's thread.
+    prepared.Source.Close();
     lock.lock();
     job->result = std::move(prepared);
-    job->state = eState::Done;
+    job->state.store(eState::Done, std::memory_order_release);
     if (m_taking) m_done.notify_all();
   }
 }

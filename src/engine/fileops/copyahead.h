@@ -57,14 +57,19 @@ class cCopyAhead {
  private:
   enum class eState { Queued, Writing, Done };
   struct cJob {
+    cJob(int i, QString s, cRelPath t, std::int64_t n) : index(i), source(std::move(s)), target(std::move(t)), size(n) {}
     int index;
     QString source;
     cRelPath target;
     std::int64_t size;
-      eState state = eState::Queued;
+    // Changed under m_mutex; read without it only by the spins before a wait.
+    std::atomic<eState> state{eState::Queued};
     cPreparedCopy result;
   };
   void Work();
+  // A copy takes tens of microseconds, a sleep and a wake-up about as long on a virtual machine:
+  // a waiting thread spins this many pauses (a few tens of microseconds) before it sleeps.
+  static constexpr int kSpins = 1000;
 
   cDirectoryTree &m_tree;
   const cTransferOptions m_options;
@@ -74,6 +79,7 @@ class cCopyAhead {
   std::condition_variable m_done;    // a job written
   std::list<cJob> m_jobs;            // in index order; guarded by m_mutex
   int m_idle = 0;                    // workers waiting for a job; guarded by m_mutex
+  std::atomic<int> m_queuedCount{0};  // jobs in state Queued; changed under m_mutex
   bool m_taking = false;             // Take waits for a job; guarded by m_mutex
   std::atomic<bool> m_stop{false};
   std::vector<std::thread> m_workers;

@@ -1,7 +1,6 @@
 // The copy loop of a directory destination: every planned candidate is copied, skipped or
 // deleted in list order, with the target's attributes, stamps and properties afterwards, and
 // every failure goes through the automatic retries and then the interruption decision.
-#include <QFileInfo>
 #include <algorithm>
 
 #include "destinations/copyfile.h"
@@ -160,7 +159,7 @@ class cCopyLoop {
   void ShowPair(const cSide &giving, const cSide &taking) {
     cFilePairView view;
     view.givingDirectory = giving.directory;
-    view.givingName = QFileInfo(giving.path).fileName();
+    view.givingName = giving.path.sliced(giving.directory.size());
     view.givingSize = giving.text.size;
     view.givingDate = giving.text.date;
     view.givingTime = giving.text.time;
@@ -201,6 +200,7 @@ class cCopyLoop {
     std::int64_t bytes = giving.info->Size;
     std::uint32_t code = fileop::kReadOnlyNotAllowed;
     bool stampsSet = false;
+    int targetPermissions = -1;
     if (IsLinkInfo(*giving.info)) {
       // A link is carried as a link: same target text, its own stamps; never followed. Only a
       // destination that HoldsLinks is given one (the search leaves links out elsewhere).
@@ -222,11 +222,12 @@ class cCopyLoop {
       if (code == 0) {
         bytes = result.BytesRead;
         stampsSet = result.StampsSet;
+        targetPermissions = result.TargetPermissions;
       }
     }
     if (code != 0 && code != fileop::kInterrupted && m_p.VerifyErrors) code = ConfirmError(giving, taking, code);
     if (code != 0) return Failure(index, c, giving, taking, code);
-    Copied(c, forward, giving, taking, bytes, stampsSet);
+    Copied(c, forward, giving, taking, bytes, stampsSet, targetPermissions);
     return true;
   }
 
@@ -245,8 +246,10 @@ class cCopyLoop {
     return 0;
   }
 
-  // `stampsSet`: the copy already carries the giving file's stamps.
-  void Copied(cCandidate &c, bool forward, cSide &giving, cSide &taking, std::int64_t bytesRead, bool stampsSet) {
+  // `stampsSet`: the copy already carries the giving file's stamps; `targetPermissions`: the
+  // permission bits the copy left on the taking file, -1 when unknown.
+  void Copied(cCandidate &c, bool forward, cSide &giving, cSide &taking, std::int64_t bytesRead, bool stampsSet,
+              int targetPermissions) {
     if (bytesRead != giving.info->Size) GivingChanged(c, giving, bytesRead);
     const std::int64_t size = giving.info->Size;
     if (forward) {
@@ -261,9 +264,10 @@ class cCopyLoop {
     if (m_p.Verify) c.Flags |= kToVerify;
     if (!stampsSet && taking.tree->Features().SetsStamps) {
       taking.tree->SetAttributes(taking.rel, 0);  // a read-only target would refuse its stamps
+      targetPermissions = -1;
       TransferStampsAsked(giving, taking);
     }
-    if (!m_run.CancelRun) TransferProperties(forward, giving, taking);
+    if (!m_run.CancelRun) TransferProperties(forward, giving, taking, targetPermissions);
     // The archive attribute does not exist on this platform: ClearArchiveBit has nothing to do.
     m_budget = m_p.Retry;
   }
@@ -301,8 +305,11 @@ class cCopyLoop {
     }
   }
 
-  void TransferProperties(bool forward, const cSide &giving, const cSide &taking) {
+  // `targetPermissions`: the taking file's permission bits where known (-1 otherwise); its
+  // attributes are then set only when they differ.
+  void TransferProperties(bool forward, const cSide &giving, const cSide &taking, int targetPermissions = -1) {
     if ((m_p.TransferPermissions || m_p.TransferOwner) && m_destination.Features().CarriesProperties) {
+      targetPermissions = -1;
       const cRelPath &destRel = forward ? taking.rel : giving.rel;
       const QString local = m_source.Local(forward ? giving.rel : taking.rel);
       for (;;) {
@@ -321,6 +328,10 @@ class cCopyLoop {
         if (next == eNext::GoOn) break;
       }
     }
+    // A new copy made with the giving file's permission bits mostly has its attributes already:
+    // no look at it by name.
+    if (targetPermissions >= 0 && AttributesMatchMode(giving.info->FileAttributes, unsigned(targetPermissions)))
+      return;
     for (;;) {
       const std::uint32_t code = taking.tree->SetAttributes(taking.rel, giving.info->FileAttributes);
       if (!code) return;
@@ -352,7 +363,7 @@ class cCopyLoop {
     request.mode = eProgressMode::Copying;
     request.code = code;
     request.pair.givingDirectory = giving.directory;
-    request.pair.givingName = QFileInfo(giving.path).fileName();
+    request.pair.givingName = giving.path.sliced(giving.directory.size());
     request.pair.givingSize = giving.text.size;
     request.pair.givingDate = giving.text.date;
     request.pair.givingTime = giving.text.time;
