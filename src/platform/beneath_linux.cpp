@@ -193,22 +193,25 @@ bool cConfinedTree::Reopen() {
 
 cResult<cPlace> PlaceOf(const QString &path) {
   const QByteArray encoded = WithoutTrailingSeparators(QFile::encodeName(path));
+  // The lock covers the registry and the kept directory only: the copy loop and the workers
+  // ahead of it resolve a path each for every file.
   std::unique_lock lock(g_mutex);
   QByteArrayView relative;
   const auto tree = TreeOf(encoded, relative);
-  if (!tree) return cPlace{nullptr, encoded, false};
   // The root itself is reached as the user wrote it (the run may have to create it first).
-  if (relative.isEmpty()) return cPlace{nullptr, encoded, false};
-  if (HasDotDot(relative)) return Failure(ELOOP, path);
+  if (!tree || relative.isEmpty()) return cPlace{nullptr, encoded, false};
   auto root = RootOf(*tree);
-  if (!root) return Failure(ENOENT, path);
   const qsizetype slash = relative.lastIndexOf('/');
   const QByteArrayView parent = slash < 0 ? QByteArrayView() : relative.first(slash);
+  std::shared_ptr<const cDirFd> kept;
+  if (!parent.isEmpty() && tree->lastDir && tree->lastRelative == parent) kept = tree->lastDir;
+  lock.unlock();
+  if (HasDotDot(relative)) return Failure(ELOOP, path);
+  if (!root) return Failure(ENOENT, path);
   const QByteArray name = relative.sliced(slash + 1).toByteArray();
   if (parent.isEmpty()) return cPlace{root, name, true};
-  if (tree->lastDir && tree->lastRelative == parent) return cPlace{tree->lastDir, name, true};
+  if (kept) return cPlace{std::move(kept), name, true};
   const QByteArray parentPath = parent.toByteArray();
-  lock.unlock();
   const int fd = OpenBeneath(root->fd(), parentPath, O_PATH | O_DIRECTORY);
   if (fd < 0) {
     const int err = errno;

@@ -198,6 +198,14 @@ TEST_F(CopyAheadTest, StoppedRunLeavesOnlyTheLoggedCopies) {
     EXPECT_EQ(Names(Dest()), sortedCopied);
     for (const QString &name : Names(Dest())) EXPECT_EQ(Read(Dest() + name), Read(Src() + name)) << name.toStdString();
     EXPECT_TRUE(Temporaries().isEmpty());
+    // Every directory the run made is logged and counted, those made ahead for folders the loop
+    // never came to too.
+    const QStringList made = QDir(Dest()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    EXPECT_EQ(counters.DirsCreated, made.size());
+    for (const QString &sub : made)
+      EXPECT_TRUE(Log().contains(QRegularExpression(QStringLiteral("Directory created:\\s+") +
+                                                    QRegularExpression::escape(Dest() + "/" + sub + "/"))))
+          << sub.toStdString();
     QFile::remove(p.LogParameters.FileName);
     RunOnce();
     EXPECT_EQ(Tree(Src()), Tree(Dest()));

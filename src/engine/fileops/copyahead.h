@@ -68,8 +68,8 @@ class cCopyAhead {
   };
   void Work();
   // A copy takes tens of microseconds, a sleep and a wake-up about as long on a virtual machine:
-  // a waiting thread spins this many pauses (a few tens of microseconds) before it sleeps.
-  static constexpr int kSpins = 1000;
+  // a waiting thread spins this many pauses (up to about 200 microseconds) before it sleeps.
+  static constexpr int kSpins = 4000;
 
   cDirectoryTree &m_tree;
   const cTransferOptions m_options;

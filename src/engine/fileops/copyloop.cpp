@@ -5,6 +5,7 @@
 
 #include "destinations/copyfile.h"
 #include "engine/fileops/copyahead.h"
+#include "engine/fileops/directoriesahead.h"
 #include "engine/fileops/directoryprocessing.h"
 #include "engine/fileops/fileoperations.h"
 #include "engine/checks/checkfailure.h"
@@ -53,6 +54,7 @@ class cCopyLoop {
       if (m_ahead) m_ahead->DropBelow(index);
     }
     m_ahead.reset();  // copies not taken (a cancelled run) go without ever having had a name
+    m_directoriesAhead.ReportRest(m_run);
     FlushCopies();
     const QString rate = m_run.Ui.ProgressClose();
     if (!rate.isEmpty()) RunLog(m_run, u"WRITERATE", rate);
@@ -69,6 +71,18 @@ class cCopyLoop {
     if (workers < 1 || !tree || !options.Safe) return;
     m_aheadTree = tree;
     m_ahead = std::make_unique<cCopyAhead>(*tree, options, workers);
+    // The next folders' directories are made ahead only where the loop would make them itself
+    // and nothing goes the other way (directoriesahead.h).
+    const bool backward = std::any_of(m_run.Candidates.begin(), m_run.Candidates.end(), [](const cCandidate &c) {
+      return !(c.Flags & kDone) && c.action() == kBackward;
+    });
+    m_directoriesAheadAllowed = m_p.CreateDestDirs && tree->Features().HoldsEmptyDirectories && !backward;
+  }
+
+  // Whether the workers may write into `folder`'s destination directory: made ahead when allowed.
+  bool DirectoryReadyAhead(int folder) {
+    return m_directoriesAheadAllowed &&
+           m_directoriesAhead.Make(*m_aheadTree, folder, cRelPath::Directory(m_p.DestFolders[folder]));
   }
 
   // A candidate whose copy may be written ahead: a new file (nothing to replace, recycle or
@@ -78,16 +92,17 @@ class cCopyLoop {
            !IsLinkInfo(c.SrcInfo) && c.SrcInfo.Size <= kAheadLargest;
   }
 
-  // Queues the copies ahead of `index` that lie in its folder (whose directory the loop has just
-  // made, so that the workers find it), up to kAheadWindow waiting.
+  // Queues the copies ahead of `index`, up to kAheadWindow waiting: those in its folder (whose
+  // directory the loop has just made) and those of later folders whose directories could be
+  // made ahead.
   void QueueAhead(int index, const cCandidate &current) {
     if (!m_ahead) return;
     int next = std::max(m_aheadNext, index + 1);
     const int end = int(m_run.Candidates.size());
     for (int waiting = m_ahead->Waiting(); next < end && waiting < kAheadWindow; ++next) {
       const cCandidate &c = m_run.Candidates[std::size_t(next)];
-      if (c.FolderIndex != current.FolderIndex) break;  // its directory may not exist yet
       if (!CopiesAhead(c)) continue;
+      if (c.FolderIndex != current.FolderIndex && !DirectoryReadyAhead(c.FolderIndex)) break;
       m_ahead->Submit(next, m_source.Local(SideRelPath(m_run, c, eSide::Source)),
                       SideRelPath(m_run, c, eSide::Destination), c.SrcInfo.Size);
       ++waiting;
@@ -178,6 +193,7 @@ class cCopyLoop {
     const bool create = forward ? m_p.CreateDestDirs : m_p.CreateSrcDirs;
     cDestination &tree = forward ? m_destination : static_cast<cDestination &>(m_source);
     if (!create || !tree.Features().HoldsEmptyDirectories) return;
+    if (forward && m_directoriesAhead.Report(m_run, c.FolderIndex)) return;
     const cRelPath directory =
         cRelPath::Directory(forward ? m_p.DestFolders[c.FolderIndex] : m_p.SrcFolders[c.FolderIndex]);
     if (!tree.HasDirectory(directory)) CreateDirectoryPath(m_run, tree, directory);
@@ -437,6 +453,8 @@ class cCopyLoop {
   std::unique_ptr<cCopyAhead> m_ahead;
   cDirectoryTree *m_aheadTree = nullptr;
   int m_aheadNext = 0;  // the first index not yet looked at for copying ahead
+  cDirectoriesAhead m_directoriesAhead;
+  bool m_directoriesAheadAllowed = false;
 };
 
 }  // namespace

@@ -65,24 +65,36 @@ std::uint32_t DeleteFileLogged(cRun &run, cDestination &tree, const cRelPath &fi
   return code;
 }
 
-int CreateDirectoryPath(cRun &run, cDestination &tree, const cRelPath &directory) {
+std::vector<cDirectoryMade> MakeDirectoryPath(cDestination &tree, const cRelPath &directory, bool stopAtFailure) {
   const QStringList parts = directory.Text().split(QChar(kDirSep), Qt::SkipEmptyParts);
+  std::vector<cDirectoryMade> made;
   cRelPath level;
-  int created = 0;
   for (const QString &part : parts) {
     level = cRelPath::Directory(level.Text() + part);
     if (tree.HasDirectory(level)) continue;
-    const QString shown = tree.Display(level);
-    if (const std::uint32_t code = tree.MakeDirectory(level)) {
-      RunLogFiles(run, u"DIRECTORYNOTCREATED", {shown}, code);
+    made.push_back({tree.Display(level), tree.MakeDirectory(level)});
+    if (made.back().code && stopAtFailure) break;
+  }
+  return made;
+}
+
+int ReportDirectoriesMade(cRun &run, const std::vector<cDirectoryMade> &made) {
+  int created = 0;
+  for (const cDirectoryMade &level : made) {
+    if (level.code) {
+      RunLogFiles(run, u"DIRECTORYNOTCREATED", {level.shown}, level.code);
       run.CountError();
     } else {
-      RunLogFiles(run, u"DIRECTORYCREATED", {shown});
+      RunLogFiles(run, u"DIRECTORYCREATED", {level.shown});
       ++run.Counters.DirsCreated;
       ++created;
     }
   }
   return created;
+}
+
+int CreateDirectoryPath(cRun &run, cDestination &tree, const cRelPath &directory) {
+  return ReportDirectoriesMade(run, MakeDirectoryPath(tree, directory, false));
 }
 
 bool RemoveEmptyDirectory(cRun &run, cDestination &tree, const cRelPath &directory) {

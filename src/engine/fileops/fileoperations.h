@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 #include "engine/run/rundestination.h"
 #include "log/logformat.h"
@@ -50,6 +51,17 @@ std::uint32_t DeleteFileLogged(cRun &run, cDestination &tree, const cRelPath &fi
 // DIRECTORYNOTCREATED with its code and counted as an error, and the walk goes on with the
 // next level. Returns the number of directories created.
 int CreateDirectoryPath(cRun &run, cDestination &tree, const cRelPath &directory);
+
+// CreateDirectoryPath in two steps, for directories made before the run reports them: the
+// levels tried, each with the path shown and its result (0 when made), and their entries and
+// counts. `stopAtFailure` ends the walk at the first level that could not be made.
+struct cDirectoryMade {
+  QString shown;
+  std::uint32_t code = 0;
+};
+std::vector<cDirectoryMade> MakeDirectoryPath(cDestination &tree, const cRelPath &directory, bool stopAtFailure);
+// Logs and counts `made` as CreateDirectoryPath does; returns the number of directories made.
+int ReportDirectoriesMade(cRun &run, const std::vector<cDirectoryMade> &made);
 
 // Removes `directory` of `tree` when it is an existing, empty directory (a hidden entry makes
 // it non-empty); otherwise nothing happens and nothing is logged. A read-only directory is
