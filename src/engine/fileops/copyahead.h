@@ -3,8 +3,9 @@
 //
 // A first backup of many small files spends most of its time in the system calls of each copy
 // (opening the source, creating the file, moving the bytes, setting the stamps). The copy loop
-// hands the next few new files of the directory it works in to this object; a worker writes
-// each one into a file without a name (copyfile.h PrepareCopy). When the loop reaches such a
+// hands the next few new files to this object (those of later folders once their directories
+// are made, directoriesahead.h); a worker writes each one into a file without a name
+// (copyfile.h PrepareCopy). When the loop reaches such a
 // file it takes the prepared copy and names it (cDirectoryTree::PutPrepared), so every entry of
 // the log, every counter and every name appears in the order of a run without workers. A copy
 // the loop never takes (a cancelled run, a file skipped after an error's decision) is dropped
