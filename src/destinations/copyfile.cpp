@@ -238,7 +238,7 @@ std::uint32_t WriteContent(const QString &source, const QString &target, std::in
 // The second half of a copy: the complete file named (or flushed) and closed, and a safe
 // copy's temporary file put in the target's place.
 std::uint32_t PlaceContent(cPreparedCopy &content, const QString &target, std::int64_t &size,
-                           const cCopyOptions &options, cTransferContext &context, cCopyFacts *facts) {
+                           const cCopyOptions &options, cTransferContext &context, cTransferResult *result) {
   const bool safe = options.Safe;
   const QString directory = DirectoryPartOf(target);
   std::uint32_t code = 0;
@@ -256,18 +256,18 @@ std::uint32_t PlaceContent(cPreparedCopy &content, const QString &target, std::i
     return code;
   }
   size = content.BytesRead;
-  if (facts) *facts = {content.Stamped, content.TargetPermissions};
+  if (result) *result = {content.BytesRead, content.Stamped, content.TargetPermissions};
   return (safe && !placed) ? PutInPlace(context, content.Written, target) : 0;
 }
 
 }  // namespace
 
 std::uint32_t CopyFile(const QString &source, const QString &target, std::int64_t &size, const cCopyOptions &options,
-                       cTransferContext &context, cCopyFacts *facts) {
-  if (facts) *facts = {};
+                       cTransferContext &context, cTransferResult *result) {
+  if (result) *result = {};
   cPreparedCopy content;
   if (const std::uint32_t code = WriteContent(source, target, size, options, context, false, content)) return code;
-  return PlaceContent(content, target, size, options, context, facts);
+  return PlaceContent(content, target, size, options, context, result);
 }
 
 cPreparedCopy PrepareCopy(const QString &source, const QString &target, std::int64_t size,
@@ -286,14 +286,14 @@ cPreparedCopy PrepareCopy(const QString &source, const QString &target, std::int
 
 std::uint32_t FinishPreparedCopy(cPreparedCopy prepared, const QString &source, const QString &target,
                                  std::int64_t &size, const cCopyOptions &options, cTransferContext &context,
-                                 cCopyFacts *facts) {
-  if (prepared.Fallback) return CopyFile(source, target, size, options, context, facts);
-  if (facts) *facts = {};
+                                 cTransferResult *result) {
+  if (prepared.Fallback) return CopyFile(source, target, size, options, context, result);
+  if (result) *result = {};
   // The progress and the stop request of the run, as after the copy's block on this thread.
   if (prepared.Blocks > 0 && context.AfterBlock(prepared.BytesRead, options.ShowProgress))
     return fileop::kInterrupted;  // the unnamed file goes with its handle
   if (prepared.Code) return prepared.Code;
-  return PlaceContent(prepared, target, size, options, context, facts);
+  return PlaceContent(prepared, target, size, options, context, result);
 }
 
 namespace {

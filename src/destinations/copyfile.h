@@ -54,8 +54,9 @@ struct cCopyOptions {
 // copy itself the file written (temporary or target) is removed.
 //
 // The copy carries the source's last-access and last-write times as they were before it was
-// read; `facts`, when given, tells whether setting them worked (the caller otherwise transfers
-// them by name) and the permission bits the target was left with.
+// read; `result`, when given, receives on success the bytes read, whether setting the stamps
+// worked (the caller otherwise transfers them by name) and the permission bits the target was
+// left with.
 //
 // A new file gets the source's permission bits (limited by the umask). Block size: see
 // CopyBlockExponent; a plain copy moves the bytes inside the kernel where the file systems
@@ -63,12 +64,8 @@ struct cCopyOptions {
 //
 // A transforming copy whose chain `Chains` does not offer (or without `Chains`) is refused with
 // 50 (not supported) before anything is created.
-struct cCopyFacts {
-  bool StampsSet = false;
-  int TargetPermissions = -1;  // -1 when they could not be read
-};
 std::uint32_t CopyFile(const QString &source, const QString &target, std::int64_t &size, const cCopyOptions &options,
-                       cTransferContext &context, cCopyFacts *facts = nullptr);
+                       cTransferContext &context, cTransferResult *result = nullptr);
 
 // A safe copy split in two, so that the content of several small files can be written at
 // once on other threads while the names are given on the run's thread in the run's order.
@@ -92,7 +89,7 @@ struct cPreparedCopy {
   std::int64_t BytesWritten = 0;
   int Blocks = 0;  // blocks reported to the context
   bool Stamped = false;
-  int TargetPermissions = -1;
+  int TargetPermissions = -1;  // -1 when they could not be read
 };
 
 cPreparedCopy PrepareCopy(const QString &source, const QString &target, std::int64_t size,
@@ -101,7 +98,7 @@ cPreparedCopy PrepareCopy(const QString &source, const QString &target, std::int
 // gives.
 std::uint32_t FinishPreparedCopy(cPreparedCopy prepared, const QString &source, const QString &target,
                                  std::int64_t &size, const cCopyOptions &options, cTransferContext &context,
-                                 cCopyFacts *facts = nullptr);
+                                 cTransferResult *result = nullptr);
 
 // The exponent k of the copy block (2^k bytes): the chain's default when `bufferAuto`
 // (CopyBufferAuto), otherwise `bufferSize` (CopyBufferSize); a k below 10 or above 30 is 20.

@@ -61,10 +61,10 @@ std::uint32_t cDirectoryTree::Put(const QString &localSource, const cRelPath &ta
                                   const cTransferOptions &options, cTransferContext &context,
                                   cTransferResult &result) {
   std::int64_t size = expectedSize;
-  cCopyFacts facts;
+  cTransferResult copied;
   const std::uint32_t code =
-      CopyFile(localSource, Local(target), size, CopyOptionsOf(options, m_form, true), context, &facts);
-  if (code == 0) result = {size, facts.StampsSet, facts.TargetPermissions};
+      CopyFile(localSource, Local(target), size, CopyOptionsOf(options, m_form, true), context, &copied);
+  if (code == 0) result = copied;
   return code;
 }
 
@@ -78,10 +78,10 @@ std::uint32_t cDirectoryTree::PutPrepared(cPreparedCopy prepared, const QString 
                                           std::int64_t expectedSize, const cTransferOptions &options,
                                           cTransferContext &context, cTransferResult &result) {
   std::int64_t size = expectedSize;
-  cCopyFacts facts;
+  cTransferResult copied;
   const std::uint32_t code = FinishPreparedCopy(std::move(prepared), localSource, Local(target), size,
-                                                CopyOptionsOf(options, m_form, true), context, &facts);
-  if (code == 0) result = {size, facts.StampsSet, facts.TargetPermissions};
+                                                CopyOptionsOf(options, m_form, true), context, &copied);
+  if (code == 0) result = copied;
   return code;
 }
 
@@ -89,10 +89,10 @@ std::uint32_t cDirectoryTree::Retrieve(const cRelPath &source, const QString &lo
                                        const cTransferOptions &options, cTransferContext &context,
                                        cTransferResult &result) {
   std::int64_t size = result.BytesRead;  // the caller may give the size it knows
-  cCopyFacts facts;
+  cTransferResult copied;
   const std::uint32_t code =
-      CopyFile(Local(source), localTarget, size, CopyOptionsOf(options, m_form, false), context, &facts);
-  if (code == 0) result = {size, facts.StampsSet, facts.TargetPermissions};
+      CopyFile(Local(source), localTarget, size, CopyOptionsOf(options, m_form, false), context, &copied);
+  if (code == 0) result = copied;
   return code;
 }
 

@@ -28,10 +28,7 @@ void cBackgroundJob::Start(std::function<void()> job) {
 void cBackgroundJob::Wait() {
   // Jobs are short and the other thread runs on its own core: a short spin saves the two
   // context switches of sleeping and waking for most of them.
-  for (int spin = 0; spin < kSpins; ++spin) {
-    if (!Busy()) return;
-    CpuPause();
-  }
+  if (SpinUntil(kSpins, [this] { return !Busy(); })) return;
   std::unique_lock lock(m_mutex);
   m_changed.wait(lock, [this] { return !Busy(); });
 }

@@ -79,16 +79,16 @@ QByteArray ProcFdPath(int fd) { return QByteArray("/proc/self/fd/") + QByteArray
 // saves the walk through /proc; elsewhere through /proc/self/fd. Returns 0 or errno.
 int LinkOpenFile(int fd, int dirFd, const char *name) {
   static std::atomic<bool> emptyPathRefused{false};
-  if (!emptyPathRefused.load(std::memory_order_relaxed)) {
+  const bool tryEmptyPath = !emptyPathRefused.load(std::memory_order_relaxed);
+  if (tryEmptyPath) {
     if (::linkat(fd, "", dirFd, name, AT_EMPTY_PATH) == 0) return 0;
-    // ENOENT (older kernels without the capability) or EPERM: the way through /proc, which is
-    // kept for the rest of the process once it works where the file itself could not be named.
+    // ENOENT (older kernels without the capability) or EPERM: the way through /proc.
     if (errno != EPERM && errno != ENOENT) return errno;
-    if (::linkat(AT_FDCWD, ProcFdPath(fd).constData(), dirFd, name, AT_SYMLINK_FOLLOW) != 0) return errno;
-    emptyPathRefused.store(true, std::memory_order_relaxed);
-    return 0;
   }
-  return ::linkat(AT_FDCWD, ProcFdPath(fd).constData(), dirFd, name, AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+  if (::linkat(AT_FDCWD, ProcFdPath(fd).constData(), dirFd, name, AT_SYMLINK_FOLLOW) != 0) return errno;
+  // It worked where the file itself could not be named: /proc for the rest of the process.
+  if (tryEmptyPath) emptyPathRefused.store(true, std::memory_order_relaxed);
+  return 0;
 }
 
 }  // namespace

@@ -57,19 +57,16 @@ void cWorkAhead::Finish(const cHandle &job) {
   if (job->m_state.load(std::memory_order_acquire) == cJob::kDone || RunHereIfQueued(job)) return;
   // The worker runs it. Pieces are short and the worker has its own core: a short spin saves
   // the two context switches of sleeping and waking for most of them.
-  for (int spin = 0; spin < kSpins; ++spin) {
-    if (job->m_state.load(std::memory_order_acquire) == cJob::kDone) return;
-    CpuPause();
-  }
+  const auto done = [&job] { return job->m_state.load(std::memory_order_acquire) == cJob::kDone; };
+  if (SpinUntil(kSpins, done)) return;
   std::unique_lock lock(m_mutex);
-  m_done.wait(lock, [&job] { return job->m_state.load(std::memory_order_acquire) == cJob::kDone; });
+  m_done.wait(lock, done);
 }
 
 void cWorkAhead::Loop() {
   for (;;) {
     // The caller posts the next piece soon after taking one: spin a little before sleeping.
-    for (int spin = 0; spin < kSpins && !m_queued.load(std::memory_order_acquire) && !m_stop; ++spin)
-      CpuPause();
+    SpinUntil(kSpins, [this] { return m_queued.load(std::memory_order_acquire) || m_stop; });
     cHandle job;
     {
       std::unique_lock lock(m_mutex);

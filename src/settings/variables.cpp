@@ -341,13 +341,19 @@ QString DirectoryForm(const QString &path) {
 
 namespace {
 
+// The length of the run of equal characters of `format` that starts at `i` (a field's width).
+qsizetype RunAt(const QString &format, qsizetype i) {
+  qsizetype run = 1;
+  while (i + run < format.size() && format.at(i + run) == format.at(i)) ++run;
+  return run;
+}
+
 // Whether `format` holds nothing but the fields h, hh, H, HH, m, mm, s, ss and characters that
 // are not letters or quotes, so that FormatPlainTime writes what QLocale writes.
 bool IsPlainTimeFormat(const QString &format) {
   for (qsizetype i = 0; i < format.size();) {
     const QChar c = format.at(i);
-    qsizetype run = 1;
-    while (i + run < format.size() && format.at(i + run) == c) ++run;
+    const qsizetype run = RunAt(format, i);
     const bool field = c == u'h' || c == u'H' || c == u'm' || c == u's';
     if (field ? run > 2 : (c.isLetter() || c == u'\'')) return false;
     i += run;
@@ -362,8 +368,7 @@ QString FormatPlainTime(const QString &format, const QTime &time) {
   text.reserve(format.size() + 2);
   for (qsizetype i = 0; i < format.size();) {
     const QChar c = format.at(i);
-    qsizetype run = 1;
-    while (i + run < format.size() && format.at(i + run) == c) ++run;
+    const qsizetype run = RunAt(format, i);
     int value = -1;
     if (c == u'h' || c == u'H') value = time.hour();
     else if (c == u'm') value = time.minute();

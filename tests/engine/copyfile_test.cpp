@@ -115,9 +115,10 @@ TEST_F(FileOpsTest, NewCopiesDeferTheirFlushAndCarryTheSourceStamps) {
     const std::uint64_t accessBefore = ReadStamps(source)->LastAccess;
     if (c.targetExists) WriteFile(target, "previous content");
     std::int64_t copied = 70000;
-    cCopyFacts facts;
-    ASSERT_EQ(CopyFile(source, target, copied, Copy(true, true, c.safe, 0, {}, 0, 0), transfer, &facts), 0u);
-    EXPECT_TRUE(facts.StampsSet);
+    cTransferResult result;
+    ASSERT_EQ(CopyFile(source, target, copied, Copy(true, true, c.safe, 0, {}, 0, 0), transfer, &result), 0u);
+    EXPECT_TRUE(result.StampsSet);
+    EXPECT_EQ(result.BytesRead, 70000);
     // Before reading the target, which may move its access time.
     EXPECT_EQ(ReadStamps(target)->LastWrite, kStamp);
     EXPECT_EQ(ReadStamps(target)->LastAccess, accessBefore);

@@ -76,8 +76,7 @@ std::optional<cPreparedCopy> cCopyAhead::Take(int index) {
     // The node stays where it is while the lock is let go: only Take and DropBelow remove
     // nodes, and both run on this thread.
     lock.unlock();
-    for (int spin = 0; spin < kSpins && job->state.load(std::memory_order_acquire) != eState::Done; ++spin)
-      CpuPause();
+    SpinUntil(kSpins, [&job] { return job->state.load(std::memory_order_acquire) == eState::Done; });
     lock.lock();
   }
   if (job->state != eState::Done) {
@@ -120,8 +119,7 @@ void cCopyAhead::Work() {
     if (m_queuedCount.load(std::memory_order_relaxed) == 0) {
       // The loop queues the next files soon after it takes the last ones: a short spin first.
       lock.unlock();
-      for (int spin = 0; spin < kSpins && m_queuedCount.load(std::memory_order_relaxed) == 0 && !m_stop; ++spin)
-        CpuPause();
+      SpinUntil(kSpins, [this] { return m_queuedCount.load(std::memory_order_relaxed) > 0 || m_stop; });
       lock.lock();
     }
     ++m_idle;

@@ -266,7 +266,7 @@ class cCopyLoop {
   // permission bits the copy left on the taking file, -1 when unknown.
   void Copied(cCandidate &c, bool forward, cSide &giving, cSide &taking, std::int64_t bytesRead, bool stampsSet,
               int targetPermissions) {
-    if (bytesRead != giving.info->Size) GivingChanged(c, giving, bytesRead);
+    if (bytesRead != giving.info->Size) GivingChanged(giving, bytesRead);
     const std::int64_t size = giving.info->Size;
     if (forward) {
       RunLogFiles(m_run, u"FILECOPIEDFORWARD", giving.text, 0, taking.text);
@@ -289,7 +289,7 @@ class cCopyLoop {
   }
 
   // The giving file changed while the run went on: the totals and its info follow what was read.
-  void GivingChanged(cCandidate &c, cSide &giving, std::int64_t bytesRead) {
+  void GivingChanged(cSide &giving, std::int64_t bytesRead) {
     const std::int64_t difference = bytesRead - giving.info->Size;
     m_p.BytesToProcess += difference;
     giving.info->Size = bytesRead;

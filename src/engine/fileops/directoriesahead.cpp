@@ -4,8 +4,12 @@
 
 namespace pelmar {
 
+std::vector<cDirectoriesAhead::cFolder>::iterator cDirectoriesAhead::Find(int folder) {
+  return std::find_if(m_folders.begin(), m_folders.end(), [folder](const cFolder &f) { return f.folder == folder; });
+}
+
 bool cDirectoriesAhead::Make(cDestination &tree, int folder, const cRelPath &directory) {
-  const auto known = std::find_if(m_folders.begin(), m_folders.end(), [folder](const cFolder &f) { return f.folder == folder; });
+  const auto known = Find(folder);
   if (known != m_folders.end()) return known->complete;
   cFolder made{folder, MakeDirectoryPath(tree, directory, true), true};
   if (!made.made.empty() && made.made.back().code) {
@@ -17,7 +21,7 @@ bool cDirectoriesAhead::Make(cDestination &tree, int folder, const cRelPath &dir
 }
 
 bool cDirectoriesAhead::Report(cRun &run, int folder) {
-  const auto known = std::find_if(m_folders.begin(), m_folders.end(), [folder](const cFolder &f) { return f.folder == folder; });
+  const auto known = Find(folder);
   if (known == m_folders.end()) return false;
   ReportDirectoriesMade(run, known->made);
   const bool complete = known->complete;

@@ -34,6 +34,7 @@ class cDirectoriesAhead {
     std::vector<cDirectoryMade> made;  // the levels made, all with code 0
     bool complete;
   };
+  std::vector<cFolder>::iterator Find(int folder);
   std::vector<cFolder> m_folders;  // a window's worth of folders at most
 };
 
