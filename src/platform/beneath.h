@@ -13,11 +13,13 @@
 // Paths outside every registered tree (profiles, logs, the temporary directory, the trash)
 // resolve as before: their place is the whole path relative to the current directory.
 //
-// The parent directory of the last resolution in each tree is kept open, so that the files of
-// one directory cost one resolution together, not one each. A kept descriptor follows its
-// directory wherever it is moved, so it is dropped (ForgetOpenDirectories) when a directory is
-// removed and between the phases of a run; the window in which a moved directory is still
-// written to is the handling of the files of that one directory.
+// Each thread keeps the parent directory of its last resolution in each tree open, so that the
+// files of one directory cost one resolution together, not one each. A kept descriptor follows
+// its directory wherever it is moved, so it goes out of use (ForgetOpenDirectories) when a
+// directory is removed and between the phases of a run; the window in which a moved directory
+// is still written to is the handling of the files of that one directory. The calling thread
+// closes its own kept descriptors at once; another thread closes its own at its next
+// resolution or when it ends.
 #pragma once
 
 #include <QByteArray>

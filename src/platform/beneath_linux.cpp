@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <mutex>
+#include <shared_mutex>
 #include <vector>
 
 #include "platform/errorcodes.h"
@@ -28,15 +29,34 @@ int cPlace::NoFollowAt() const { return Confined ? AT_SYMLINK_NOFOLLOW : 0; }
 struct cConfinedTree::cState {
   QByteArray root;  // without a trailing separator ("/" stays "/")
   std::shared_ptr<const cDirFd> rootFd;
-  // The parent directory of the last resolution and its path relative to the root.
-  QByteArray lastRelative;
-  std::shared_ptr<const cDirFd> lastDir;
 };
 
 namespace {
 
-std::mutex g_mutex;
+// Resolutions only read the registry (shared); registering, reopening and forgetting write it.
+std::shared_mutex g_mutex;
 std::vector<std::shared_ptr<cConfinedTree::cState>> g_trees;  // guarded by g_mutex
+// Changes with every write to the registry and with every ForgetOpenDirectories: a directory
+// kept under an older generation is not used again.
+std::atomic<std::uint64_t> g_generation{1};
+
+// The parent directory of a thread's last resolution in one tree. Each thread keeps its own:
+// the copy loop and the workers ahead of it are in different directories of the same tree,
+// and one shared directory would be opened again for nearly every file.
+struct cKeptDirectory {
+  const cConfinedTree::cState *tree = nullptr;
+  std::uint64_t generation = 0;
+  QByteArray relative;
+  std::shared_ptr<const cDirFd> dir;
+};
+thread_local std::vector<cKeptDirectory> t_kept;
+
+// Called with g_mutex held for writing: every thread's kept directories go out of use, and the
+// calling thread (the run's own) closes its own now.
+void ForgetKeptDirectoriesLocked() {
+  ++g_generation;
+  t_kept.clear();
+}
 std::atomic<bool> g_forceWalk{false};
 
 enum class eOpenat2 { Unknown, Present, Missing };
@@ -134,13 +154,13 @@ int OpenBeneath(int dirFd, const QByteArray &relative, int flags) {
 
 // The tree of `path` (the one with the longest root) and, in `relative`, the part of the path
 // below its root. Called with g_mutex held, for every file operation of a run: no copies.
-std::shared_ptr<cConfinedTree::cState> TreeOf(QByteArrayView path, QByteArrayView &relative) {
-  std::shared_ptr<cConfinedTree::cState> best;
+cConfinedTree::cState *TreeOf(QByteArrayView path, QByteArrayView &relative) {
+  cConfinedTree::cState *best = nullptr;
   for (const auto &tree : g_trees) {
     const qsizetype from = RelativeStart(tree->root, path);
     if (from < 0) continue;
     if (!best || tree->root.size() > best->root.size()) {
-      best = tree;
+      best = tree.get();
       relative = path.sliced(from);
     }
   }
@@ -159,10 +179,34 @@ bool HasDotDot(QByteArrayView relative) {
   return false;
 }
 
-// The root descriptor of `tree`, opened now when it was missing. Called with g_mutex held.
-std::shared_ptr<const cDirFd> RootOf(cConfinedTree::cState &tree) {
-  if (!tree.rootFd) tree.rootFd = OpenRoot(tree.root);
-  return tree.rootFd;
+// The tree of `path` as TreeOf, with its root opened now when it was missing (it did not exist
+// when the tree was registered). `lock` holds g_mutex for reading, and is let go meanwhile.
+cConfinedTree::cState *TreeWithRoot(QByteArrayView path, QByteArrayView &relative,
+                                    std::shared_lock<std::shared_mutex> &lock) {
+  cConfinedTree::cState *tree = TreeOf(path, relative);
+  if (!tree || tree->rootFd) return tree;
+  lock.unlock();
+  {
+    std::lock_guard exclusive(g_mutex);
+    if (cConfinedTree::cState *again = TreeOf(path, relative); again && !again->rootFd)
+      again->rootFd = OpenRoot(again->root);
+  }
+  lock.lock();
+  return TreeOf(path, relative);
+}
+
+// This thread's kept directory of `tree` when it is `parent` and still current.
+std::shared_ptr<const cDirFd> KeptDirectory(const cConfinedTree::cState *tree, QByteArrayView parent,
+                                            std::uint64_t generation) {
+  for (const cKeptDirectory &kept : t_kept)
+    if (kept.tree == tree && kept.generation == generation && kept.relative == parent) return kept.dir;
+  return nullptr;
+}
+
+void KeepDirectory(const cConfinedTree::cState *tree, std::uint64_t generation, QByteArray parent,
+                   std::shared_ptr<const cDirFd> dir) {
+  std::erase_if(t_kept, [&](const cKeptDirectory &kept) { return kept.tree == tree || kept.generation != generation; });
+  t_kept.push_back({tree, generation, std::move(parent), std::move(dir)});
 }
 
 }  // namespace
@@ -172,63 +216,61 @@ cConfinedTree::cConfinedTree(const QString &root) : m_state(std::make_shared<cSt
   m_state->rootFd = OpenRoot(m_state->root);
   std::lock_guard lock(g_mutex);
   g_trees.push_back(m_state);
+  ForgetKeptDirectoriesLocked();
 }
 
 cConfinedTree::~cConfinedTree() {
   std::lock_guard lock(g_mutex);
   std::erase(g_trees, m_state);
+  ForgetKeptDirectoriesLocked();
 }
 
 bool cConfinedTree::IsOpen() const {
-  std::lock_guard lock(g_mutex);
+  std::shared_lock lock(g_mutex);
   return m_state->rootFd != nullptr;
 }
 
 bool cConfinedTree::Reopen() {
   std::lock_guard lock(g_mutex);
   m_state->rootFd = OpenRoot(m_state->root);
-  m_state->lastDir.reset();
+  ForgetKeptDirectoriesLocked();
   return m_state->rootFd != nullptr;
 }
 
 cResult<cPlace> PlaceOf(const QString &path) {
   const QByteArray encoded = WithoutTrailingSeparators(QFile::encodeName(path));
-  // The lock covers the registry and the kept directory only: the copy loop and the workers
-  // ahead of it resolve a path each for every file.
-  std::unique_lock lock(g_mutex);
+  // Shared: the copy loop and the workers ahead of it resolve a path each for every file.
+  std::shared_lock lock(g_mutex);
   QByteArrayView relative;
-  const auto tree = TreeOf(encoded, relative);
+  cConfinedTree::cState *const tree = TreeWithRoot(encoded, relative, lock);
   // The root itself is reached as the user wrote it (the run may have to create it first).
   if (!tree || relative.isEmpty()) return cPlace{nullptr, encoded, false};
-  auto root = RootOf(*tree);
-  const qsizetype slash = relative.lastIndexOf('/');
-  const QByteArrayView parent = slash < 0 ? QByteArrayView() : relative.first(slash);
-  std::shared_ptr<const cDirFd> kept;
-  if (!parent.isEmpty() && tree->lastDir && tree->lastRelative == parent) kept = tree->lastDir;
+  std::shared_ptr<const cDirFd> root = tree->rootFd;
+  const std::uint64_t generation = g_generation.load();
   lock.unlock();
   if (HasDotDot(relative)) return Failure(ELOOP, path);
   if (!root) return Failure(ENOENT, path);
+  const qsizetype slash = relative.lastIndexOf('/');
   const QByteArray name = relative.sliced(slash + 1).toByteArray();
-  if (parent.isEmpty()) return cPlace{root, name, true};
-  if (kept) return cPlace{std::move(kept), name, true};
-  const QByteArray parentPath = parent.toByteArray();
+  if (slash < 0) return cPlace{std::move(root), name, true};
+  const QByteArrayView parent = relative.first(slash);
+  if (auto kept = KeptDirectory(tree, parent, generation)) return cPlace{std::move(kept), name, true};
+  QByteArray parentPath = parent.toByteArray();
   const int fd = OpenBeneath(root->fd(), parentPath, O_PATH | O_DIRECTORY);
   if (fd < 0) {
     const int err = errno;
     return Failure(err == ENOENT ? ENOTDIR : err, path);
   }
   auto dir = std::make_shared<const cDirFd>(fd);
-  lock.lock();
-  tree->lastRelative = parentPath;
-  tree->lastDir = dir;
-  return cPlace{dir, name, true};
+  KeepDirectory(tree, generation, std::move(parentPath), dir);
+  return cPlace{std::move(dir), name, true};
 }
 
 cResult<int> OpenDirectory(const QString &path) {
   const QByteArray encoded = WithoutTrailingSeparators(QFile::encodeName(path));
-  std::unique_lock lock(g_mutex);
+  std::shared_lock lock(g_mutex);
   QByteArrayView relative;
-  const auto tree = TreeOf(encoded, relative);
+  cConfinedTree::cState *const tree = TreeWithRoot(encoded, relative, lock);
   if (!tree) {
     lock.unlock();
     const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -236,8 +278,8 @@ cResult<int> OpenDirectory(const QString &path) {
     return fd;
   }
   if (HasDotDot(relative)) return Failure(ELOOP, path);
-  auto root = RootOf(*tree);
   const QByteArray relativePath = relative.toByteArray();
+  std::shared_ptr<const cDirFd> root = tree->rootFd;
   lock.unlock();
   if (!root) return Failure(ENOENT, path);
   const int fd = OpenBeneath(root->fd(), relativePath, O_RDONLY | O_DIRECTORY);
@@ -255,14 +297,14 @@ cResult<int> OpenPlaced(const QString &path, int flags, unsigned mode) {
 
 bool IsConfined(const QString &path) {
   const QByteArray encoded = WithoutTrailingSeparators(QFile::encodeName(path));
-  std::lock_guard lock(g_mutex);
+  std::shared_lock lock(g_mutex);
   QByteArrayView relative;
   return TreeOf(encoded, relative) != nullptr;
 }
 
 void ForgetOpenDirectories() {
   std::lock_guard lock(g_mutex);
-  for (const auto &tree : g_trees) tree->lastDir.reset();
+  ForgetKeptDirectoriesLocked();
 }
 
 void UseComponentWalkForTesting(bool walk) { g_forceWalk.store(walk); }

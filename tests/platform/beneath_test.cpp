@@ -8,6 +8,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <future>
+#include <thread>
+
 #include "platform/errorcodes.h"
 #include "support/tempdir.h"
 
@@ -121,6 +124,34 @@ TEST_P(BeneathTest, ADirectorySwappedForALinkAfterAnEarlierResolutionIsRefused) 
   const auto place = PlaceOf(t.tree + "/a/b/x");
   ASSERT_FALSE(place.ok());
   EXPECT_EQ(place.error().code, win::kCantResolveFilename);
+}
+
+// Threads keep their own directories: the copy loop's thread swaps a directory away while a
+// worker still holds it open; the worker's next resolution must not write into the moved one.
+TEST_P(BeneathTest, AnotherThreadsKeptDirectoryGoesOutOfUseWhenForgotten) {
+  cLinkTree t;
+  cConfinedTree confined(t.tree);
+  std::promise<void> swapped;
+  std::promise<cResult<cPlace>> first;
+  std::thread worker([&] {
+    first.set_value(PlaceOf(t.tree + "/a/b/x"));
+    swapped.get_future().wait();
+    const auto place = PlaceOf(t.tree + "/a/b/x");
+    EXPECT_FALSE(place.ok());
+    if (!place.ok()) {
+      EXPECT_EQ(place.error().code, win::kCantResolveFilename);
+    }
+  });
+  ASSERT_TRUE(first.get_future().get().ok());
+  // This thread works elsewhere meanwhile: the two kept directories do not displace each other.
+  const auto elsewhere = PlaceOf(t.tree + "/a/file");
+  ASSERT_TRUE(elsewhere.ok());
+  EXPECT_EQ(::faccessat(elsewhere->fd(), elsewhere->name(), F_OK, AT_SYMLINK_NOFOLLOW), 0);
+  ASSERT_TRUE(QDir().rename(t.tree + "/a/b", t.tree + "/a/b.old"));
+  ASSERT_TRUE(QFile::link(t.outside, t.tree + "/a/b"));
+  ForgetOpenDirectories();
+  swapped.set_value();
+  worker.join();
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolvers, BeneathTest, ::testing::Values(false, true),

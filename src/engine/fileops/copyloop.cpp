@@ -448,7 +448,9 @@ class cCopyLoop {
   cRunTransfer m_transfer;
   int m_budget = 0;
   int m_lastFolder = -1;
-  static constexpr int kAheadWindow = 16;
+  // Copies queued or prepared and not yet taken: enough that a worker does not run dry while
+  // the loop waits for the disk (making a directory, reading an inode table) for a moment.
+  static constexpr int kAheadWindow = 48;
   static constexpr std::int64_t kAheadLargest = 1 << 20;  // one block of the kernel's copy
   std::unique_ptr<cCopyAhead> m_ahead;
   cDirectoryTree *m_aheadTree = nullptr;
