@@ -53,11 +53,31 @@ void cWorkAhead::Finish(std::initializer_list<cHandle> jobs) {
     if (job) Finish(job);
 }
 
+bool cWorkAhead::RunNextHere() {
+  cHandle job;
+  {
+    std::lock_guard lock(m_mutex);
+    if (m_queue.empty()) return false;
+    job = std::move(m_queue.front());
+    m_queue.pop_front();
+    m_queued.store(!m_queue.empty(), std::memory_order_relaxed);
+    job->m_state.store(cJob::kRunning, std::memory_order_relaxed);
+  }
+  job->m_work();
+  job->m_work = nullptr;
+  job->m_state.store(cJob::kDone, std::memory_order_release);
+  return true;
+}
+
 void cWorkAhead::Finish(const cHandle &job) {
   if (job->m_state.load(std::memory_order_acquire) == cJob::kDone || RunHereIfQueued(job)) return;
-  // The worker runs it. Pieces are short and the worker has its own core: a short spin saves
-  // the two context switches of sleeping and waking for most of them.
+  // The worker runs it: meanwhile this thread runs the pieces queued after it, so that the two
+  // threads share them instead of one waiting for the other.
   const auto done = [&job] { return job->m_state.load(std::memory_order_acquire) == cJob::kDone; };
+  while (!done() && RunNextHere()) {
+  }
+  // Pieces are short and the worker has its own core: a short spin saves the two context
+  // switches of sleeping and waking for most of them.
   if (SpinUntil(kSpins, done)) return;
   std::unique_lock lock(m_mutex);
   m_done.wait(lock, done);

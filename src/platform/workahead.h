@@ -1,7 +1,8 @@
 // Work done ahead of need on one worker thread, in the order posted, where the caller may take
 // any piece over when it needs it: Finish runs a piece on the calling thread when the worker
-// has not started it, and waits for it when the worker has. So the caller never waits for work
-// queued before its own, and two threads share the work however it falls.
+// has not started it; when the worker has, the caller runs the pieces still queued until the
+// worker is done with it, then waits. So the caller never waits for work queued before its
+// own, and two threads share the work however it falls.
 //
 // The search lists the directories it will come to next this way while it compares the pairs
 // of the current one.
@@ -31,7 +32,8 @@ class cWorkAhead {
 
   // Queues `work` (which must not throw) at the end, or at the front when `urgent`.
   cHandle Post(std::function<void()> work, bool urgent = false);
-  // Returns once `job` has run: on this thread when it was still queued.
+  // Returns once `job` has run: on this thread when it was still queued. While the worker runs
+  // it, this thread runs other queued pieces, in the worker's order.
   void Finish(const cHandle &job);
   // Finish for several: first runs here those still queued, then waits for the others.
   void Finish(std::initializer_list<cHandle> jobs);
@@ -39,6 +41,8 @@ class cWorkAhead {
  private:
   void Loop();
   bool RunHereIfQueued(const cHandle &job);
+  // Runs the piece the worker would take next on this thread; false when none is queued.
+  bool RunNextHere();
 
   static constexpr int kSpins = 20000;  // up to about a millisecond
   std::mutex m_mutex;

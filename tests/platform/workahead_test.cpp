@@ -50,6 +50,28 @@ TEST(WorkAhead, FinishRunsAQueuedPieceOnTheCallerAndWaitsForARunningOne) {
   ahead.Finish(blocking);  // done: returns at once
 }
 
+TEST(WorkAhead, WhileTheWorkerRunsAPieceTheCallerOfFinishRunsTheQueuedOnes) {
+  cWorkAhead ahead;
+  cGate gate;
+  std::future<void> entered = gate.entered.get_future();
+  const cWorkAhead::cHandle blocking = ahead.Post(gate.Work());
+  entered.wait();
+  std::thread::id waiterId;
+  std::promise<std::thread::id> ranOn;
+  std::future<std::thread::id> ran = ranOn.get_future();
+  ahead.Post([&] { ranOn.set_value(std::this_thread::get_id()); });
+  std::thread waiter([&] {
+    waiterId = std::this_thread::get_id();
+    ahead.Finish(blocking);
+  });
+  // The queued piece runs while the worker is still held in the first one: on the waiter.
+  const bool ranWhileHeld = ran.wait_for(5s) == std::future_status::ready;
+  gate.release.set_value();
+  waiter.join();
+  ASSERT_TRUE(ranWhileHeld);
+  EXPECT_EQ(ran.get(), waiterId);
+}
+
 TEST(WorkAhead, EveryPieceRunsOnceAndItsResultIsSeenAfterFinish) {
   cWorkAhead ahead;
   constexpr int kPieces = 2000;
