@@ -110,6 +110,27 @@ measure() {  # CASE TOOL PREPARE-FUNCTION COMMAND...
 
 none() { :; }
 
+# Runs the command once untimed, then measures it. On a virtual machine whose host takes back the
+# guest's idle memory, the first tool to write 1 GB after a while pays for the host to hand the
+# memory back page by page (3 s where cp, writing next into the pages just freed, paid nothing);
+# after a rehearsal every tool writes into pages the machine has just used, as on a machine in
+# use. Used for the large files, whose copies are deleted between runs.
+measure_rehearsed() {  # CASE TOOL PREPARE-FUNCTION COMMAND...
+  "$3"
+  "${@:4}" >/dev/null 2>&1 || true
+  measure "$@"
+}
+
+# Every timed command finds its trees in the page cache. Some virtual machines page out what was
+# not touched for a minute (their kernel's proactive reclaim), which gave the first tool of a
+# case the disk reads of the source and the others none: the program paid 3 s for reading 1 GB
+# where cp after it read nothing. The names and stamps of the trees of an unchanged case, and
+# the content of the source of a first backup, are read right before each timed command.
+warm_meta() { for tree in "$@"; do find "$tree" -printf '%s\n' >/dev/null; done; }
+warm_data() { warm_meta "$1"; find "$1" -type f -exec cat {} + >/dev/null; }
+warm_small() { warm_meta "$work/small" "$work/small-copy"; }
+warm_million() { warm_meta "$mtree/src" "$mtree/copy"; }
+
 echo "generating trees in $work ..." >&2
 make_small_tree "$work/small" "$small" "$dirs"
 cp -a "$work/small" "$work/small-copy"
@@ -142,7 +163,8 @@ stream_ref() {  # KIND
     both) echo "tar -cf - -C \"\$1\" . | gzip -1 | $enc >\"\$2\" && sync" ;;
   esac
 }
-fresh_ref() { rm -f "$work/ref.out"; }
+fresh_ref_small() { rm -f "$work/ref.out"; warm_data "$work/first"; }
+fresh_ref_large() { rm -f "$work/ref.out"; warm_data "$work/large"; }
 
 # The synchronisation keeps its snapshot between runs: one run first so it exists.
 "$cli" run "$work/sync.pel" /sync --yes >/dev/null
@@ -175,38 +197,38 @@ retire() {  # DIR
   retired=$((retired + 1))
   mv "$1" "$work/retired/$retired"
 }
-fresh_mfirst() { retire "$work/m-first-dst"; mkdir "$work/m-first-dst"; }
-fresh_mfirst_cp() { retire "$work/m-first-dst"; }
-fresh_syncfirst() { retire "$work/first-dst"; mkdir "$work/first-dst"; rm -f "$work/syncfirst.pel.lst"; }
+fresh_mfirst() { retire "$work/m-first-dst"; mkdir "$work/m-first-dst"; warm_data "$mtree/src"; }
+fresh_mfirst_cp() { retire "$work/m-first-dst"; warm_data "$mtree/src"; }
+fresh_syncfirst() { retire "$work/first-dst"; mkdir "$work/first-dst"; rm -f "$work/syncfirst.pel.lst"; warm_data "$work/first"; }
 
-fresh_first() { retire "$work/first-dst"; mkdir "$work/first-dst"; }
-fresh_large() { rm -rf "$work/large-dst"; mkdir "$work/large-dst"; }
-fresh_first_cp() { retire "$work/first-dst"; }
-fresh_large_cp() { rm -rf "$work/large-dst"; }
+fresh_first() { retire "$work/first-dst"; mkdir "$work/first-dst"; warm_data "$work/first"; }
+fresh_large() { rm -rf "$work/large-dst"; mkdir "$work/large-dst"; warm_data "$work/large"; }
+fresh_first_cp() { retire "$work/first-dst"; warm_data "$work/first"; }
+fresh_large_cp() { rm -rf "$work/large-dst"; warm_data "$work/large"; }
 
 for r in $(seq 1 "$runs"); do
   echo "round $r of $runs ..." >&2
   # The same trees stored plain: what the stored form adds to the program's own per-file work.
   measure first-small-plain pelmar fresh_first "$cli" run "$work/first.pel" /backup --yes
-  measure first-large-plain pelmar fresh_large "$cli" run "$work/large.pel" /backup --yes
+  measure_rehearsed first-large-plain pelmar fresh_large "$cli" run "$work/large.pel" /backup --yes
   for kind in zlib aes both; do
     measure "first-small-$kind" pelmar fresh_first "$cli" run "$work/first-$kind.pel" /backup --yes
-    measure "first-small-$kind" ref fresh_ref sh -c "$(stream_ref $kind)" sh "$work/first" "$work/ref.out"
-    measure "first-large-$kind" pelmar fresh_large "$cli" run "$work/large-$kind.pel" /backup --yes
-    measure "first-large-$kind" ref fresh_ref sh -c "$(stream_ref $kind)" sh "$work/large" "$work/ref.out"
+    measure "first-small-$kind" ref fresh_ref_small sh -c "$(stream_ref $kind)" sh "$work/first" "$work/ref.out"
+    measure_rehearsed "first-large-$kind" pelmar fresh_large "$cli" run "$work/large-$kind.pel" /backup --yes
+    measure_rehearsed "first-large-$kind" ref fresh_ref_large sh -c "$(stream_ref $kind)" sh "$work/large" "$work/ref.out"
   done
   (( storedOnly )) && continue
   # Alternating order within each round spreads the machine's load over all tools.
   measure base pelmar none "$cli" run "$work/base.pel" /backup --yes
   if (( r % 2 )); then
-    measure unchanged pelmar none "$cli" run "$work/unchanged.pel" /backup --yes
-    measure unchanged rsync none rsync -a --delete "$work/small/" "$work/small-copy/"
+    measure unchanged pelmar warm_small "$cli" run "$work/unchanged.pel" /backup --yes
+    measure unchanged rsync warm_small rsync -a --delete "$work/small/" "$work/small-copy/"
   else
-    measure unchanged rsync none rsync -a --delete "$work/small/" "$work/small-copy/"
-    measure unchanged pelmar none "$cli" run "$work/unchanged.pel" /backup --yes
+    measure unchanged rsync warm_small rsync -a --delete "$work/small/" "$work/small-copy/"
+    measure unchanged pelmar warm_small "$cli" run "$work/unchanged.pel" /backup --yes
   fi
-  measure sync pelmar none "$cli" run "$work/sync.pel" /sync --yes
-  measure sync rsync none rsync -a --delete "$work/small/" "$work/small-copy/"
+  measure sync pelmar warm_small "$cli" run "$work/sync.pel" /sync --yes
+  measure sync rsync warm_small rsync -a --delete "$work/small/" "$work/small-copy/"
   measure first-small cp fresh_first_cp cp -a "$work/first" "$work/first-dst"
   measure first-small pelmar fresh_first "$cli" run "$work/first.pel" /backup --yes
   measure first-small rsync fresh_first rsync -a --delete "$work/first/" "$work/first-dst/"
@@ -215,19 +237,19 @@ for r in $(seq 1 "$runs"); do
   # A first synchronisation writes its snapshot: from the search's draft, and by searching again.
   measure sync-first pelmar fresh_syncfirst "$cli" run "$work/syncfirst.pel" /sync --yes
   measure sync-first pelmar-search fresh_syncfirst env PELMAR_SNAPSHOT_BY_SEARCH=1 "$cli" run "$work/syncfirst.pel" /sync --yes
-  measure first-large pelmar fresh_large "$cli" run "$work/large.pel" /backup --yes
-  measure first-large cp fresh_large_cp cp -a "$work/large" "$work/large-dst"
-  measure first-large cp+sync fresh_large_cp sh -c 'cp -a "$1" "$2" && sync' sh "$work/large" "$work/large-dst"
+  measure_rehearsed first-large pelmar fresh_large "$cli" run "$work/large.pel" /backup --yes
+  measure_rehearsed first-large cp fresh_large_cp cp -a "$work/large" "$work/large-dst"
+  measure_rehearsed first-large cp+sync fresh_large_cp sh -c 'cp -a "$1" "$2" && sync' sh "$work/large" "$work/large-dst"
 done
 
 # The scale cases: fewer rounds, the same alternation.
 if (( ! noMillion && ! storedOnly )); then
   for r in $(seq 1 "$millionRuns"); do
     echo "scale round $r of $millionRuns ..." >&2
-    measure m-unchanged pelmar none "$cli" run "$work/m-unchanged.pel" /backup --yes
-    measure m-unchanged rsync none rsync -a --delete "$mtree/src/" "$mtree/copy/"
-    measure m-sync pelmar none "$cli" run "$work/m-sync.pel" /sync --yes
-    measure m-sync rsync none rsync -a --delete "$mtree/src/" "$mtree/copy/"
+    measure m-unchanged pelmar warm_million "$cli" run "$work/m-unchanged.pel" /backup --yes
+    measure m-unchanged rsync warm_million rsync -a --delete "$mtree/src/" "$mtree/copy/"
+    measure m-sync pelmar warm_million "$cli" run "$work/m-sync.pel" /sync --yes
+    measure m-sync rsync warm_million rsync -a --delete "$mtree/src/" "$mtree/copy/"
     measure m-first pelmar fresh_mfirst "$cli" run "$work/m-first.pel" /backup --yes
     measure m-first cp fresh_mfirst_cp cp -a "$mtree/src" "$work/m-first-dst"
     measure m-first cp+sync fresh_mfirst_cp sh -c 'cp -a "$1" "$2" && sync' sh "$mtree/src" "$work/m-first-dst"
