@@ -32,6 +32,25 @@ cWorkAhead::cHandle cWorkAhead::Post(std::function<void()> work, bool urgent) {
   return job;
 }
 
+cWorkAhead::cHandle cWorkAhead::TakeFrontLocked() {
+  cHandle job = std::move(m_queue.front());
+  m_queue.pop_front();
+  m_queued.store(!m_queue.empty(), std::memory_order_relaxed);
+  job->m_state.store(cJob::kRunning, std::memory_order_relaxed);
+  return job;
+}
+
+void cWorkAhead::Run(const cHandle &job) {
+  job->m_work();
+  job->m_work = nullptr;  // what it holds goes now, not with the last handle
+  {
+    // Under the mutex, so that a Finish between its check and its wait cannot miss the change.
+    std::lock_guard lock(m_mutex);
+    job->m_state.store(cJob::kDone, std::memory_order_release);
+  }
+  m_done.notify_all();
+}
+
 bool cWorkAhead::RunHereIfQueued(const cHandle &job) {
   {
     std::lock_guard lock(m_mutex);
@@ -40,9 +59,18 @@ bool cWorkAhead::RunHereIfQueued(const cHandle &job) {
     m_queued.store(!m_queue.empty(), std::memory_order_relaxed);
     job->m_state.store(cJob::kRunning, std::memory_order_relaxed);
   }
-  job->m_work();
-  job->m_work = nullptr;  // what it holds goes now, not with the last handle
-  job->m_state.store(cJob::kDone, std::memory_order_release);
+  Run(job);
+  return true;
+}
+
+bool cWorkAhead::RunNextHere() {
+  cHandle job;
+  {
+    std::lock_guard lock(m_mutex);
+    if (m_queue.empty()) return false;
+    job = TakeFrontLocked();
+  }
+  Run(job);
   return true;
 }
 
@@ -51,22 +79,6 @@ void cWorkAhead::Finish(std::initializer_list<cHandle> jobs) {
     if (job) RunHereIfQueued(job);
   for (const cHandle &job : jobs)
     if (job) Finish(job);
-}
-
-bool cWorkAhead::RunNextHere() {
-  cHandle job;
-  {
-    std::lock_guard lock(m_mutex);
-    if (m_queue.empty()) return false;
-    job = std::move(m_queue.front());
-    m_queue.pop_front();
-    m_queued.store(!m_queue.empty(), std::memory_order_relaxed);
-    job->m_state.store(cJob::kRunning, std::memory_order_relaxed);
-  }
-  job->m_work();
-  job->m_work = nullptr;
-  job->m_state.store(cJob::kDone, std::memory_order_release);
-  return true;
 }
 
 void cWorkAhead::Finish(const cHandle &job) {
@@ -92,19 +104,9 @@ void cWorkAhead::Loop() {
       std::unique_lock lock(m_mutex);
       m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
       if (m_stop) return;
-      job = std::move(m_queue.front());
-      m_queue.pop_front();
-      m_queued.store(!m_queue.empty(), std::memory_order_relaxed);
-      job->m_state.store(cJob::kRunning, std::memory_order_relaxed);
+      job = TakeFrontLocked();
     }
-    job->m_work();
-    job->m_work = nullptr;
-    {
-      // Under the mutex, so that a Finish between its check and its wait cannot miss the change.
-      std::lock_guard lock(m_mutex);
-      job->m_state.store(cJob::kDone, std::memory_order_release);
-    }
-    m_done.notify_all();
+    Run(job);
   }
 }
 

@@ -43,6 +43,10 @@ class cWorkAhead {
   bool RunHereIfQueued(const cHandle &job);
   // Runs the piece the worker would take next on this thread; false when none is queued.
   bool RunNextHere();
+  // The front piece, marked as running; called with m_mutex held and the queue not empty.
+  cHandle TakeFrontLocked();
+  // Runs a taken piece on the calling thread and wakes whoever waits for it.
+  void Run(const cHandle &job);
 
   static constexpr int kSpins = 20000;  // up to about a millisecond
   std::mutex m_mutex;
