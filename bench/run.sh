@@ -123,9 +123,9 @@ measure_rehearsed() {  # CASE TOOL PREPARE-FUNCTION COMMAND...
 
 # Every timed command finds its trees in the page cache. Some virtual machines page out what was
 # not touched for a minute (their kernel's proactive reclaim), which gave the first tool of a
-# case the disk reads of the source and the others none: the program paid 3 s for reading 1 GB
-# where cp after it read nothing. The names and stamps of the trees of an unchanged case, and
-# the content of the source of a first backup, are read right before each timed command.
+# case the disk reads of the source and the others none. The names and sizes of the trees of an
+# unchanged case, and the content of the source of a first backup, are read right before each
+# timed command.
 warm_meta() { for tree in "$@"; do find "$tree" -printf '%s\n' >/dev/null; done; }
 warm_data() { warm_meta "$1"; find "$1" -type f -exec cat {} + >/dev/null; }
 warm_small() { warm_meta "$work/small" "$work/small-copy"; }

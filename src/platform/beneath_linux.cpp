@@ -57,6 +57,7 @@ void ForgetKeptDirectoriesLocked() {
   ++g_generation;
   t_kept.clear();
 }
+
 std::atomic<bool> g_forceWalk{false};
 
 enum class eOpenat2 { Unknown, Present, Missing };
@@ -242,7 +243,8 @@ cResult<cPlace> PlaceOf(const QString &path) {
   // Shared: the copy loop and the workers ahead of it resolve a path each for every file.
   std::shared_lock lock(g_mutex);
   QByteArrayView relative;
-  cConfinedTree::cState *const tree = TreeWithRoot(encoded, relative, lock);
+  cConfinedTree::cState *tree = TreeOf(encoded, relative);
+  if (tree && !relative.isEmpty() && !tree->rootFd) tree = TreeWithRoot(encoded, relative, lock);
   // The root itself is reached as the user wrote it (the run may have to create it first).
   if (!tree || relative.isEmpty()) return cPlace{nullptr, encoded, false};
   std::shared_ptr<const cDirFd> root = tree->rootFd;
