@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "destinations/aestransform.h"
+#include "destinations/deflatestream.h"
 #include "destinations/storedheader.h"
 #include "log/errordescription.h"
 #include "platform/errorcodes.h"
@@ -29,7 +30,6 @@ class cStoredFileChain final : public cCopyChain {
         m_errors(errors) {}
 
   ~cStoredFileChain() override {
-    if (m_deflating) deflateEnd(&m_zlib);
     if (m_inflating) inflateEnd(&m_zlib);
   }
 
@@ -52,11 +52,7 @@ class cStoredFileChain final : public cCopyChain {
       EncodeStoredHeader(m_request.Size, header);
       auto written = target.WriteAll(header, kStoredHeaderSize);
       if (!written) return written.error().code ? written.error().code : fileop::kStreamFailed;
-      if (deflateInit(&m_zlib, m_level) != Z_OK) return Fail(fileop::kCompressionFailed, ZlibText());
-      m_deflating = true;
-      m_piece.reset(new char[std::size_t(kZlibPiece)]);  // not zeroed: written before read
-      m_zlib.next_out = reinterpret_cast<Bytef *>(m_piece.get());
-      m_zlib.avail_out = uInt(kZlibPiece);
+      if (!m_deflate.Start(m_level)) return Fail(fileop::kCompressionFailed, m_deflate.Message());
     } else if (m_compress == 2) {
       char header[kStoredHeaderSize];
       auto read = source.ReadFull(header, kStoredHeaderSize);
@@ -90,6 +86,7 @@ class cStoredFileChain final : public cCopyChain {
     if (m_compress == 1) {
       auto finished = Deflate(target, nullptr, 0, Z_FINISH);
       if (!finished) return finished.error().code;
+      m_deflate.Release();  // on the thread that wrote the file, for its next one
     }
     if (m_encrypt == 1) {
       std::vector<char> tail(16);
@@ -137,25 +134,27 @@ class cStoredFileChain final : public cCopyChain {
   }
 
   cResult<std::int64_t> Deflate(cFileHandle &target, const char *data, std::int64_t length, int flush) {
+    static_assert(cDeflateStream::kPiece == kZlibPiece);
+    z_stream &zlib = m_deflate.Stream();
     std::int64_t left = length;
     const char *next = data;
     for (;;) {
       // zlib counts in 32 bits; larger blocks go in steps.
       const uInt step = uInt(std::min<std::int64_t>(left, std::int64_t(1) << 30));
-      m_zlib.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(next));
-      m_zlib.avail_in = step;
+      zlib.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(next));
+      zlib.avail_in = step;
       const int lastFlush = (flush == Z_FINISH && std::int64_t(step) == left) ? Z_FINISH : Z_NO_FLUSH;
       int rc = Z_OK;
       do {
-        rc = deflate(&m_zlib, lastFlush);
-        if (rc == Z_STREAM_ERROR) return cError::failed(Fail(fileop::kCompressionFailed, ZlibText()));
-        if (m_zlib.avail_out == 0 || (rc == Z_STREAM_END && m_zlib.avail_out < kZlibPiece)) {
-          const std::int64_t full = kZlibPiece - m_zlib.avail_out;
-          if (const std::uint32_t code = PassOn(target, m_piece.get(), full)) return cError::failed(code);
-          m_zlib.next_out = reinterpret_cast<Bytef *>(m_piece.get());
-          m_zlib.avail_out = uInt(kZlibPiece);
+        rc = deflate(&zlib, lastFlush);
+        if (rc == Z_STREAM_ERROR) return cError::failed(Fail(fileop::kCompressionFailed, m_deflate.Message()));
+        if (zlib.avail_out == 0 || (rc == Z_STREAM_END && zlib.avail_out < kZlibPiece)) {
+          const std::int64_t full = kZlibPiece - zlib.avail_out;
+          if (const std::uint32_t code = PassOn(target, m_deflate.Piece(), full)) return cError::failed(code);
+          zlib.next_out = reinterpret_cast<Bytef *>(m_deflate.Piece());
+          zlib.avail_out = uInt(kZlibPiece);
         }
-      } while (lastFlush == Z_FINISH ? rc != Z_STREAM_END : m_zlib.avail_in > 0);
+      } while (lastFlush == Z_FINISH ? rc != Z_STREAM_END : zlib.avail_in > 0);
       next += step;
       left -= step;
       if (left == 0) return length;
@@ -237,9 +236,10 @@ class cStoredFileChain final : public cCopyChain {
   int m_level;
   cErrorContext *m_errors;
   cAesTransform m_aes;
-  z_stream m_zlib{};
-  bool m_deflating = false, m_inflating = false;
-  std::unique_ptr<char[]> m_piece, m_input;  // the zlib pieces
+  cDeflateStream m_deflate;
+  z_stream m_zlib{};  // the inflate stream
+  bool m_inflating = false;
+  std::unique_ptr<char[]> m_input;  // the inflate stage's input piece
   std::vector<char> m_crypt, m_cipherText;
   std::int64_t m_headerSize = 0, m_plainCount = 0;
   bool m_inputEnded = false, m_streamEnded = false;

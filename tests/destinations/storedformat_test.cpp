@@ -212,6 +212,46 @@ TEST_F(StoredChainTest, RoundTripsAcrossBlockAndPieceBoundaries) {
   }
 }
 
+// Each thread keeps its deflate stream for its next file: a stream taken up again after a file
+// left in the middle of its stream, at the same level or another, gives a fresh stream's bytes.
+TEST_F(StoredChainTest, ReusedDeflateStreamGivesTheBytesOfAFreshOne) {
+  const QByteArray a = Pattern(150000) + QByteArray(50000, 'a');
+  const QByteArray b = QByteArray(70000, 'b') + Pattern(3000, 2);
+  WriteFile(Work("a"), a);
+  WriteFile(Work("b"), b);
+  {
+    cChainRequest request;
+    request.Compression = eCompression::Compress;
+    request.Size = a.size();
+    auto chain = MakeStoredFileChain(request, 1, nullptr);
+    auto source = cFileHandle::OpenForReading(Work("a"));
+    auto target = cFileHandle::CreateForWriting(Work("abandoned"), 0600);
+    ASSERT_TRUE(chain && source && target);
+    ASSERT_EQ(chain->Begin(*source, *target), 0u);
+    ASSERT_TRUE(chain->Write(*target, a.constData(), 100000));
+  }
+  struct {
+    const char *file;
+    const QByteArray *plain;
+    int rate, level;
+  } const cases[] = {{"a", &a, 1, 1}, {"a", &a, 3, 9}, {"b", &b, 3, 9}, {"b", &b, 2, Z_DEFAULT_COMPRESSION}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.file << " at rate " << c.rate);
+    std::int64_t size = c.plain->size();
+    ASSERT_EQ(CopyFile(Work(c.file), Work("stored"), size,
+                       Copy(true, false, false, 0, {}, 0, 1, StoredFileChainFactory(ZlibLevelForRate(c.rate), nullptr)),
+                       transfer),
+              0u);
+    uLongf length = compressBound(uLong(c.plain->size()));
+    QByteArray fresh(qsizetype(length), '\0');
+    ASSERT_EQ(compress2(reinterpret_cast<Bytef *>(fresh.data()), &length,
+                        reinterpret_cast<const Bytef *>(c.plain->constData()), uLong(c.plain->size()), c.level),
+              Z_OK);
+    fresh.resize(qsizetype(length));
+    EXPECT_TRUE(ReadAll(Work("stored")) == EncodeStoredHeader(c.plain->size()) + fresh);
+  }
+}
+
 TEST_F(StoredChainTest, HeaderCorrectedWhenTheSourceSizeChangedSinceTheSearch) {
   const QByteArray plain = Pattern(100000);
   WriteFile(Work("plain"), plain);
