@@ -51,6 +51,10 @@ class cCopyChain {
   // After the last block: writes what the stages still hold and corrects a header that depends
   // on `totalRead` (the number of bytes the loop read). Returns 0 or an error code.
   virtual std::uint32_t Finish(cFileHandle &target, std::int64_t totalRead) = 0;
+  // After a failed copy or read, on the thread that reports it: hands what the chain knows of
+  // the failure to whoever describes it. A chain may run on another thread (a copy written
+  // ahead), so it keeps that knowledge until this call.
+  virtual void ReportFailure() const {}
 };
 
 // Builds the chain of a request; returns null when it offers none for the combination asked.

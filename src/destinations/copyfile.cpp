@@ -266,7 +266,10 @@ std::uint32_t CopyFile(const QString &source, const QString &target, std::int64_
                        cTransferContext &context, cTransferResult *result) {
   if (result) *result = {};
   cPreparedCopy content;
-  if (const std::uint32_t code = WriteContent(source, target, size, options, context, false, content)) return code;
+  if (const std::uint32_t code = WriteContent(source, target, size, options, context, false, content)) {
+    if (content.Chain) content.Chain->ReportFailure();
+    return code;
+  }
   return PlaceContent(content, target, size, options, context, result);
 }
 
@@ -292,7 +295,10 @@ std::uint32_t FinishPreparedCopy(cPreparedCopy prepared, const QString &source, 
   // The progress and the stop request of the run, as after the copy's block on this thread.
   if (prepared.Blocks > 0 && context.AfterBlock(prepared.BytesRead, options.ShowProgress))
     return fileop::kInterrupted;  // the unnamed file goes with its handle
-  if (prepared.Code) return prepared.Code;
+  if (prepared.Code) {
+    if (prepared.Chain) prepared.Chain->ReportFailure();
+    return prepared.Code;
+  }
   return PlaceContent(prepared, target, size, options, context, result);
 }
 

@@ -56,10 +56,10 @@ class cDirectoryTree : public cDestination {
   std::int64_t FreeSpace() override;
 
   // Put in two halves (copyfile.h PrepareCopy): the content of a new file written on any
-  // thread, and named by PutPrepared on the run's thread. Only for files stored as they are
-  // (`PreparesPuts`); PutPrepared returns what Put would have returned.
-  bool PreparesPuts() const { return !m_form.Compressed && !m_form.Encrypted; }
-  cDirectoryTree *TwoStepPuts() override { return PreparesPuts() ? this : nullptr; }
+  // thread, stored as the form says, and named by PutPrepared on the run's thread, which also
+  // hears of a failure of the form's chain (cCopyChain::ReportFailure). PutPrepared returns
+  // what Put would have returned.
+  cDirectoryTree *TwoStepPuts() override { return this; }
   cPreparedCopy PreparePut(const QString &localSource, const cRelPath &target, std::int64_t expectedSize,
                            const cTransferOptions &options, cTransferContext &context);
   std::uint32_t PutPrepared(cPreparedCopy prepared, const QString &localSource, const cRelPath &target,

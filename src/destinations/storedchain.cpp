@@ -40,7 +40,6 @@ class cStoredFileChain final : public cCopyChain {
   }
 
   std::uint32_t Begin(cFileHandle &source, cFileHandle &target) override {
-    if (m_errors) m_errors->DestinationEncrypted = m_encrypt != 0;
     if (m_encrypt != 0) {
       const auto direction =
           m_encrypt == 1 ? cAesTransform::eDirection::Encrypt : cAesTransform::eDirection::Decrypt;
@@ -106,9 +105,16 @@ class cStoredFileChain final : public cCopyChain {
     return 0;
   }
 
+  void ReportFailure() const override {
+    if (!m_errors) return;
+    m_errors->DestinationEncrypted = m_encrypt != 0;
+    if (m_failed) m_errors->CompressionMessage = m_failure;
+  }
+
  private:
   std::uint32_t Fail(std::uint32_t code, const QString &text) {
-    if (m_errors) m_errors->CompressionMessage = text;
+    m_failed = true;
+    m_failure = text;
     return code;
   }
   QString ZlibText() const {
@@ -235,6 +241,8 @@ class cStoredFileChain final : public cCopyChain {
   int m_compress, m_encrypt;  // 0 none, 1 write a stored file, 2 read one
   int m_level;
   cErrorContext *m_errors;
+  bool m_failed = false;
+  QString m_failure;  // the stage's own failure, for ReportFailure
   cAesTransform m_aes;
   cDeflateStream m_deflate;
   z_stream m_zlib{};  // the inflate stream
@@ -277,7 +285,10 @@ class cStoredReadStream final : public cReadStream {
     std::int64_t total = 0;
     while (total < length && !m_ended) {
       auto read = m_chain->Read(m_file, buffer + total, length - total);
-      if (!read) return read;
+      if (!read) {
+        m_chain->ReportFailure();
+        return read;
+      }
       if (*read == 0) m_ended = true;
       total += *read;
     }
@@ -299,7 +310,10 @@ cResult<std::unique_ptr<cReadStream>> OpenStoredForReading(const QString &path, 
   auto file = cFileHandle::OpenForReading(path);
   if (!file) return file.error();
   cFileHandle noTarget;
-  if (const std::uint32_t code = chain->Begin(*file, noTarget)) return cError::failed(code, path);
+  if (const std::uint32_t code = chain->Begin(*file, noTarget)) {
+    chain->ReportFailure();
+    return cError::failed(code, path);
+  }
   return std::unique_ptr<cReadStream>(std::make_unique<cStoredReadStream>(std::move(*file), std::move(chain)));
 }
 

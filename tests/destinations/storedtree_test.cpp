@@ -2,6 +2,8 @@
 // through Put, Retrieve and OpenForReading (what verification compares).
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "destinations/copyfile.h"
 #include "destinations/directorytree.h"
 #include "destinations/storedchain.h"
@@ -91,6 +93,45 @@ TEST_F(StoredTreeTest, ReadingWithAnotherKeyFailsOrDiffers) {
       EXPECT_EQ(restored, fileop::kExpansionFailed);
       EXPECT_EQ(ReadAll(Work("existing.bin")), QByteArray("keep me"));
     }
+  }
+}
+
+// A stored copy written on another thread (as the copy loop's workers write them) keeps what
+// its chain knows of a failure until the run's thread names the copy: the run's error context
+// is written only there.
+TEST_F(StoredTreeTest, PreparedCopyReportsItsChainsFailureWhereItIsNamed) {
+  const QByteArray plain = Pattern(3000, 3);
+  WriteFile(Work("plain.bin"), plain);
+  const cRelPath rel = cRelPath::FromText("/stored.bin");
+  const QByteArray shortKey("short");
+  for (const QByteArray *k : {&shortKey, static_cast<const QByteArray *>(&key)}) {
+    SCOPED_TRACE(k->size());
+    run.ErrorTexts = {};
+    cDirectoryTree tree = Tree(true, true, k);
+    cPreparedCopy prepared;
+    std::thread worker([&] { prepared = tree.PreparePut(Work("plain.bin"), rel, plain.size(), Options(true), transfer); });
+    worker.join();
+    if (prepared.Fallback) GTEST_SKIP() << "no unnamed files on this file system";
+    EXPECT_TRUE(run.ErrorTexts.CompressionMessage.isEmpty());
+    EXPECT_FALSE(run.ErrorTexts.DestinationEncrypted);
+    cTransferResult result;
+    const std::uint32_t code =
+        tree.PutPrepared(std::move(prepared), Work("plain.bin"), rel, plain.size(), Options(true), transfer, result);
+    if (k == &shortKey) {
+      EXPECT_EQ(code, fileop::kStreamFailed);
+      EXPECT_EQ(run.ErrorTexts.CompressionMessage, QStringLiteral("Invalid key size"));
+      EXPECT_TRUE(run.ErrorTexts.DestinationEncrypted);
+      EXPECT_FALSE(QFileInfo::exists(Work("tree/stored.bin")));
+      continue;
+    }
+    ASSERT_EQ(code, 0u);
+    EXPECT_TRUE(run.ErrorTexts.CompressionMessage.isEmpty());
+    // The same bytes as a copy made whole on this thread.
+    const QByteArray ahead = ReadAll(Work("tree/stored.bin"));
+    ASSERT_TRUE(QFile::remove(Work("tree/stored.bin")));
+    ASSERT_EQ(tree.Put(Work("plain.bin"), rel, plain.size(), Options(true), transfer, result), 0u);
+    EXPECT_TRUE(ReadAll(Work("tree/stored.bin")) == ahead);
+    EXPECT_EQ(ReadUncompressedSize(Work("tree/stored.bin")), plain.size());
   }
 }
 

@@ -118,6 +118,13 @@ class CopyAheadTest : public test::cTreeRunTest {
     return names;
   }
 
+  // Every file below `root` with its bytes.
+  static QMap<QString, QByteArray> Bytes(const QString &root) {
+    QMap<QString, QByteArray> out;
+    for (const QString &name : Names(root)) out.insert(name, Read(root + name));
+    return out;
+  }
+
   // Cpy*.tmp files below the destination.
   QStringList Temporaries() const {
     return Names(Dest()).filter(QRegularExpression(QStringLiteral("/Cpy[^/]*\\.tmp$")));
@@ -168,6 +175,33 @@ TEST_F(CopyAheadTest, WorkersFailureIsLoggedOnItsFileInItsPlace) {
     QStringList expected = vanished;
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(failed, expected);
+  }
+}
+
+// The destination's files stored compressed, encrypted or both: the workers run the form's
+// chains, and the run reads the same and stores the same bytes as without workers.
+TEST_F(CopyAheadTest, StoredFormsReadTheSameWithWorkers) {
+  WriteTree();
+  p.DirAesStorage = 0;
+  p.DirAesKey = QStringLiteral("0123456789abcdef");
+  p.DirAesEject = false;
+  for (const auto &[zlib, aes] : {std::pair{true, false}, {false, true}, {true, true}}) {
+    SCOPED_TRACE(testing::Message() << "compressed " << zlib << ", encrypted " << aes);
+    p.DirZlib = zlib;
+    p.DirAes = aes;
+    p.WipeKeyCache();
+    EmptyDestination();
+    test::cScriptedRunUi sequentialUi;
+    const cOutcome sequential = RunWith(0, sequentialUi);
+    ASSERT_EQ(errors, 0);
+    ASSERT_EQ(counters.FilesCopiedForward, 151);
+    const QMap<QString, QByteArray> stored = Bytes(Dest());
+    EmptyDestination();
+    test::cScriptedRunUi parallelUi;
+    ExpectSame(sequential, RunWith(2, parallelUi));
+    EXPECT_TRUE(Bytes(Dest()) == stored);
+    EXPECT_TRUE(Bytes(Dest()) != Bytes(Src()));
+    EXPECT_TRUE(Temporaries().isEmpty());
   }
 }
 

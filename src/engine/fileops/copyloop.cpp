@@ -61,9 +61,9 @@ class cCopyLoop {
   }
 
  private:
-  // Small new files of a plain directory destination are written ahead on other threads where
-  // the machine has cores to spare (copyahead.h); safe copies only, since only their content
-  // can wait without a name.
+  // Small new files of a directory destination (stored plain, compressed or encrypted) are
+  // written ahead on other threads where the machine has cores to spare (copyahead.h); safe
+  // copies only, since only their content can wait without a name.
   void StartCopyingAhead() {
     const int workers = cCopyAhead::WorkersForThisMachine();
     cDirectoryTree *tree = m_destination.TwoStepPuts();
