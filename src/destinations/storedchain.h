@@ -15,8 +15,9 @@
 //
 // Failures: 12201 compression, 12202 expansion (a corrupt, truncated or over-long zlib stream,
 // data after its end, or a plain size other than the header's), 12203 any other stream failure
-// ("Invalid key size"); the failure's text goes to the error context given to the factory,
-// which also learns whether the data was encrypted (the key hint of 12202).
+// ("Invalid key size"). The chain keeps the failure's text until ReportFailure hands it to the
+// error context given to the factory, with whether the data was encrypted (the key hint of
+// 12202): a chain may run on a copy worker, the context belongs to the run's thread.
 #pragma once
 
 #include <memory>

@@ -75,6 +75,7 @@ TEST_F(StoredTreeTest, ReadingWithAnotherKeyFailsOrDiffers) {
     cTransferResult result;
     ASSERT_EQ(writer.Put(Work("plain.bin"), rel, plain.size(), Options(true), transfer, result), 0u);
     cDirectoryTree reader = Tree(zlib, true, &other);
+    run.ErrorTexts = {};
     auto stream = reader.OpenForReading(rel);
     auto local = OpenLocalForReading(Work("plain.bin"));
     ASSERT_TRUE(local.ok());
@@ -83,6 +84,12 @@ TEST_F(StoredTreeTest, ReadingWithAnotherKeyFailsOrDiffers) {
     const std::uint32_t code = stream.ok() ? CompareContents(**local, **stream, count, false, transfer)
                                            : stream.error().code;
     EXPECT_EQ(code, zlib ? fileop::kExpansionFailed : fileop::kContentsDiffer);
+    if (zlib) {
+      // What the run's error text says comes from the reading chain: zlib's message and the
+      // key hint.
+      EXPECT_FALSE(run.ErrorTexts.CompressionMessage.isEmpty());
+      EXPECT_TRUE(run.ErrorTexts.DestinationEncrypted);
+    }
 
     // A restore over an existing file with the wrong key leaves that file as it was, even
     // when the copy is not asked to be safe.
