@@ -32,9 +32,9 @@ cWorkAhead::cHandle cWorkAhead::Post(std::function<void()> work, bool urgent) {
   return job;
 }
 
-cWorkAhead::cHandle cWorkAhead::TakeFrontLocked() {
-  cHandle job = std::move(m_queue.front());
-  m_queue.pop_front();
+cWorkAhead::cHandle cWorkAhead::TakeLocked(std::deque<cHandle>::iterator at) {
+  cHandle job = std::move(*at);
+  m_queue.erase(at);
   m_queued.store(!m_queue.empty(), std::memory_order_relaxed);
   job->m_state.store(cJob::kRunning, std::memory_order_relaxed);
   return job;
@@ -55,9 +55,7 @@ bool cWorkAhead::RunHereIfQueued(const cHandle &job) {
   {
     std::lock_guard lock(m_mutex);
     if (job->m_state.load(std::memory_order_relaxed) != cJob::kQueued) return false;
-    m_queue.erase(std::find(m_queue.begin(), m_queue.end(), job));
-    m_queued.store(!m_queue.empty(), std::memory_order_relaxed);
-    job->m_state.store(cJob::kRunning, std::memory_order_relaxed);
+    TakeLocked(std::find(m_queue.begin(), m_queue.end(), job));
   }
   Run(job);
   return true;
@@ -68,7 +66,7 @@ bool cWorkAhead::RunNextHere() {
   {
     std::lock_guard lock(m_mutex);
     if (m_queue.empty()) return false;
-    job = TakeFrontLocked();
+    job = TakeLocked(m_queue.begin());
   }
   Run(job);
   return true;
@@ -104,7 +102,7 @@ void cWorkAhead::Loop() {
       std::unique_lock lock(m_mutex);
       m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
       if (m_stop) return;
-      job = TakeFrontLocked();
+      job = TakeLocked(m_queue.begin());
     }
     Run(job);
   }

@@ -43,8 +43,8 @@ class cWorkAhead {
   bool RunHereIfQueued(const cHandle &job);
   // Runs the piece the worker would take next on this thread; false when none is queued.
   bool RunNextHere();
-  // The front piece, marked as running; called with m_mutex held and the queue not empty.
-  cHandle TakeFrontLocked();
+  // The queued piece at `at`, out of the queue and marked as running; called with m_mutex held.
+  cHandle TakeLocked(std::deque<cHandle>::iterator at);
   // Runs a taken piece on the calling thread and wakes whoever waits for it.
   void Run(const cHandle &job);
 
