@@ -8,7 +8,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "platform/result.h"
@@ -59,6 +61,12 @@ class cSafeFileWriter {
   int m_fd = -1;
   int m_error = 0;
 };
+
+// Reads a regular file from start to end in pieces of up to 64 KiB, handing each to `piece`
+// in order; `opened`, when given, first learns the file's size. Errors as ReadWholeFile's; a
+// read that fails midway returns its error after the pieces read before it.
+cError ReadFileInPieces(const QString &path, const std::function<void(QByteArrayView)> &piece,
+                        const std::function<void(qint64)> &opened = {});
 
 // Reads the whole content of a regular file. A missing file gives win::kFileNotFound, a
 // directory win::kDirectory, any other kind of file (FIFO, device) win::kInvalidParameter;

@@ -125,33 +125,33 @@ cError WriteFileSafely(const QString &path, const QByteArray &data, eFileMode mo
   return cError::none();
 }
 
-cResult<QByteArray> ReadWholeFile(const QString &path) {
+cError ReadFileInPieces(const QString &path, const std::function<void(QByteArrayView)> &piece,
+                        const std::function<void(qint64)> &opened) {
   const QByteArray name = QFile::encodeName(path);
   // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below as not a file.
   const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return ErrnoError(errno, path);
   struct stat st;
-  int statErr = ::fstat(fd, &st) != 0 ? errno : 0;
-  if (statErr == 0 && !S_ISREG(st.st_mode)) statErr = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-  if (statErr != 0) {
-    ::close(fd);
-    return ErrnoError(statErr, path);
-  }
-  QByteArray data;
-  data.reserve(qsizetype(st.st_size));
+  int err = ::fstat(fd, &st) != 0 ? errno : 0;
+  if (err == 0 && !S_ISREG(st.st_mode)) err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  if (err == 0 && opened) opened(qint64(st.st_size));
   char buffer[65536];
-  for (;;) {
+  while (err == 0) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      return ErrnoError(err, path);
-    }
-    data.append(buffer, n);
+    if (n > 0) piece(QByteArrayView(buffer, qsizetype(n)));
+    else if (errno != EINTR) err = errno;
   }
   ::close(fd);
+  return err == 0 ? cError::none() : ErrnoError(err, path);
+}
+
+cResult<QByteArray> ReadWholeFile(const QString &path) {
+  QByteArray data;
+  const cError read = ReadFileInPieces(
+      path, [&data](QByteArrayView piece) { data.append(piece); },
+      [&data](qint64 size) { data.reserve(qsizetype(size)); });
+  if (!read.ok()) return read;
   return data;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/search/snapshotdraft.h"
 #include "platform/errorcodes.h"
 #include "searchtree.h"
+#include "settings/textcodec.h"
 
 namespace pelmar {
 namespace {
@@ -104,6 +105,25 @@ TEST(Snapshot, FileRoundTripAndMissingFile) {
   t.Run.CancelRun = false;
   EXPECT_EQ(s.ReadSnapshot(path, t.Run, CurrentSnapIdentity(t.Run)), 0u);
   EXPECT_TRUE(s.SnapshotHasSrcFile("/Data/", "a.txt"));
+}
+
+TEST(Snapshot, FileNamesOutsideAsciiAndOutOfOrderAreFound) {
+  cSearchTree t;
+  const QString path = t.Dir.file("p.pel.lst");
+  const QString e = QStringLiteral("\u00e9t\u00e9.txt"), smile = QStringLiteral("\U0001F600");
+  ASSERT_TRUE(WriteTextFile(path, WithIdentity({"1", "/A/", "3", "b.txt", e, "a.txt", "/B/", "2", smile, "z"},
+                                               CurrentSnapIdentity(t.Run)),
+                            eFileMode::Normal)
+                  .ok());
+  cSnapshot s;
+  ASSERT_EQ(s.ReadSnapshot(path, t.Run, CurrentSnapIdentity(t.Run)), 0u);
+  ASSERT_TRUE(s.Trusted());
+  EXPECT_EQ(s.SrcItems()[0].Names, QStringList({"a.txt", "b.txt", e}));  // byte order of UTF-8
+  EXPECT_EQ(s.DestItems()[0].Names, QStringList({"z", smile}));
+  for (const QString &name : {QStringLiteral("a.txt"), QStringLiteral("b.txt"), e})
+    EXPECT_TRUE(s.SnapshotHasSrcFile("/A/", name)) << name.toStdString();
+  EXPECT_TRUE(s.SnapshotHasDestFile("/B/", smile));
+  EXPECT_FALSE(s.SnapshotHasSrcFile("/A/", QStringLiteral("\u00c9t\u00e9.txt")));
 }
 
 // A synchronisation with "Look up in snapshot" over real trees. The test carries out the

@@ -1,6 +1,7 @@
 #include "engine/search/snapshot.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/search/dirmapping.h"
 #include "engine/run/run.h"
@@ -13,6 +14,7 @@
 #include "platform/fsidentity.h"
 #include "settings/parameters.h"
 #include "settings/textcodec.h"
+#include "settings/textlinestream.h"
 
 namespace pelmar {
 
@@ -125,16 +127,26 @@ class cSnapshot::cReader {
 void cSnapshot::cSide::Open(const QString &directory) { Items_.push_back({directory, std::uint32_t(Names.size()), 0}); }
 
 void cSnapshot::cSide::Add(QStringView name) {
-  const QByteArray utf8 = name.toUtf8();
-  Names.push_back({std::uint32_t(Text.size()), std::uint32_t(utf8.size())});
-  Text.append(utf8.constData(), std::size_t(utf8.size()));
+  const std::size_t offset = Text.size();
+  // Names are mostly ASCII: those are narrowed in place, without a converted copy.
+  if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+    Text.resize(offset + std::size_t(name.size()));
+    std::transform(name.begin(), name.end(), Text.begin() + std::ptrdiff_t(offset), [](QChar c) { return char(c.unicode()); });
+  } else {
+    const QByteArray utf8 = name.toUtf8();
+    Text.append(utf8.constData(), std::size_t(utf8.size()));
+  }
+  Names.push_back({std::uint32_t(offset), std::uint32_t(Text.size() - offset)});
   ++Items_.back().Count;
 }
 
 void cSnapshot::cSide::Close() {
   cItem &item = Items_.back();
-  std::sort(Names.begin() + item.First, Names.begin() + item.First + item.Count,
-            [this](const cName &a, const cName &b) { return NameAt(a) < NameAt(b); });
+  const auto byBytes = [this](const cName &a, const cName &b) { return NameAt(a) < NameAt(b); };
+  const auto first = Names.begin() + item.First, last = first + item.Count;
+  // The program writes each directory's names in the order it listed them, which mostly is
+  // already byte order.
+  if (!std::is_sorted(first, last, byBytes)) std::sort(first, last, byBytes);
   if (!FirstItem.contains(item.Directory)) FirstItem.insert(item.Directory, int(Items_.size() - 1));
 }
 
@@ -162,49 +174,15 @@ std::vector<cSnapItem> cSnapshot::cSide::Items() const {
   return out;
 }
 
-namespace {
-
-// Calls `line` for each line of `bytes` (the encodings ReadTextFile reads); a UTF-16 file, the
-// form the program writes, is decoded a line at a time.
-template <typename F>
-void ForEachLine(const QByteArray &bytes, F &&line) {
-  const eTextEncoding encoding = DetectEncoding(bytes);
-  if (encoding != eTextEncoding::Utf16LE && encoding != eTextEncoding::Utf16BE) {
-    for (const QString &l : DecodeLines(bytes)) line(QStringView(l));
-    return;
-  }
-  const bool bigEndian = encoding == eTextEncoding::Utf16BE;
-  const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData()) + 2;
-  const qsizetype units = (bytes.size() - 2) / 2;
-  QString current;
-  for (qsizetype i = 0; i < units; ++i, p += 2) {
-    const char16_t u = bigEndian ? char16_t((p[0] << 8) | p[1]) : char16_t((p[1] << 8) | p[0]);
-    if (u != u'\r' && u != u'\n') {
-      current.append(QChar(u));
-      continue;
-    }
-    line(QStringView(current));
-    current.resize(0);
-    if (u == u'\r' && i + 1 < units) {
-      const char16_t next = bigEndian ? char16_t((p[2] << 8) | p[3]) : char16_t((p[3] << 8) | p[2]);
-      if (next == u'\n') {
-        ++i;
-        p += 2;
-      }
-    }
-  }
-  if (!current.isEmpty()) line(QStringView(current));
-}
-
-}  // namespace
-
 std::uint32_t cSnapshot::ReadSnapshot(const QString &path, cRun &run, const cSnapIdentity &current) {
   ReleaseLookups();
   run.Ui.InfoProgress(0, 0);
-  cResult<QByteArray> bytes = ReadWholeFile(path);
-  if (!bytes) return SnapshotCode(bytes.error().code);
   cReader reader(*this, &run);
-  ForEachLine(*bytes, [&reader](QStringView line) { reader.Line(line); });
+  const cError read = ForEachTextLine(path, [&reader](QStringView line) { reader.Line(line); });
+  if (!read.ok()) {
+    ReleaseLookups();
+    return SnapshotCode(read.code);
+  }
   reader.End(current);
   return 0;
 }
