@@ -144,8 +144,8 @@ void cSnapshot::cSide::Close() {
   cItem &item = Items_.back();
   const auto byBytes = [this](const cName &a, const cName &b) { return NameAt(a) < NameAt(b); };
   const auto first = Names.begin() + item.First, last = first + item.Count;
-  // The program writes each directory's names in the order it listed them, which mostly is
-  // already byte order.
+  // The program writes each directory's names in candidate order (the collator's, letter case
+  // aside), which for most names is byte order already.
   if (!std::is_sorted(first, last, byBytes)) std::sort(first, last, byBytes);
   if (!FirstItem.contains(item.Directory)) FirstItem.insert(item.Directory, int(Items_.size() - 1));
 }

@@ -57,8 +57,8 @@ class cSnapshot {
   // code of reading (2 when there is no file; 2003 for an invalid name). Counts that are not
   // numbers read as 0; a file shorter than its counts ends the reading without error.
   // Afterwards the lookups are trusted only when the recorded identity equals `current`.
-  // The file is read as it is decoded, line by line: only its bytes and the names in UTF-8 are
-  // held, never the lines as strings.
+  // The file is read in pieces and decoded line by line (settings/textlinestream.h): only the
+  // names in UTF-8 are held, never the file or its lines as strings.
   std::uint32_t ReadSnapshot(const QString &path, cRun &run, const cSnapIdentity &current);
   // Reads already loaded lines (the part of ReadSnapshot after loading the file).
   void ReadLines(const QStringList &lines, cRun *run, const cSnapIdentity &current);
