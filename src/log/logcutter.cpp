@@ -1,6 +1,8 @@
 #include "log/logcutter.h"
 
+#include <algorithm>
 #include <bit>
+#include <optional>
 
 #include "log/logformat.h"
 #include "platform/errorcodes.h"
@@ -8,6 +10,7 @@
 #include "platform/safefile.h"
 #include "settings/parameters.h"
 #include "settings/textcodec.h"
+#include "settings/textlinestream.h"
 
 namespace pelmar {
 
@@ -42,20 +45,98 @@ void AppendUtf16Line(QByteArray &out, QStringView line) {
 
 }  // namespace
 
-std::vector<cCutInfo> FindRunBlocks(QStringView text, bool utf16) {
-  std::vector<cCutInfo> blocks;
-  const int unitSize = utf16 ? 2 : 1;
-  std::int64_t offset = 0;
-  ForEachLine(text, utf16, [&](QStringView line, std::int32_t index) {
+namespace {
+
+// Collects the run blocks line by line, in the order of the log's lines.
+class cBlockFinder {
+ public:
+  explicit cBlockFinder(bool utf16) : m_unitSize(utf16 ? 2 : 1) {}
+
+  void Line(QStringView line) {
     if (line.startsWith(kBeginMark)) {
       bool ok = false;
       const int day = line.sliced(kBeginMark.size()).first(std::min<qsizetype>(5, line.size() - kBeginMark.size()))
                           .toInt(&ok);
-      if (ok && day > 0) blocks.push_back({index, offset, day});
+      if (ok && day > 0) Blocks.push_back({m_index, m_offset, day});
     }
-    offset += (line.size() + 2) * unitSize;
+    ++m_index;
+    m_offset += (line.size() + 2) * m_unitSize;
+  }
+
+  std::vector<cCutInfo> Blocks;
+
+ private:
+  int m_unitSize;
+  std::int32_t m_index = 0;
+  std::int64_t m_offset = 0;
+};
+
+// The cut copy is written in pieces of about this size.
+constexpr qsizetype kWritePiece = 1 << 16;
+
+// Reads a log in pieces, handing its lines after the UTF-16LE mark to `line`; false in `marked`
+// when the file does not start with the mark (its lines are then not handed on).
+cError ReadUtf16LeLines(const QString &path, const cUtf16LineSplitter::cLine &line, bool &marked, std::int64_t &size) {
+  cUtf16LineSplitter lines(false, cUtf16LineSplitter::kLogLineEnds);
+  QByteArray head;
+  marked = false;
+  size = 0;
+  const cError read = ReadFileInPieces(path, [&](QByteArrayView piece) {
+    size += piece.size();
+    if (!marked) {
+      head.append(piece.first(std::min<qsizetype>(piece.size(), 2 - head.size())));
+      if (head.size() < 2 || head != QByteArrayView("\xFF\xFE", 2)) return;
+      marked = true;
+      piece = piece.sliced(std::min<qsizetype>(piece.size(), 2 - (size - piece.size())));
+    }
+    lines.Feed(piece, line);
   });
-  return blocks;
+  if (read.ok() && marked) lines.Finish(line);
+  return read;
+}
+
+// Cuts a UTF-16LE log as it is read, twice: once to find the blocks, once to copy the lines
+// kept into the new log. Neither the log nor its copy is ever held whole, so a log of any size
+// is cut in the memory of a few pieces. Nothing when the log has no UTF-16LE mark.
+std::optional<cCutOutcome> CutUtf16LeLog(const QString &path, std::int32_t unit, std::int32_t value,
+                                         const QDate &today) {
+  cBlockFinder finder(true);
+  bool marked = false;
+  std::int64_t size = 0;
+  const cError scanned = ReadUtf16LeLines(path, [&finder](QStringView line) { finder.Line(line); }, marked, size);
+  if (!scanned.ok()) return cCutOutcome{false, 1, scanned.code, 0};
+  if (!marked) return std::nullopt;
+  if (size % 2 != 0) return cCutOutcome{false, 1, win::kInvalidData, 0};
+  const int first = ChooseFirstBlock(finder.Blocks, unit, value, size, DayNumber(today));
+  if (first <= 0) return cCutOutcome{};
+
+  cSafeFileWriter file;
+  if (const cError opened = file.Open(path, eFileMode::Normal); !opened.ok()) return cCutOutcome{false, 2, opened.code, 0};
+  QByteArray out("\xFF\xFE", 2);
+  const std::int32_t fromLine = finder.Blocks[std::size_t(first)].LineIndex;
+  std::int32_t index = 0;
+  const auto keep = [&](QStringView line) {
+    if (index++ < fromLine) return;
+    AppendUtf16Line(out, line);
+    if (out.size() < kWritePiece) return;
+    file.Write(out);
+    out.resize(0);
+  };
+  const cError copied = ReadUtf16LeLines(path, keep, marked, size);
+  // A failure, or a log replaced in between, leaves the old log as it was (the writer is dropped).
+  if (!copied.ok()) return cCutOutcome{false, 1, copied.code, 0};
+  if (!marked) return cCutOutcome{false, 1, win::kInvalidData, 0};
+  file.Write(out);
+  if (const cError committed = file.Commit(); !committed.ok()) return cCutOutcome{false, 2, committed.code, 0};
+  return cCutOutcome{true, 0, 0, first};
+}
+
+}  // namespace
+
+std::vector<cCutInfo> FindRunBlocks(QStringView text, bool utf16) {
+  cBlockFinder finder(utf16);
+  ForEachLine(text, utf16, [&finder](QStringView line, std::int32_t) { finder.Line(line); });
+  return std::move(finder.Blocks);
 }
 
 int ChooseFirstBlock(const std::vector<cCutInfo> &blocks, std::int32_t unit, std::int32_t value,
@@ -84,6 +165,8 @@ int ChooseFirstBlock(const std::vector<cCutInfo> &blocks, std::int32_t unit, std
 }
 
 cCutOutcome CutLogFile(const QString &path, std::int32_t unit, std::int32_t value, const QDate &today) {
+  // The program's own logs; a log in another encoding is read whole and rewritten in UTF-16LE.
+  if (const std::optional<cCutOutcome> cut = CutUtf16LeLog(path, unit, value, today)) return *cut;
   cResult<QByteArray> read = ReadWholeFile(path);
   if (!read) return {false, 1, read.error().code, 0};
   const QByteArray &bytes = *read;

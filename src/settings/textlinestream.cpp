@@ -42,7 +42,7 @@ void cUtf16LineSplitter::Feed(QByteArrayView bytes, const cLine &line) {
         continue;
       }
     }
-    if (u != u'\r' && u != u'\n') continue;
+    if (u != u'\r' && u != u'\n' && !(m_logLineEnds && (u == 0 || u == 0x2028))) continue;
     line(QStringView(m_units.data() + start, qsizetype(i - start)));
     if (u == u'\r') {
       if (i + 1 == m_units.size()) m_afterCr = true;

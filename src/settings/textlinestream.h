@@ -18,11 +18,14 @@ namespace pelmar {
 
 // Splits UTF-16 text (after its byte-order mark) handed in pieces of any size, cut anywhere,
 // into the lines SplitLines(DecodeText(...)) gives for the whole: lines end at CR LF, CR or
-// LF; a unit cut in two waits for its second byte; an odd last byte is dropped.
+// LF; a unit cut in two waits for its second byte; an odd last byte is dropped. The log's rules
+// (`kLogLineEnds`) end lines at NUL and U+2028 too.
 class cUtf16LineSplitter {
  public:
   using cLine = std::function<void(QStringView)>;
-  explicit cUtf16LineSplitter(bool bigEndian) : m_bigEndian(bigEndian) {}
+  static constexpr bool kLogLineEnds = true;
+  explicit cUtf16LineSplitter(bool bigEndian, bool logLineEnds = false)
+      : m_bigEndian(bigEndian), m_logLineEnds(logLineEnds) {}
 
   // Hands every line completed by `bytes` to `line`; the view is valid during the call only.
   void Feed(QByteArrayView bytes, const cLine &line);
@@ -30,7 +33,7 @@ class cUtf16LineSplitter {
   void Finish(const cLine &line);
 
  private:
-  bool m_bigEndian;
+  bool m_bigEndian, m_logLineEnds;
   std::u16string m_units;  // the line begun so far, then the units of the current piece
   int m_oddByte = -1;      // the first byte of a unit whose second byte is in the next piece
   bool m_afterCr = false;  // the last piece ended with CR: a first LF belongs to it

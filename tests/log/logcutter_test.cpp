@@ -149,6 +149,40 @@ TEST_F(LogCutterTest, AnUnreadableLogStaysByteForByte) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"run.log"});
 }
 
+// The program's own logs are cut as they are read, in pieces of 64 KiB: every line end of the
+// log's rules, one of them split between two pieces, gives the lines a whole reading gives.
+TEST_F(LogCutterTest, AUtf16LogIsCutPieceByPieceWithEveryLineEnd) {
+  const QString separators[] = {QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r"), QString(QChar(0)),
+                                QString(QChar(0x2028))};
+  QString text(32766, u'x');  // a first line whose CR ends the first piece and whose LF starts the second
+  text += QStringLiteral("\r\n");
+  QStringList expected;
+  int separator = 0;
+  for (const int ago : {3, 2, 1, 0}) {
+    for (const QString &line : RunBlock(kToday.addDays(-ago), 40)) {
+      text += line + separators[separator++ % 5];
+      if (ago <= 1) expected << line;
+    }
+  }
+  text += QStringLiteral("tail without an end");
+  expected << QStringLiteral("tail without an end");
+  expected.removeFirst();  // the empty line before the BEGIN line closes the block before
+  QByteArray bytes("\xFF\xFE", 2);
+  bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+  ASSERT_GT(bytes.size(), 4 * 65536);
+  WriteBytes(path(), bytes);
+
+  const cCutOutcome outcome = CutLogFile(path(), kLimitRuns, 2, kToday);
+  EXPECT_TRUE(outcome.ok);
+  EXPECT_EQ(outcome.blocksRemoved, 2);
+  QByteArray want("\xFF\xFE", 2);
+  for (const QString &line : expected) {
+    const QString withEnd = line + QStringLiteral("\r\n");
+    want.append(reinterpret_cast<const char *>(withEnd.utf16()), withEnd.size() * 2);
+  }
+  EXPECT_EQ(ReadBytes(path()), want);
+}
+
 TEST(LogRunBlocks, LineEndsOffsetsAndDayNumbers) {
   const QString begin = QStringLiteral("--- BEGIN --- 00007 ---");
   const QString text = QStringLiteral("a\rbb\ncc\r\nd") + QChar(0) + QStringLiteral("e") + QChar(0x2028) + begin +
