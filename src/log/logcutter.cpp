@@ -43,10 +43,6 @@ void AppendUtf16Line(QByteArray &out, QStringView line) {
   out.append("\r\0\n\0", 4);
 }
 
-}  // namespace
-
-namespace {
-
 // Collects the run blocks line by line, in the order of the log's lines.
 class cBlockFinder {
  public:
