@@ -25,7 +25,8 @@ void cUtf16LineSplitter::Feed(QByteArrayView bytes, const cLine &line) {
   }
   const std::size_t whole = std::size_t(n / 2), at = m_units.size();
   m_units.resize(at + whole);
-  if (!m_bigEndian && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+  // An empty piece may have no data at all: memcpy is given a source only when there is one.
+  if (whole > 0 && !m_bigEndian && QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
     std::memcpy(m_units.data() + at, b, whole * 2);
   } else {
     for (std::size_t i = 0; i < whole; ++i) m_units[at + i] = unit(b[2 * i], b[2 * i + 1]);
