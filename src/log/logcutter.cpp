@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <optional>
 
 #include "log/logformat.h"
 #include "platform/errorcodes.h"
@@ -70,46 +69,19 @@ class cBlockFinder {
 // The cut copy is written in pieces of about this size.
 constexpr qsizetype kWritePiece = 1 << 16;
 
-// Reads a log in pieces, handing its lines after the UTF-16LE mark to `line`; false in `marked`
-// when the file does not start with the mark (its lines are then not handed on).
-cError ReadUtf16LeLines(const QString &path, const cUtf16LineSplitter::cLine &line, bool &marked, std::int64_t &size) {
-  cUtf16LineSplitter lines(false, cUtf16LineSplitter::kLogLineEnds);
-  QByteArray head;
-  marked = false;
-  size = 0;
-  const cError read = ReadFileInPieces(path, [&](QByteArrayView piece) {
-    size += piece.size();
-    if (!marked) {
-      head.append(piece.first(std::min<qsizetype>(piece.size(), 2 - head.size())));
-      if (head.size() < 2 || head != QByteArrayView("\xFF\xFE", 2)) return;
-      marked = true;
-      piece = piece.sliced(std::min<qsizetype>(piece.size(), 2 - (size - piece.size())));
-    }
-    lines.Feed(piece, line);
-  });
-  if (read.ok() && marked) lines.Finish(line);
-  return read;
-}
-
-// Cuts a UTF-16LE log as it is read, twice: once to find the blocks, once to copy the lines
-// kept into the new log. Neither the log nor its copy is ever held whole, so a log of any size
-// is cut in the memory of a few pieces. Nothing when the log has no UTF-16LE mark.
-std::optional<cCutOutcome> CutUtf16LeLog(const QString &path, std::int32_t unit, std::int32_t value,
-                                         const QDate &today) {
-  cBlockFinder finder(true);
-  bool marked = false;
-  std::int64_t size = 0;
-  const cError scanned = ReadUtf16LeLines(path, [&finder](QStringView line) { finder.Line(line); }, marked, size);
-  if (!scanned.ok()) return cCutOutcome{false, 1, scanned.code, 0};
-  if (!marked) return std::nullopt;
-  if (size % 2 != 0) return cCutOutcome{false, 1, win::kInvalidData, 0};
-  const int first = ChooseFirstBlock(finder.Blocks, unit, value, size, DayNumber(today));
-  if (first <= 0) return cCutOutcome{};
+// Cuts a UTF-16 log as it is read, twice: once to find the blocks, once to copy the lines kept
+// into the new log. Neither the log nor its copy is ever held whole, so a log of any size is
+// cut in the memory of a few pieces. `scan` is the first reading, already done.
+cCutOutcome CutUtf16Log(const QString &path, const cUtf16Reading &scan, const std::vector<cCutInfo> &blocks,
+                        std::int32_t unit, std::int32_t value, const QDate &today) {
+  if (scan.Size % 2 != 0) return {false, 1, win::kInvalidData, 0};
+  const int first = ChooseFirstBlock(blocks, unit, value, scan.Size, DayNumber(today));
+  if (first <= 0) return {};
 
   cSafeFileWriter file;
-  if (const cError opened = file.Open(path, eFileMode::Normal); !opened.ok()) return cCutOutcome{false, 2, opened.code, 0};
+  if (const cError opened = file.Open(path, eFileMode::Normal); !opened.ok()) return {false, 2, opened.code, 0};
   QByteArray out("\xFF\xFE", 2);
-  const std::int32_t fromLine = finder.Blocks[std::size_t(first)].LineIndex;
+  const std::int32_t fromLine = blocks[std::size_t(first)].LineIndex;
   std::int32_t index = 0;
   const auto keep = [&](QStringView line) {
     if (index++ < fromLine) return;
@@ -118,13 +90,31 @@ std::optional<cCutOutcome> CutUtf16LeLog(const QString &path, std::int32_t unit,
     file.Write(out);
     out.resize(0);
   };
-  const cError copied = ReadUtf16LeLines(path, keep, marked, size);
+  cUtf16Reading copy;
+  const cError copied = ReadUtf16Lines(path, cUtf16LineSplitter::kLogLineEnds, keep, copy);
   // A failure, or a log replaced in between, leaves the old log as it was (the writer is dropped).
-  if (!copied.ok()) return cCutOutcome{false, 1, copied.code, 0};
-  if (!marked) return cCutOutcome{false, 1, win::kInvalidData, 0};
+  if (!copied.ok()) return {false, 1, copied.code, 0};
+  if (!copy.Utf16) return {false, 1, win::kInvalidData, 0};
   file.Write(out);
-  if (const cError committed = file.Commit(); !committed.ok()) return cCutOutcome{false, 2, committed.code, 0};
-  return cCutOutcome{true, 0, 0, first};
+  if (const cError committed = file.Commit(); !committed.ok()) return {false, 2, committed.code, 0};
+  return {true, 0, 0, first};
+}
+
+// Cuts a log in another encoding (UTF-8, Windows-1252), given whole, into a UTF-16LE log.
+cCutOutcome CutOtherLog(const QString &path, const QByteArray &bytes, std::int32_t unit, std::int32_t value,
+                        const QDate &today) {
+  const QString text = DecodeText(bytes);
+  const std::vector<cCutInfo> blocks = FindRunBlocks(text, false);
+  const int first = ChooseFirstBlock(blocks, unit, value, bytes.size(), DayNumber(today));
+  if (first <= 0) return {};
+  QByteArray out("\xFF\xFE", 2);
+  out.reserve(bytes.size() * 2 + 2);
+  const std::int32_t fromLine = blocks[std::size_t(first)].LineIndex;
+  ForEachLine(text, false, [&](QStringView line, std::int32_t index) {
+    if (index >= fromLine) AppendUtf16Line(out, line);
+  });
+  if (cError e = WriteFileSafely(path, out, eFileMode::Normal)) return {false, 2, e.code, 0};
+  return {true, 0, 0, first};
 }
 
 }  // namespace
@@ -161,37 +151,15 @@ int ChooseFirstBlock(const std::vector<cCutInfo> &blocks, std::int32_t unit, std
 }
 
 cCutOutcome CutLogFile(const QString &path, std::int32_t unit, std::int32_t value, const QDate &today) {
-  // The program's own logs; a log in another encoding is read whole and rewritten in UTF-16LE.
-  if (const std::optional<cCutOutcome> cut = CutUtf16LeLog(path, unit, value, today)) return *cut;
-  cResult<QByteArray> read = ReadWholeFile(path);
-  if (!read) return {false, 1, read.error().code, 0};
-  const QByteArray &bytes = *read;
-
-  // A log without a UTF-16LE mark (UTF-8, Windows-1252, UTF-16BE) is read in its own encoding.
-  const eTextEncoding encoding = DetectEncoding(bytes);
-  const bool utf16 = encoding == eTextEncoding::Utf16LE || encoding == eTextEncoding::Utf16BE;
-  if (utf16 && bytes.size() % 2 != 0) return {false, 1, win::kInvalidData, 0};
-  QString decoded;
-  QStringView text;
-  if (encoding == eTextEncoding::Utf16LE) {
-    text = QStringView(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
-  } else {
-    decoded = DecodeText(bytes);
-    text = decoded;
-  }
-
-  const std::vector<cCutInfo> blocks = FindRunBlocks(text, utf16);
-  const int first = ChooseFirstBlock(blocks, unit, value, bytes.size(), DayNumber(today));
-  if (first <= 0) return {};
-
-  QByteArray out("\xFF\xFE", 2);
-  out.reserve(bytes.size() + 2);
-  const std::int32_t fromLine = blocks[std::size_t(first)].LineIndex;
-  ForEachLine(text, utf16, [&](QStringView line, std::int32_t index) {
-    if (index >= fromLine) AppendUtf16Line(out, line);
-  });
-  if (cError e = WriteFileSafely(path, out, eFileMode::Normal)) return {false, 2, e.code, 0};
-  return {true, 0, 0, first};
+  // A UTF-16 log (the program's own form) is scanned as it is read; a log in another encoding
+  // comes back whole from the same reading.
+  cBlockFinder finder(true);
+  cUtf16Reading scan;
+  const cError read =
+      ReadUtf16Lines(path, cUtf16LineSplitter::kLogLineEnds, [&finder](QStringView line) { finder.Line(line); }, scan);
+  if (!read.ok()) return {false, 1, read.code, 0};
+  if (scan.Utf16) return CutUtf16Log(path, scan, finder.Blocks, unit, value, today);
+  return CutOtherLog(path, scan.Other, unit, value, today);
 }
 
 cError ConvertLogToUtf16(const QString &path) {

@@ -1,10 +1,10 @@
 // Cutting old runs off an appended log. The run blocks are found by their BEGIN lines, and the
 // blocks to keep are written as a new UTF-16 log that replaces the old one only when everything
 // was read and written: a log that cannot be read to its end, or a cut copy that cannot be
-// written, leaves the old log byte for byte as it was. A log in the program's own form
-// (UTF-16LE) is read twice in pieces, once to find the blocks and once to copy the lines kept,
-// so that a log of any size is cut in the memory of a few pieces (a run of a million files
-// writes hundreds of megabytes of log); a log in another encoding is read whole.
+// written, leaves the old log byte for byte as it was. A UTF-16 log (the program's own
+// form) is read twice in pieces, once to find the blocks and once to copy the lines kept, so
+// that a log of any size is cut in the memory of a few pieces (a run of a million files writes
+// hundreds of megabytes of log); a log in another encoding is read whole, once.
 #pragma once
 
 #include <QDate>

@@ -1,6 +1,5 @@
 #include "settings/textlinestream.h"
 
-#include <QByteArray>
 #include <QSysInfo>
 #include <cstring>
 #include <optional>
@@ -61,32 +60,40 @@ void cUtf16LineSplitter::Finish(const cLine &line) {
   m_afterCr = false;
 }
 
-cError ForEachTextLine(const QString &path, const cUtf16LineSplitter::cLine &line) {
-  QByteArray held;  // the bytes before the encoding is known, or all of a file not in UTF-16
+cError ReadUtf16Lines(const QString &path, bool logLineEnds, const cUtf16LineSplitter::cLine &line,
+                      cUtf16Reading &reading) {
+  reading = {};
   bool decided = false;
   std::optional<cUtf16LineSplitter> utf16;
   const cError read = ReadFileInPieces(path, [&](QByteArrayView piece) {
+    reading.Size += piece.size();
     if (utf16) {
       utf16->Feed(piece, line);
       return;
     }
-    held.append(piece);
-    if (decided || held.size() < 2) return;
+    reading.Other.append(piece);
+    if (decided || reading.Other.size() < 2) return;
     decided = true;
-    const auto mark = [&held](unsigned char a, unsigned char b) {
-      return (unsigned char)held[0] == a && (unsigned char)held[1] == b;
+    const auto mark = [&reading](unsigned char a, unsigned char b) {
+      return (unsigned char)reading.Other[0] == a && (unsigned char)reading.Other[1] == b;
     };
     if (!mark(0xFF, 0xFE) && !mark(0xFE, 0xFF)) return;
-    utf16.emplace(mark(0xFE, 0xFF));
-    utf16->Feed(QByteArrayView(held).sliced(2), line);
-    held.clear();
+    utf16.emplace(mark(0xFE, 0xFF), logLineEnds);
+    utf16->Feed(QByteArrayView(reading.Other).sliced(2), line);
+    reading.Other.clear();
   });
   if (!read.ok()) return read;
-  if (utf16) {
-    utf16->Finish(line);
-  } else {
-    for (const QString &l : DecodeLines(held)) line(QStringView(l));
-  }
+  reading.Utf16 = utf16.has_value();
+  if (utf16) utf16->Finish(line);
+  return cError::none();
+}
+
+cError ForEachTextLine(const QString &path, const cUtf16LineSplitter::cLine &line) {
+  cUtf16Reading reading;
+  const cError read = ReadUtf16Lines(path, false, line, reading);
+  if (!read.ok()) return read;
+  if (!reading.Utf16)
+    for (const QString &l : DecodeLines(reading.Other)) line(QStringView(l));
   return cError::none();
 }
 

@@ -6,9 +6,11 @@
 // tell UTF-8 from Windows-1252 and is decoded whole.
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -39,8 +41,22 @@ class cUtf16LineSplitter {
   bool m_afterCr = false;  // the last piece ended with CR: a first LF belongs to it
 };
 
-// Calls `line` for each line of the text file at `path`. Errors as ReadWholeFile; a read that
-// fails midway may have handed lines before it.
+// What ReadUtf16Lines found in a file.
+struct cUtf16Reading {
+  bool Utf16 = false;     // it starts with a UTF-16 mark, in either byte order
+  QByteArray Other;       // all the bytes of a file without one
+  std::int64_t Size = 0;  // the bytes read, the mark included
+};
+
+// Reads the file at `path` in pieces. The lines of a file that starts with a UTF-16 mark go to
+// `line` as the pieces arrive (`logLineEnds` as for cUtf16LineSplitter); any other file is held
+// whole in `Other` for the caller to decode. Errors as ReadWholeFile; a read that fails midway
+// may have handed lines before it.
+cError ReadUtf16Lines(const QString &path, bool logLineEnds, const cUtf16LineSplitter::cLine &line,
+                      cUtf16Reading &reading);
+
+// Calls `line` for each line of the text file at `path`, in any encoding textcodec.h reads.
+// Errors as ReadUtf16Lines.
 cError ForEachTextLine(const QString &path, const cUtf16LineSplitter::cLine &line);
 
 }  // namespace pelmar
