@@ -2,6 +2,12 @@
 // The file is held with an exclusive advisory lock, so a second program writing the same log
 // at the same time is refused with a sharing violation (win::kSharingViolation) instead of
 // mixing its lines into this one's.
+//
+// What was written is not read back while the file is open, and a log can grow by hundreds of
+// megabytes in one run (two lines per copied file): every kReleaseStep bytes the file asks the
+// system to write the newest step back and to drop the pages of the step before, which are on
+// the disk by then. A long run's log then keeps no more than two steps in memory instead of
+// pushing the user's files out of the page cache, and the memory it frees is reused at once.
 #pragma once
 
 #include <QByteArray>
@@ -42,10 +48,18 @@ class cAppendFile {
   // Closes the file (also when it is not open); the error of the close itself, if any.
   cError Close();
 
+  static constexpr std::int64_t kReleaseStep = 4 << 20;
+
  private:
+  // Drops the pages of [m_releaseFrom, m_writtenBackFrom), written back since the last call,
+  // and starts the write-back of [m_writtenBackFrom, m_size).
+  void ReleaseWritten();
+
   int m_fd = -1;
   std::int64_t m_sizeAtOpen = 0;
   std::int64_t m_size = 0;
+  std::int64_t m_releaseFrom = 0;      // page-aligned; the pages before it were dropped
+  std::int64_t m_writtenBackFrom = 0;  // page-aligned; what follows is not handed to the write-back yet
   QString m_path;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -17,6 +18,11 @@ namespace {
 cError ErrnoError(int err, const QString &path) {
   const std::uint32_t code = err == EWOULDBLOCK ? win::kSharingViolation : errorFromErrno(err);
   return cError::failed(code, path, QString::fromLocal8Bit(std::strerror(err)));
+}
+
+std::int64_t PageStart(std::int64_t offset) {
+  static const std::int64_t page = ::sysconf(_SC_PAGESIZE) > 0 ? ::sysconf(_SC_PAGESIZE) : 4096;
+  return offset - offset % page;
 }
 
 }  // namespace
@@ -43,6 +49,7 @@ cError cAppendFile::Open(const QString &path, eOpenMode mode) {
   m_path = path;
   m_sizeAtOpen = st.st_size;
   m_size = st.st_size;
+  m_releaseFrom = m_writtenBackFrom = PageStart(m_size);
   if (mode == eOpenMode::Replace) {
     if (cError e = Truncate(0)) {
       Close();
@@ -70,6 +77,8 @@ cError cAppendFile::Truncate(std::int64_t size) {
   if (::ftruncate(m_fd, off_t(size)) != 0 || ::lseek(m_fd, off_t(size), SEEK_SET) < 0)
     return ErrnoError(errno, m_path);
   m_size = size;
+  m_releaseFrom = std::min(m_releaseFrom, PageStart(size));
+  m_writtenBackFrom = std::min(m_writtenBackFrom, PageStart(size));
   return {};
 }
 
@@ -87,7 +96,20 @@ cError cAppendFile::Write(const QByteArray &data) {
     left -= n;
     m_size += n;
   }
+  if (m_size - m_writtenBackFrom >= kReleaseStep) ReleaseWritten();
   return {};
+}
+
+void cAppendFile::ReleaseWritten() {
+  // The step before was handed to the write-back one step ago: its pages are clean by now and
+  // are dropped (one still being written stays). The newest step is only handed on; asking to
+  // drop dirty pages would make the system wait on every processor. Both are hints: a file
+  // system that ignores them keeps its pages, and nothing else changes.
+  if (m_writtenBackFrom > m_releaseFrom)
+    (void)::posix_fadvise(m_fd, off_t(m_releaseFrom), off_t(m_writtenBackFrom - m_releaseFrom), POSIX_FADV_DONTNEED);
+  (void)::sync_file_range(m_fd, off_t(m_writtenBackFrom), off_t(m_size - m_writtenBackFrom), SYNC_FILE_RANGE_WRITE);
+  m_releaseFrom = m_writtenBackFrom;
+  m_writtenBackFrom = PageStart(m_size);
 }
 
 cError cAppendFile::Close() {
