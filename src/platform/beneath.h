@@ -48,11 +48,13 @@ class cDirFd {
 // the whole path.
 struct cPlace {
   std::shared_ptr<const cDirFd> Dir;
-  QByteArray Name;
+  QByteArray Path;         // the whole path as the system takes it
+  qsizetype NameAt = 0;    // where the name of the entry begins in Path
   bool Confined = false;  // the path lies in a confined tree: links are never followed
 
   int fd() const;
-  const char *name() const { return Name.constData(); }
+  // The entry's name: the end of Path, so that no copy of it is made.
+  const char *name() const { return Path.constData() + NameAt; }
   // O_NOFOLLOW for a confined place, 0 otherwise (the open flags of the last component).
   int NoFollowOpen() const;
   // AT_SYMLINK_NOFOLLOW for a confined place, 0 otherwise (the flags of fstatat, utimensat).

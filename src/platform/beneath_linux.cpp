@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <vector>
 
@@ -51,11 +52,33 @@ struct cKeptDirectory {
 };
 thread_local std::vector<cKeptDirectory> t_kept;
 
+// This thread's copy of the registry's roots as of `generation`: with it, a path whose parent
+// is a kept directory is placed without the registry's lock, whose shared counter every thread
+// would otherwise write for every file. `tree` only identifies a tree (it is never followed
+// from here); a changed registry changes the generation first.
+struct cRootsCopy {
+  std::uint64_t generation = 0;
+  struct cRoot {
+    const cConfinedTree::cState *tree;
+    QByteArray root;
+  };
+  std::vector<cRoot> roots;
+};
+thread_local cRootsCopy t_roots;
+
 // Called with g_mutex held for writing: every thread's kept directories go out of use, and the
 // calling thread (the run's own) closes its own now.
 void ForgetKeptDirectoriesLocked() {
   ++g_generation;
   t_kept.clear();
+}
+
+// Called with g_mutex held (for reading at least).
+void CopyRootsLocked(std::uint64_t generation) {
+  if (t_roots.generation == generation) return;
+  t_roots.roots.clear();
+  for (const auto &tree : g_trees) t_roots.roots.push_back({tree.get(), tree->root});
+  t_roots.generation = generation;
 }
 
 std::atomic<bool> g_forceWalk{false};
@@ -204,6 +227,29 @@ std::shared_ptr<const cDirFd> KeptDirectory(const cConfinedTree::cState *tree, Q
   return nullptr;
 }
 
+// The place of `encoded` from this thread's kept directory of its parent, without the
+// registry's lock; nothing when the slow way must decide (another parent, a path at a root,
+// a ".." anywhere, a registry changed since).
+std::optional<cPlace> KeptPlace(QByteArray &encoded) {
+  const std::uint64_t generation = g_generation.load(std::memory_order_acquire);
+  if (t_kept.empty() || t_roots.generation != generation) return std::nullopt;
+  const cRootsCopy::cRoot *best = nullptr;
+  QByteArrayView relative;
+  for (const cRootsCopy::cRoot &root : t_roots.roots) {
+    const qsizetype from = RelativeStart(root.root, encoded);
+    if (from < 0 || (best && root.root.size() <= best->root.size())) continue;
+    best = &root;
+    relative = QByteArrayView(encoded).sliced(from);
+  }
+  if (!best || relative.isEmpty() || HasDotDot(relative)) return std::nullopt;
+  const qsizetype slash = relative.lastIndexOf('/');
+  if (slash < 0) return std::nullopt;
+  auto kept = KeptDirectory(best->tree, relative.first(slash), generation);
+  if (!kept) return std::nullopt;
+  const qsizetype nameAt = relative.data() + slash + 1 - encoded.constData();
+  return cPlace{std::move(kept), std::move(encoded), nameAt, true};
+}
+
 void KeepDirectory(const cConfinedTree::cState *tree, std::uint64_t generation, QByteArray parent,
                    std::shared_ptr<const cDirFd> dir) {
   std::erase_if(t_kept, [&](const cKeptDirectory &kept) { return kept.tree == tree || kept.generation != generation; });
@@ -239,24 +285,27 @@ bool cConfinedTree::Reopen() {
 }
 
 cResult<cPlace> PlaceOf(const QString &path) {
-  const QByteArray encoded = WithoutTrailingSeparators(QFile::encodeName(path));
-  // Shared: the copy loop and the workers ahead of it resolve a path each for every file.
+  QByteArray encoded = WithoutTrailingSeparators(QFile::encodeName(path));
+  // The files of one directory: the copy loop and the workers ahead of it place a path each
+  // for every file.
+  if (auto kept = KeptPlace(encoded)) return std::move(*kept);
   std::shared_lock lock(g_mutex);
   QByteArrayView relative;
   cConfinedTree::cState *tree = TreeOf(encoded, relative);
   if (tree && !relative.isEmpty() && !tree->rootFd) tree = TreeWithRoot(encoded, relative, lock);
   // The root itself is reached as the user wrote it (the run may have to create it first).
-  if (!tree || relative.isEmpty()) return cPlace{nullptr, encoded, false};
+  if (!tree || relative.isEmpty()) return cPlace{nullptr, std::move(encoded), 0, false};
   std::shared_ptr<const cDirFd> root = tree->rootFd;
   const std::uint64_t generation = g_generation.load();
+  CopyRootsLocked(generation);
   lock.unlock();
   if (HasDotDot(relative)) return Failure(ELOOP, path);
   if (!root) return Failure(ENOENT, path);
   const qsizetype slash = relative.lastIndexOf('/');
-  const QByteArray name = relative.sliced(slash + 1).toByteArray();
-  if (slash < 0) return cPlace{std::move(root), name, true};
+  const qsizetype nameAt = relative.data() + slash + 1 - encoded.constData();
+  if (slash < 0) return cPlace{std::move(root), std::move(encoded), nameAt, true};
   const QByteArrayView parent = relative.first(slash);
-  if (auto kept = KeptDirectory(tree, parent, generation)) return cPlace{std::move(kept), name, true};
+  if (auto kept = KeptDirectory(tree, parent, generation)) return cPlace{std::move(kept), std::move(encoded), nameAt, true};
   QByteArray parentPath = parent.toByteArray();
   const int fd = OpenBeneath(root->fd(), parentPath, O_PATH | O_DIRECTORY);
   if (fd < 0) {
@@ -265,7 +314,7 @@ cResult<cPlace> PlaceOf(const QString &path) {
   }
   auto dir = std::make_shared<const cDirFd>(fd);
   KeepDirectory(tree, generation, std::move(parentPath), dir);
-  return cPlace{std::move(dir), name, true};
+  return cPlace{std::move(dir), std::move(encoded), nameAt, true};
 }
 
 cResult<int> OpenDirectory(const QString &path) {

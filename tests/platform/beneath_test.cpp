@@ -81,7 +81,7 @@ TEST_P(BeneathTest, PlacesResolveBeneathTheRootWithoutLinks) {
     }
     ASSERT_TRUE(place.ok());
     EXPECT_TRUE(place->Confined);
-    EXPECT_EQ(place->Name, QByteArray(c.name));
+    EXPECT_EQ(QByteArray(place->name()), QByteArray(c.name));
   }
 }
 
@@ -164,14 +164,14 @@ TEST(Beneath, PathsOutsideEveryTreeResolveAsWritten) {
   ASSERT_TRUE(place.ok());
   EXPECT_FALSE(place->Confined);
   EXPECT_EQ(place->fd(), AT_FDCWD);
-  EXPECT_EQ(place->Name, QFile::encodeName(t.outside + "/secret"));
+  EXPECT_EQ(QByteArray(place->name()), QFile::encodeName(t.outside + "/secret"));
   EXPECT_FALSE(IsConfined(t.dir.path() + "/treeX/a"));  // a name that only starts like the root
   EXPECT_TRUE(IsConfined(t.tree + "/a"));
   // The root itself is the user's choice and resolves as written (a run may create it).
   const auto root = PlaceOf(t.tree + "/");
   ASSERT_TRUE(root.ok());
   EXPECT_FALSE(root->Confined);
-  EXPECT_EQ(root->Name, QFile::encodeName(t.tree));
+  EXPECT_EQ(QByteArray(root->name()), QFile::encodeName(t.tree));
 }
 
 TEST(Beneath, ARootCreatedLaterIsOpenedWhenFirstUsed) {
@@ -182,6 +182,27 @@ TEST(Beneath, ARootCreatedLaterIsOpenedWhenFirstUsed) {
   ASSERT_TRUE(QDir().mkpath(dir.path() + "/later"));
   EXPECT_TRUE(PlaceOf(dir.path() + "/later/x").ok());
   EXPECT_TRUE(confined.IsOpen());
+}
+
+// A tree registered inside another takes its own paths, even those whose parent the outer
+// tree's resolution keeps open; a path at its root resolves as written.
+TEST(Beneath, ATreeInsideAnotherTakesItsPathsFromTheOuterTreesKeptDirectory) {
+  cLinkTree t;
+  cConfinedTree outer(t.tree);
+  cConfinedTree inner(t.tree + "/a/b");
+  ASSERT_TRUE(PlaceOf(t.tree + "/a/file").ok());  // keeps "a" of the outer tree
+  const auto root = PlaceOf(t.tree + "/a/b");
+  ASSERT_TRUE(root.ok());
+  EXPECT_FALSE(root->Confined);
+  EXPECT_EQ(root->fd(), AT_FDCWD);
+  ASSERT_TRUE(PlaceOf(t.tree + "/a/b/x").ok());  // keeps nothing: the root's descriptor
+  const auto again = PlaceOf(t.tree + "/a/b");
+  ASSERT_TRUE(again.ok());
+  EXPECT_FALSE(again->Confined);
+  const auto kept = PlaceOf(t.tree + "/a/filelink");
+  ASSERT_TRUE(kept.ok());
+  EXPECT_TRUE(kept->Confined);
+  EXPECT_STREQ(kept->name(), "filelink");
 }
 
 TEST(Beneath, TheTreeIsForgottenWithItsObject) {
