@@ -93,7 +93,7 @@ void cConsoleRunUi::Bar(std::int64_t position, std::int64_t maximum) {
   if (m_barShown && percent == m_lastPercent) return;
   m_lastPercent = percent;
   const int filled = percent * kBarWidth / 100;
-  QString name = m_current;
+  QString name = m_current + m_currentName;
   if (name.size() > kBarNameWidth) name = QStringLiteral("...") + name.right(kBarNameWidth - 3);
   const QString bar = QStringLiteral("\r[%1%2] %3% %4\x1b[K")
                           .arg(QString(filled, QLatin1Char('#')), QString(kBarWidth - filled, QLatin1Char(' ')))
@@ -169,12 +169,16 @@ bool cConsoleRunUi::AskInsertDisk(const cInsertDiskRequest &request) {
 void cConsoleRunUi::InfoOpen(const QString &caption, bool) {
   Line(caption);
   m_current.clear();
+  m_currentName.clear();
   m_lastQuestion.clear();  // a new phase: a question asked again is not a repeat
 }
 
 void cConsoleRunUi::InfoProgress(std::int64_t position, std::int64_t maximum) { Bar(position, maximum); }
 
-void cConsoleRunUi::InfoExtra(const QString &text) { m_current = text; }
+void cConsoleRunUi::InfoExtra(const QString &text) {
+  m_current = text;
+  m_currentName.clear();
+}
 
 void cConsoleRunUi::InfoClose() { EndBar(); }
 
@@ -195,7 +199,9 @@ void cConsoleRunUi::ProgressOpen(eProgressMode mode) {
 }
 
 void cConsoleRunUi::ProgressFiles(const cFilePairView &pair) {
-  m_current = pair.givingDirectory + pair.givingName;
+  // Joined only when the bar is drawn: a run shows thousands of files a second.
+  m_current = pair.givingDirectory;
+  m_currentName = pair.givingName;
   ++m_filesStarted;
   m_clock.Report(0, 0);
   DrawProgressLine(false);

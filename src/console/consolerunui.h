@@ -89,7 +89,8 @@ class cConsoleRunUi final : public cRunUi {
   int m_repeats = 0;       // how often in a row it came back
   bool m_barShown = false;
   int m_lastPercent = -1;
-  QString m_current;  // the file or caption the bar belongs to
+  QString m_current;      // the file or caption the bar belongs to (a file: its directory)
+  QString m_currentName;  // the name of that file
   // The copying or comparing phase.
   std::function<std::int64_t()> m_nowMs;
   cProgressClock m_clock;

@@ -183,21 +183,32 @@ void cLog::WriteEntry(QStringView key, const QString &a1, std::uint32_t code, co
     if (i >= v.A.size()) break;
     v.A[i++] = EscapeLogText(value);
   }
-  v.code = code;
-  if (code != 0 || (row->flags & kEntryErrorLine)) v.errorText = EscapeLogText(m_host.LogErrorText(code));
-  QStringList lines;
-  if (m_host.LogSettings().LogParameters.Stamp && row->kind != eEntryKind::Init && row->kind != eEntryKind::Exit)
-    lines << StampLine(Now(), m_host.LogSettings().Locale);
-  lines << EntryLines(*row, v);
-  // Errors and the start of a run are on the disk before the run goes on.
-  const bool urgent = code != 0 || (row->flags & kEntryErrorLine) || row->kind == eEntryKind::Init ||
-                      row->kind == eEntryKind::Exit || QByteArrayView(row->text).startsWith("ERROR");
-  AppendLines(lines, urgent);
+  WriteValues(*row, std::move(v), code);
 }
 
 void cLog::WriteFileEntry(QStringView key, const cLogFileText &first, std::uint32_t code, const cLogFileText &second) {
-  WriteEntry(key, first.path, code,
-             {first.size, first.date, first.time, second.path, second.size, second.date, second.time});
+  // A run writes one for every file it handles: the values go straight into their places.
+  if (!m_logOpen || !m_file.IsOpen()) return;
+  const cLogKeyRow *row = FindLogKey(key);
+  if (row == nullptr || Dropped(*row)) return;
+  cValues v;
+  const QString *values[] = {&first.path, &first.size, &first.date, &first.time,
+                             &second.path, &second.size, &second.date, &second.time};
+  for (std::size_t i = 0; i < v.A.size(); ++i) v.A[i] = EscapeLogText(*values[i]);
+  WriteValues(*row, std::move(v), code);
+}
+
+void cLog::WriteValues(const cLogKeyRow &row, cValues v, std::uint32_t code) {
+  v.code = code;
+  if (code != 0 || (row.flags & kEntryErrorLine)) v.errorText = EscapeLogText(m_host.LogErrorText(code));
+  QStringList lines;
+  if (m_host.LogSettings().LogParameters.Stamp && row.kind != eEntryKind::Init && row.kind != eEntryKind::Exit)
+    lines << StampLine(Now(), m_host.LogSettings().Locale);
+  lines << EntryLines(row, v);
+  // Errors and the start of a run are on the disk before the run goes on.
+  const bool urgent = code != 0 || (row.flags & kEntryErrorLine) || row.kind == eEntryKind::Init ||
+                      row.kind == eEntryKind::Exit || QByteArrayView(row.text).startsWith("ERROR");
+  AppendLines(lines, urgent);
 }
 
 void cLog::AppendLines(const QStringList &lines, bool urgent) {
@@ -257,11 +268,34 @@ QStringList cLog::TextLines(const cLogKeyRow &row, cValues v) const {
   return {ExpandLogTemplate(QString::fromLatin1(alternative ? row.altText : row.text), t)};
 }
 
+namespace {
+
+// The first and the second label of a file-operation entry.
+struct cFileLabels {
+  const cLogKeyRow *row = nullptr;
+  QString first, second;
+};
+
+// The same few keys follow each other for thousands of files: each thread keeps the last
+// one's labels (the rows are the table's, the same for every log).
+const cFileLabels &FileLabels(const cLogKeyRow &row) {
+  thread_local cFileLabels labels;
+  if (labels.row != &row) {
+    labels.first = QString::fromLatin1(row.text);
+    labels.second = SecondLabel(labels.first, QString::fromLatin1(row.label));
+    labels.row = &row;
+  }
+  return labels;
+}
+
+}  // namespace
+
 QStringList cLog::FileLines(const cLogKeyRow &row, const cValues &v) const {
   const int abridge = m_host.LogSettings().LogParameters.Abridge;
   const int detail = std::clamp(m_host.LogSettings().LogParameters.Processed, 0, 2);
-  const QString label = QString::fromLatin1(row.text);
-  const QString second = SecondLabel(label, QString::fromLatin1(row.label));
+  const cFileLabels &labels = FileLabels(row);
+  const QString &label = labels.first;
+  const QString &second = labels.second;
   const cLogFileText a{v.A[0], v.A[1], v.A[2], v.A[3]};
   const cLogFileText b{v.A[4], v.A[5], v.A[6], v.A[7]};
   QStringList lines;

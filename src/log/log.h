@@ -103,6 +103,7 @@ class cLog {
   QStringList EntryLines(const cLogKeyRow &row, const cValues &v);
   QStringList TextLines(const cLogKeyRow &row, cValues v) const;
   QStringList FileLines(const cLogKeyRow &row, const cValues &v) const;
+  void WriteValues(const cLogKeyRow &row, cValues v, std::uint32_t code);
   QStringList InitLines(int startKind);
   QStringList ExitLines(int continueCondition) const;
   QStringList SummaryLines() const;

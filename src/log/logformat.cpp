@@ -87,12 +87,16 @@ QString FormatWholeNumber(qint64 value, const QLocale &locale) {
   thread_local QLocale lastLocale;
   thread_local QLocale withGroups;
   thread_local bool made = false;
+  thread_local bool asciiDigits = false;
   if (!made || !(lastLocale == locale) || lastLocale.numberOptions() != locale.numberOptions()) {
     withGroups = locale;
     withGroups.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    asciiDigits = withGroups.zeroDigit() == QLatin1String("0") && withGroups.toString(123) == QLatin1String("123");
     lastLocale = locale;
     made = true;
   }
+  // Most files of a run are smaller than a thousand bytes: no group to separate.
+  if (asciiDigits && value >= 0 && value < 1000) return QString::number(value);
   return withGroups.toString(value);
 }
 

@@ -106,6 +106,25 @@ TEST(LogFileLines, ColumnsOfShortAndLongLines) {
   EXPECT_EQ(SecondLabel(u"File copied forward:", u"to:"), QStringLiteral("                 to:"));
 }
 
+// Sizes carry the locale's digits and groups, small ones too, whichever locale came before.
+TEST(LogFileLines, SizesInTheLocalesDigitsAndGroups) {
+  struct cCase {
+    const char *locale;
+    qint64 value;
+  };
+  const cCase cases[] = {{"en_US", 0},      {"en_US", 999},    {"en_US", 1000}, {"de_DE", 1234567},
+                         {"ar_EG", 7},      {"ar_EG", 999},    {"en_US", 42},   {"fa_IR", 12},
+                         {"hi_IN", 100000}, {"C", 5}};
+  for (const cCase &c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(c.value));
+    QLocale locale(QString::fromLatin1(c.locale));
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);  // the groups are the log's own choice
+    QLocale grouped(locale);
+    grouped.setNumberOptions(QLocale::DefaultNumberOptions);
+    EXPECT_EQ(FormatWholeNumber(c.value, locale), grouped.toString(c.value));
+  }
+}
+
 TEST(LogTemplate, PlaceholdersAreFilled) {
   cTemplateValues v;
   v.A[0] = QStringLiteral("1234");

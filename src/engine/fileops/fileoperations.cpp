@@ -34,10 +34,15 @@ bool OverwritesReadOnly(const cRun &run) { return run.P.Attributes & kOverwriteR
 
 cRelPath SideRelPath(const cRun &run, const cCandidate &candidate, eSide side) {
   const auto &folders = side == eSide::Source ? run.P.SrcFolders : run.P.DestFolders;
-  const QString folder = candidate.FolderIndex >= 0 && candidate.FolderIndex < folders.Count()
-                             ? folders[candidate.FolderIndex]
-                             : QString(QChar(kDirSep));
-  return cRelPath::File(folder, candidate.fileName());
+  const bool known = candidate.FolderIndex >= 0 && candidate.FolderIndex < folders.Count();
+  // Built in one string: the loop asks for both sides of every file, more than once.
+  QString text;
+  text.reserve((known ? folders[candidate.FolderIndex].size() : 0) + 2 + candidate.FileNameBound());
+  if (known) text += folders[candidate.FolderIndex];
+  if (!text.startsWith(QChar(kDirSep))) text.prepend(QChar(kDirSep));
+  if (!text.endsWith(QChar(kDirSep))) text += QChar(kDirSep);
+  candidate.AppendFileName(text);
+  return cRelPath::FromText(text);
 }
 
 QString SideFilePath(cRun &run, const cCandidate &candidate, eSide side) {

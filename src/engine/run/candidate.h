@@ -70,6 +70,10 @@ struct cCandidate {
   // The file name as it is on disk.
   QString fileName() const { return m_fileName.ToString(); }
   void setFileName(const QString &diskName) { m_fileName.Assign(diskName); }
+  // The file name appended to `out`, which has room for FileNameBound() more units when no
+  // allocation is wanted; the bound is at least the name's length.
+  void AppendFileName(QString &out) const { m_fileName.AppendTo(out); }
+  qsizetype FileNameBound() const { return qsizetype(m_fileName.Bytes().size()); }
   // The name without extension and the extension as SplitFileName (search.h) cuts the file
   // name: the extension from the last "." with the dot, "." for a name without one (which
   // keeps the whole name). Made on each call.
