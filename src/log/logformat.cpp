@@ -137,42 +137,59 @@ QString LongDateForName(const QDate &date, const QLocale &locale) {
 
 namespace {
 
-// Appends the text and blanks up to `width` (blanks first when `right`).
-void AppendPadded(QString &out, QStringView text, qsizetype width, bool right) {
-  const qsizetype blanks = width - text.size();
-  if (right && blanks > 0) out.resize(out.size() + blanks, u' ');
-  out += text;
-  if (!right && blanks > 0) out.resize(out.size() + blanks, u' ');
-}
+// Fills a line made at its full length: a file line is written for every file of a run.
+class cLineFill {
+ public:
+  explicit cLineFill(QString &line) : m_at(line.data()) {}
+  void Text(QStringView text) { m_at = std::copy(text.begin(), text.end(), m_at); }
+  void Blanks(qsizetype count) {
+    if (count > 0) m_at = std::fill_n(m_at, count, QChar(u' '));
+  }
+  // The text and blanks up to `width` (blanks first when `right`).
+  void Padded(QStringView text, qsizetype width, bool right) {
+    if (right) Blanks(width - text.size());
+    Text(text);
+    if (!right) Blanks(width - text.size());
+  }
 
-// The short line into `out`, which is reserved for `extra` more characters.
-QString ShortLine(QStringView label, QStringView path, int abridge, qsizetype extra) {
+ private:
+  QChar *m_at;
+};
+
+qsizetype PaddedSize(QStringView text, qsizetype width) { return std::max(text.size(), width); }
+
+// "  %-39s %-*s" with label and path, then "  %14s  %15s  %12s" with size, date and time when
+// `file` is given.
+QString FileLine(QStringView label, QStringView path, int abridge, const cLogFileText *file) {
   abridge = std::clamp(abridge, kMinAbridge, kMaxAbridge);
-  QString out;
-  out.reserve(3 + kLabelWidth + abridge + extra);
-  out += QStringLiteral("  ");
-  AppendPadded(out, label, kLabelWidth, false);
-  out += u' ';
-  if (path.size() > abridge)
-    AppendPadded(out, AbridgePath(path, abridge), abridge, false);
-  else
-    AppendPadded(out, path, abridge, false);
-  return out;
+  const QString abridged = path.size() > abridge ? AbridgePath(path, abridge) : QString();
+  const QStringView shown = path.size() > abridge ? QStringView(abridged) : path;
+  qsizetype size = 2 + PaddedSize(label, kLabelWidth) + 1 + PaddedSize(shown, abridge);
+  if (file)
+    size += 2 + PaddedSize(file->size, 14) + 2 + PaddedSize(file->date, 15) + 2 + PaddedSize(file->time, 12);
+  QString line(size, Qt::Uninitialized);
+  cLineFill fill(line);
+  fill.Blanks(2);
+  fill.Padded(label, kLabelWidth, false);
+  fill.Blanks(1);
+  fill.Padded(shown, abridge, false);
+  if (file) {
+    fill.Blanks(2);
+    fill.Padded(file->size, 14, true);
+    fill.Blanks(2);
+    fill.Padded(file->date, 15, true);
+    fill.Blanks(2);
+    fill.Padded(file->time, 12, true);
+  }
+  return line;
 }
 
 }  // namespace
 
-QString ShortFileLine(QStringView label, QStringView path, int abridge) { return ShortLine(label, path, abridge, 0); }
+QString ShortFileLine(QStringView label, QStringView path, int abridge) { return FileLine(label, path, abridge, nullptr); }
 
 QString LongFileLine(QStringView label, const cLogFileText &file, int abridge) {
-  QString out = ShortLine(label, file.path, abridge, 2 + 14 + 2 + 15 + 2 + 12);
-  out += QStringLiteral("  ");
-  AppendPadded(out, file.size, 14, true);
-  out += QStringLiteral("  ");
-  AppendPadded(out, file.date, 15, true);
-  out += QStringLiteral("  ");
-  AppendPadded(out, file.time, 12, true);
-  return out;
+  return FileLine(label, file.path, abridge, &file);
 }
 
 QString LabelledLine(QStringView label, QStringView text) {

@@ -104,6 +104,13 @@ TEST(LogFileLines, ColumnsOfShortAndLongLines) {
   EXPECT_EQ(longLine.size(), 2 + 39 + 1 + 30 + 2 + 14 + 2 + 15 + 2 + 12);
   EXPECT_TRUE(longLine.endsWith(QStringLiteral("           1,234      13 Dec 2026      14:05:09")));
   EXPECT_EQ(SecondLabel(u"File copied forward:", u"to:"), QStringLiteral("                 to:"));
+  // A label or a text longer than its column pushes the rest on; a long path is abridged.
+  const QString label(45, u'L');
+  const cLogFileText wide{QString(40, u'p'), QString(16, u'9'), QStringLiteral("d"), QStringLiteral("t")};
+  EXPECT_EQ(LongFileLine(label, wide, 30), QStringLiteral("  ") + label + u' ' + AbridgePath(wide.path, 30) +
+                                               QStringLiteral("  ") + wide.size + QStringLiteral("  ") +
+                                               QString(14, u' ') + u'd' + QStringLiteral("  ") + QString(11, u' ') + u't');
+  EXPECT_EQ(ShortFileLine(label, wide.path, 30), QStringLiteral("  ") + label + u' ' + AbridgePath(wide.path, 30));
 }
 
 // Sizes carry the locale's digits and groups, small ones too, whichever locale came before.
