@@ -88,6 +88,21 @@ std::atomic<eOpenat2> g_openat2{eOpenat2::Unknown};
 
 cError Failure(int err, const QString &path) { return cError::failed(errorFromErrno(err), path); }
 
+// The path as the system takes it. Every encoding of a Linux locale writes ASCII as ASCII:
+// such a path (most are) is narrowed in one pass instead of going through the converter.
+QByteArray EncodedPath(const QString &path) {
+  const qsizetype n = path.size();
+  const char16_t *from = reinterpret_cast<const char16_t *>(path.constData());
+  QByteArray encoded(n, Qt::Uninitialized);
+  char *to = encoded.data();
+  char16_t seen = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    seen |= from[i];
+    to[i] = char(from[i]);
+  }
+  return seen < 0x80 ? encoded : QFile::encodeName(path);
+}
+
 QByteArray WithoutTrailingSeparators(QByteArray path) {
   while (path.size() > 1 && path.endsWith('/')) path.chop(1);
   return path;
@@ -285,7 +300,7 @@ bool cConfinedTree::Reopen() {
 }
 
 cResult<cPlace> PlaceOf(const QString &path) {
-  QByteArray encoded = WithoutTrailingSeparators(QFile::encodeName(path));
+  QByteArray encoded = WithoutTrailingSeparators(EncodedPath(path));
   // The files of one directory: the copy loop and the workers ahead of it place a path each
   // for every file.
   if (auto kept = KeptPlace(encoded)) return std::move(*kept);
@@ -318,7 +333,7 @@ cResult<cPlace> PlaceOf(const QString &path) {
 }
 
 cResult<int> OpenDirectory(const QString &path) {
-  const QByteArray encoded = WithoutTrailingSeparators(QFile::encodeName(path));
+  const QByteArray encoded = WithoutTrailingSeparators(EncodedPath(path));
   std::shared_lock lock(g_mutex);
   QByteArrayView relative;
   cConfinedTree::cState *const tree = TreeWithRoot(encoded, relative, lock);
@@ -347,7 +362,7 @@ cResult<int> OpenPlaced(const QString &path, int flags, unsigned mode) {
 }
 
 bool IsConfined(const QString &path) {
-  const QByteArray encoded = WithoutTrailingSeparators(QFile::encodeName(path));
+  const QByteArray encoded = WithoutTrailingSeparators(EncodedPath(path));
   std::shared_lock lock(g_mutex);
   QByteArrayView relative;
   return TreeOf(encoded, relative) != nullptr;

@@ -227,14 +227,14 @@ class cCopyLoop {
       result.BytesRead = bytes;
       std::optional<cPreparedCopy> prepared;
       if (forward && m_ahead) prepared = m_ahead->Take(index);
+      // The source is a directory tree: its side's path as shown is its local path.
+      const QString &local = forward ? giving.path : taking.path;
       if (prepared)
-        code = m_aheadTree->PutPrepared(std::move(*prepared), m_source.Local(giving.rel), taking.rel, bytes,
-                                        RunTransferOptions(m_run), m_transfer, result);
+        code = m_aheadTree->PutPrepared(std::move(*prepared), local, taking.rel, bytes, RunTransferOptions(m_run),
+                                        m_transfer, result);
       else
-        code = forward ? m_destination.Put(m_source.Local(giving.rel), taking.rel, bytes, RunTransferOptions(m_run),
-                                         m_transfer, result)
-                     : m_destination.Retrieve(giving.rel, m_source.Local(taking.rel), RunTransferOptions(m_run),
-                                              m_transfer, result);
+        code = forward ? m_destination.Put(local, taking.rel, bytes, RunTransferOptions(m_run), m_transfer, result)
+                       : m_destination.Retrieve(giving.rel, local, RunTransferOptions(m_run), m_transfer, result);
       if (code == 0) {
         bytes = result.BytesRead;
         stampsSet = result.StampsSet;
