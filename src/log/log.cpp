@@ -172,10 +172,15 @@ bool cLog::Dropped(const cLogKeyRow &row) const {
   return false;
 }
 
-void cLog::WriteEntry(QStringView key, const QString &a1, std::uint32_t code, const QStringList &more) {
-  if (!m_logOpen || !m_file.IsOpen()) return;
+const cLogKeyRow *cLog::RowToWrite(QStringView key) const {
+  if (!m_logOpen || !m_file.IsOpen()) return nullptr;
   const cLogKeyRow *row = FindLogKey(key);
-  if (row == nullptr || Dropped(*row)) return;
+  return row == nullptr || Dropped(*row) ? nullptr : row;
+}
+
+void cLog::WriteEntry(QStringView key, const QString &a1, std::uint32_t code, const QStringList &more) {
+  const cLogKeyRow *row = RowToWrite(key);
+  if (row == nullptr) return;
   cValues v;
   v.A[0] = EscapeLogText(a1);
   std::size_t i = 1;
@@ -188,9 +193,8 @@ void cLog::WriteEntry(QStringView key, const QString &a1, std::uint32_t code, co
 
 void cLog::WriteFileEntry(QStringView key, const cLogFileText &first, std::uint32_t code, const cLogFileText &second) {
   // A run writes one for every file it handles: the values go straight into their places.
-  if (!m_logOpen || !m_file.IsOpen()) return;
-  const cLogKeyRow *row = FindLogKey(key);
-  if (row == nullptr || Dropped(*row)) return;
+  const cLogKeyRow *row = RowToWrite(key);
+  if (row == nullptr) return;
   cValues v;
   const QString *values[] = {&first.path, &first.size, &first.date, &first.time,
                              &second.path, &second.size, &second.date, &second.time};

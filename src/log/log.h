@@ -109,6 +109,8 @@ class cLog {
   QStringList SummaryLines() const;
   QString ProfileStampPart(const QString &path) const;
   bool Dropped(const cLogKeyRow &row) const;
+  // The row of `key` when the log is open and keeps such entries; nullptr otherwise.
+  const cLogKeyRow *RowToWrite(QStringView key) const;
   // `urgent`: written out at once (errors, the BEGIN line).
   void AppendLines(const QStringList &lines, bool urgent = false);
   void FlushLocked();

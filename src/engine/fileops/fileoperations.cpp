@@ -36,10 +36,11 @@ cRelPath SideRelPath(const cRun &run, const cCandidate &candidate, eSide side) {
   const auto &folders = side == eSide::Source ? run.P.SrcFolders : run.P.DestFolders;
   const bool known = candidate.FolderIndex >= 0 && candidate.FolderIndex < folders.Count();
   // Built in one string: the loop asks for both sides of every file, more than once.
+  const QString folder = known ? folders[candidate.FolderIndex] : QString();
   QString text;
-  text.reserve((known ? folders[candidate.FolderIndex].size() : 0) + 2 + candidate.FileNameBound());
-  if (known) text += folders[candidate.FolderIndex];
-  if (!text.startsWith(QChar(kDirSep))) text.prepend(QChar(kDirSep));
+  text.reserve(folder.size() + 2 + candidate.FileNameBound());
+  if (!folder.startsWith(QChar(kDirSep))) text += QChar(kDirSep);
+  text += folder;
   if (!text.endsWith(QChar(kDirSep))) text += QChar(kDirSep);
   candidate.AppendFileName(text);
   return cRelPath::FromText(text);
