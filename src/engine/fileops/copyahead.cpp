@@ -4,17 +4,17 @@
 
 #include "platform/cpupause.h"
 #include "platform/errorcodes.h"
+#include "platform/threadpolicy.h"
 
 namespace pelmar {
 
 namespace {
 
+std::atomic<int> g_workersForTesting{-1};
+
 // A worker's side of its copies: no progress, no messages (those belong to the loop's thread,
 // which reports each copy's block when it takes it); it stops when the pool stops. A prepared
 // copy never replaces, recycles or flushes anything.
-std::atomic<int> g_workersForTesting{-1};
-
-
 class cWorkerContext final : public cTransferContext {
  public:
   explicit cWorkerContext(const std::atomic<bool> &stop) : m_stop(stop) {}
@@ -112,6 +112,8 @@ int cCopyAhead::Waiting() const {
 }
 
 void cCopyAhead::Work() {
+  // Each Submit may wake this thread; it must not push the loop off its core to start.
+  MarkThisThreadAsThroughputWork();
   cWorkerContext context(m_stop);
   std::unique_lock lock(m_mutex);
   for (;;) {
