@@ -193,17 +193,29 @@ int OpenBeneath(int dirFd, const QByteArray &relative, int flags) {
 
 // The tree of `path` (the one with the longest root) and, in `relative`, the part of the path
 // below its root. Called with g_mutex held, for every file operation of a run: no copies.
-cConfinedTree::cState *TreeOf(QByteArrayView path, QByteArrayView &relative) {
-  cConfinedTree::cState *best = nullptr;
-  for (const auto &tree : g_trees) {
-    const qsizetype from = RelativeStart(tree->root, path);
-    if (from < 0) continue;
-    if (!best || tree->root.size() > best->root.size()) {
-      best = tree.get();
-      relative = path.sliced(from);
-    }
+// The entry of `entries` whose root (`rootOf(entry)`) is the longest that holds `path`, the
+// first of equal ones, with the rest of `path` in `relative`; nullptr when none holds it. A tree
+// registered inside another takes its own paths.
+template <class Entries, class RootOf>
+const typename Entries::value_type *LongestRootOf(const Entries &entries, RootOf rootOf, QByteArrayView path,
+                                                  QByteArrayView &relative) {
+  const typename Entries::value_type *best = nullptr;
+  qsizetype bestSize = -1;
+  for (const auto &entry : entries) {
+    const QByteArray &root = rootOf(entry);
+    const qsizetype from = RelativeStart(root, path);
+    if (from < 0 || root.size() <= bestSize) continue;
+    best = &entry;
+    bestSize = root.size();
+    relative = path.sliced(from);
   }
   return best;
+}
+
+cConfinedTree::cState *TreeOf(QByteArrayView path, QByteArrayView &relative) {
+  const auto *best = LongestRootOf(g_trees, [](const auto &tree) -> const QByteArray & { return tree->root; }, path,
+                                   relative);
+  return best ? best->get() : nullptr;
 }
 
 // A ".." component is refused even as the last one (it would name a place above).
@@ -248,14 +260,9 @@ std::shared_ptr<const cDirFd> KeptDirectory(const cConfinedTree::cState *tree, Q
 std::optional<cPlace> KeptPlace(QByteArray &encoded) {
   const std::uint64_t generation = g_generation.load(std::memory_order_acquire);
   if (t_kept.empty() || t_roots.generation != generation) return std::nullopt;
-  const cRootsCopy::cRoot *best = nullptr;
   QByteArrayView relative;
-  for (const cRootsCopy::cRoot &root : t_roots.roots) {
-    const qsizetype from = RelativeStart(root.root, encoded);
-    if (from < 0 || (best && root.root.size() <= best->root.size())) continue;
-    best = &root;
-    relative = QByteArrayView(encoded).sliced(from);
-  }
+  const cRootsCopy::cRoot *best = LongestRootOf(
+      t_roots.roots, [](const cRootsCopy::cRoot &root) -> const QByteArray & { return root.root; }, encoded, relative);
   if (!best || relative.isEmpty() || HasDotDot(relative)) return std::nullopt;
   const qsizetype slash = relative.lastIndexOf('/');
   if (slash < 0) return std::nullopt;
