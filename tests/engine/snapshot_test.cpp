@@ -363,6 +363,26 @@ TEST_F(cDraftedSync, DraftGivesTheFileOfTheSearchAfterChangesDeletionsExclusions
   EXPECT_TRUE(RunAndCompare());
 }
 
+TEST_F(cDraftedSync, DraftOverSeveralPiecesGivesTheFileOfTheSearch) {
+  // Long names fill the draft's 64 KiB pieces several times over, so folders start and end in
+  // the middle of a piece and a folder's names run on from one piece into the next.
+  t.P.RunSearchDirectories.Clear();
+  t.P.RunSearchDirectories.Add("/Data/*");
+  const QString stem(200, u'n');
+  QStringList failing;
+  for (int i = 0; i < 700; ++i) {
+    const QString folder = i < 300 ? "/Data/" : i < 650 ? "/Data/Long/" : "/Data/Short/";
+    const QString name = QStringLiteral("%1%2.txt").arg(stem).arg(699 - i, 3, 10, QChar(u'0'));
+    if (i % 3 == 0)
+      t.WriteDest("/Backup" + folder.mid(5) + name);
+    else
+      t.WriteSrc(folder + name);
+    if (i % 50 == 7) failing << folder + name;
+  }
+  EXPECT_TRUE(RunAndCompare(failing));
+  EXPECT_TRUE(RunAndCompare());
+}
+
 TEST_F(cDraftedSync, DraftGivesWayWhereASourceDirectoryAppears) {
   t.P.RunSearchDirectories.Clear();
   t.P.RunSearchDirectories.Add("/Data/*");

@@ -33,8 +33,9 @@ void cSnapshotDraft::Begin(const cRun &run) {
   m_lists = ListsKey(run);
   m_valid = true;
   m_dirs.clear();
-  m_pairs.clear();
-  m_names.clear();
+  m_runs.clear();
+  m_pieces.clear();
+  m_last = nullptr;
 }
 
 // Everything the search of the snapshot reads from the settings: when any of it differs after
@@ -69,23 +70,67 @@ void cSnapshotDraft::Directory(const QString &srcRel, const QString &destRel, bo
 void cSnapshotDraft::Pair(std::int32_t folderIndex, std::string_view diskName, bool srcExists, bool destExists,
                           bool candidate) {
   if (!m_valid) return;
-  if (m_names.size() + diskName.size() + 1 > UINT32_MAX) {
+  const std::size_t size = diskName.size() + 2;
+  if (m_pieces.empty() || m_pieces.back().capacity() - m_pieces.back().size() < size) {
+    if (m_pieces.size() >= UINT32_MAX) {
+      m_valid = false;
+      return;
+    }
+    m_pieces.emplace_back().reserve(std::max(kPieceBytes, size));
+  }
+  std::string &piece = m_pieces.back();
+  if (!m_runs.empty() && m_runs.back().Folder == folderIndex && m_runs.back().Count == UINT32_MAX) {
     m_valid = false;
     return;
   }
-  const auto offset = std::uint32_t(m_names.size());
-  m_names.append(diskName);
-  m_names.push_back('\0');
-  m_pairs.push_back({folderIndex, offset,
-                     std::uint8_t((srcExists ? kSrc : 0) | (destExists ? kDest : 0) | (candidate ? kCandidate : 0))});
+  if (m_runs.empty() || m_runs.back().Folder != folderIndex)
+    m_runs.push_back({folderIndex, 0, std::uint32_t(m_pieces.size() - 1), std::uint32_t(piece.size())});
+  ++m_runs.back().Count;
+  const std::size_t at = piece.size();
+  piece.push_back(char((srcExists ? kSrc : 0) | (destExists ? kDest : 0) | (candidate ? kCandidate : 0)));
+  piece.append(diskName);
+  piece.push_back('\0');
+  m_last = piece.data() + at;
 }
 
 void cSnapshotDraft::MarkCandidate() {
-  if (m_valid && !m_pairs.empty()) m_pairs.back().Flags |= kCandidate;
+  if (m_valid && m_last) *m_last = char(*m_last | kCandidate);
 }
 
 std::size_t cSnapshotDraft::Bytes() const {
-  return m_names.capacity() + m_pairs.size() * sizeof(cPair) + m_dirs.capacity() * sizeof(cDir);
+  std::size_t bytes = m_runs.capacity() * sizeof(cFolderRun) + m_dirs.capacity() * sizeof(cDir);
+  for (const std::string &piece : m_pieces) bytes += piece.capacity();
+  return bytes;
+}
+
+namespace {
+
+// The records of a run of `count` pairs whose first record is at `start` of piece `piece`, in
+// order; `Record` is char * or const char * as `pieces` is mutable or not.
+template <class Pieces, class Record>
+void CollectRecords(Pieces &pieces, std::size_t piece, std::size_t start, std::uint32_t count,
+                    std::vector<Record> &records) {
+  records.clear();
+  std::size_t at = start;
+  for (std::uint32_t k = 0; k < count; ++k) {
+    if (at == pieces[piece].size()) {
+      ++piece;
+      at = 0;
+    }
+    Record record = pieces[piece].data() + at;
+    records.push_back(record);
+    at += std::char_traits<char>::length(record + 1) + 2;
+  }
+}
+
+}  // namespace
+
+void cSnapshotDraft::RecordsOf(const cFolderRun &r, std::vector<char *> &records) {
+  CollectRecords(m_pieces, r.Piece, r.Start, r.Count, records);
+}
+
+void cSnapshotDraft::RecordsOf(const cFolderRun &r, std::vector<const char *> &records) const {
+  CollectRecords(m_pieces, r.Piece, r.Start, r.Count, records);
 }
 
 // Each visited source directory must exist now exactly when it existed in the search: one that
@@ -103,54 +148,50 @@ bool cSnapshotDraft::DirectoriesAsSearched(cDestination &source) const {
 
 // Looks up both sides of every candidate pair as they are now and decides, as the search of the
 // snapshot would, whether the pair is listed and on which sides.
-bool cSnapshotDraft::LookUpCandidates(cRun &run, cDestination &source, cDestination &destination,
-                                      std::deque<cPair> &pairs) const {
+bool cSnapshotDraft::LookUpCandidates(cRun &run, cDestination &source, cDestination &destination) {
   const eTimeBase timeBase = run.P.UseUTC ? eTimeBase::Utc : eTimeBase::Local;
   const cPairFilter filter = PairFilterFrom(run.P);
   const bool carriesLinks = destination.Features().HoldsLinks;
   const QStringList srcFolders = run.P.SrcFolders.ToStringList();
   const QStringList destFolders = run.P.DestFolders.ToStringList();
+  std::vector<char *> records, members;
   std::vector<std::string_view> names;
-  std::vector<std::size_t> members;
   cDirListing listed[2];
-  for (std::size_t begin = 0; begin < pairs.size();) {
-    const std::int32_t folder = pairs[begin].Folder;
-    std::size_t end = begin;
+  for (const cFolderRun &run_ : m_runs) {
+    RecordsOf(run_, records);
     names.clear();
     members.clear();
-    for (; end < pairs.size() && pairs[end].Folder == folder; ++end) {
-      if (!(pairs[end].Flags & kCandidate)) continue;
-      names.emplace_back(m_names.data() + pairs[end].Offset);
-      members.push_back(end);
+    for (char *record : records) {
+      if (!(*record & kCandidate)) continue;
+      names.push_back(NameOf(record));
+      members.push_back(record);
     }
-    if (!names.empty()) {
-      if (folder < 0 || folder >= srcFolders.size() || folder >= destFolders.size()) return false;
+    if (names.empty()) continue;
+    const std::int32_t folder = run_.Folder;
+    if (folder < 0 || folder >= srcFolders.size() || folder >= destFolders.size()) return false;
+    for (int side = 0; side < 2; ++side) {
+      const cRelPath dir = cRelPath::Directory(side == 0 ? srcFolders[folder] : destFolders[folder]);
+      const int state = DirectoryState(
+          ListSomeEntries((side == 0 ? source : destination).Display(dir), names, timeBase, listed[side]));
+      if (state == 2) return false;
+    }
+    std::size_t at[2] = {0, 0};
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      cFileInfo info[2];
       for (int side = 0; side < 2; ++side) {
-        const cRelPath dir = cRelPath::Directory(side == 0 ? srcFolders[folder] : destFolders[folder]);
-        const int state = DirectoryState(
-            ListSomeEntries((side == 0 ? source : destination).Display(dir), names, timeBase, listed[side]));
-        if (state == 2) return false;
+        const auto &entries = listed[side].Entries();
+        if (at[side] >= entries.size() || listed[side].Name(entries[at[side]]) != names[k]) continue;
+        const cDirListing::cEntry &e = entries[at[side]++];
+        if (e.IsDirectory || e.IsSpecial) return false;  // the tree's shape changed
+        if (e.IsLink && !carriesLinks) continue;         // the search leaves it out
+        info[side] = InfoOf(e);
       }
-      std::size_t at[2] = {0, 0};
-      for (std::size_t k = 0; k < names.size(); ++k) {
-        cFileInfo info[2];
-        for (int side = 0; side < 2; ++side) {
-          const auto &entries = listed[side].Entries();
-          if (at[side] >= entries.size() || listed[side].Name(entries[at[side]]) != names[k]) continue;
-          const cDirListing::cEntry &e = entries[at[side]++];
-          if (e.IsDirectory || e.IsSpecial) return false;  // the tree's shape changed
-          if (e.IsLink && !carriesLinks) continue;         // the search leaves it out
-          info[side] = InfoOf(e);
-        }
-        const cFileInfo &src = info[0], &dest = info[1];
-        const bool listedPair = (src.exists() || dest.exists()) && PassesFilters(filter, src, dest) &&
-                                !(src.exists() && dest.exists() && IsLinkInfo(src) != IsLinkInfo(dest)) &&
-                                StampInRange(src.WriteTime) && StampInRange(dest.WriteTime);
-        cPair &pair = pairs[members[k]];
-        pair.Flags = listedPair ? std::uint8_t((src.exists() ? kSrc : 0) | (dest.exists() ? kDest : 0)) : 0;
-      }
+      const cFileInfo &src = info[0], &dest = info[1];
+      const bool listedPair = (src.exists() || dest.exists()) && PassesFilters(filter, src, dest) &&
+                              !(src.exists() && dest.exists() && IsLinkInfo(src) != IsLinkInfo(dest)) &&
+                              StampInRange(src.WriteTime) && StampInRange(dest.WriteTime);
+      *members[k] = listedPair ? char((src.exists() ? kSrc : 0) | (dest.exists() ? kDest : 0)) : 0;
     }
-    begin = end;
   }
   return true;
 }
@@ -191,26 +232,14 @@ bool cSnapshotDraft::Prepare(cRun &run, cDestination &source, cDestination &dest
   if (!source.Features().LocalPaths || !destination.Features().LocalPaths || destination.Features().OneArchiveFile)
     return false;
   if (!DirectoriesAsSearched(source)) return false;
-  std::deque<cPair> &pairs = m_pairs;
-  if (!LookUpCandidates(run, source, destination, pairs)) return false;
+  if (!LookUpCandidates(run, source, destination)) return false;
   const qsizetype folders = run.P.SrcFolders.Count();
-  // The search pairs the sorted source names first, then the sorted names of the destination
-  // alone; a copy backward moves a name from the second part to the first.
-  for (std::size_t begin = 0; begin < pairs.size();) {
-    std::size_t end = begin;
-    bool any = false;
-    for (; end < pairs.size() && pairs[end].Folder == pairs[begin].Folder; ++end) any = any || pairs[end].Flags != 0;
-    const std::int32_t folder = pairs[begin].Folder;
-    if (any && (folder < 0 || folder >= folders)) return false;
-    if (any) {
-      std::sort(pairs.begin() + std::ptrdiff_t(begin), pairs.begin() + std::ptrdiff_t(end),
-                [this](const cPair &a, const cPair &b) {
-                  const bool srcA = a.Flags & kSrc, srcB = b.Flags & kSrc;
-                  return srcA != srcB ? srcA : NameOf(a) < NameOf(b);
-                });
-      m_blocks.emplace_back(begin, end);
-    }
-    begin = end;
+  std::vector<char *> records;
+  for (std::size_t r = 0; r < m_runs.size(); ++r) {
+    RecordsOf(m_runs[r], records);
+    if (std::none_of(records.begin(), records.end(), [](const char *record) { return *record != 0; })) continue;
+    if (m_runs[r].Folder < 0 || m_runs[r].Folder >= folders) return false;
+    m_blocks.push_back(r);
   }
   return true;
 }
@@ -222,16 +251,24 @@ void cSnapshotDraft::Emit(cRun &run, const cSnapIdentity &identity,
   cLineBytes out(sink);
   out.Line(QString::number(m_blocks.size()));
   QString decoded;
-  for (const auto &[begin, end] : m_blocks) {
-    const std::int32_t folder = m_pairs[begin].Folder;
+  std::vector<const char *> records;
+  for (const std::size_t r : m_blocks) {
+    RecordsOf(m_runs[r], records);
+    // The search pairs the sorted source names first, then the sorted names of the destination
+    // alone; a copy backward moves a name from the second part to the first.
+    std::sort(records.begin(), records.end(), [](const char *a, const char *b) {
+      const bool srcA = *a & kSrc, srcB = *b & kSrc;
+      return srcA != srcB ? srcA : NameOf(a) < NameOf(b);
+    });
+    const std::int32_t folder = m_runs[r].Folder;
     for (const std::uint8_t side : {kSrc, kDest}) {
       out.Line(side == kSrc ? srcFolders.value(folder) : destFolders.value(folder));
       qsizetype count = 0;
-      for (std::size_t i = begin; i < end; ++i) count += (m_pairs[i].Flags & side) ? 1 : 0;
+      for (const char *record : records) count += (*record & side) ? 1 : 0;
       out.Line(QString::number(count));
-      for (std::size_t i = begin; i < end; ++i) {
-        if (!(m_pairs[i].Flags & side)) continue;
-        const std::string_view n = NameOf(m_pairs[i]);
+      for (const char *record : records) {
+        if (!(*record & side)) continue;
+        const std::string_view n = NameOf(record);
         decoded = SnapshotName(QString::fromUtf8(n.data(), qsizetype(n.size())));
         out.Line(decoded);
       }

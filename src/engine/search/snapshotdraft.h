@@ -4,7 +4,7 @@
 //
 // The search records every directory pair it visits and every compare pair that the search of
 // the snapshot would list (it passes the filters, its stamps are in range, it is no conflict
-// of a link with a file), in UTF-8, a dozen bytes per pair. Only the pairs that became
+// of a link with a file), in UTF-8, its name and two bytes per pair. Only the pairs that became
 // candidates can have changed since: after the processing each of them is looked up again on
 // both sides (one stat each, whatever the processing did with it, so a failed copy or deletion
 // is recorded as it left the disk), and each visited directory is looked up once, because a
@@ -22,10 +22,8 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
-#include <deque>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace pelmar {
@@ -55,7 +53,7 @@ class cSnapshotDraft {
   // The bytes of the snapshot file (EncodeLines of the SnapshotLines that a search of the trees
   // as they are now would give), made against `identity`; false when the draft cannot give
   // them. `source` and `destination` are the trees of the run, on local paths.
-  // Uses the draft up: it sorts and updates the recorded pairs in place.
+  // Uses the draft up: it updates the recorded pairs in place.
   bool Encode(cRun &run, cDestination &source, cDestination &destination, const cSnapIdentity &identity,
               QByteArray &bytes);
   // Encode in two steps, for writing the file in pieces: Prepare looks up what may have
@@ -72,25 +70,34 @@ class cSnapshotDraft {
     QString SrcRel, DestRel;
     bool SrcExists, DestExists;
   };
-  struct cPair {
-    std::int32_t Folder;
-    std::uint32_t Offset;  // of the name in m_names, which ends with '\0'
-    std::uint8_t Flags;
-  };
+  // The pairs are kept in search order as records: one byte of flags, the name as on disk
+  // (UTF-8), '\0'. Records go into pieces of 64 KiB that never move or grow (a record never
+  // straddles two), so the record costs its name and two bytes, with no slack of a doubling
+  // buffer and no copy while it grows. The folder of a pair is kept once per run of consecutive
+  // pairs of one folder.
   enum : std::uint8_t { kSrc = 1, kDest = 2, kCandidate = 4 };
+  struct cFolderRun {
+    std::int32_t Folder;
+    std::uint32_t Count;         // pairs in the run
+    std::uint32_t Piece, Start;  // where its first record is
+  };
+  static constexpr std::size_t kPieceBytes = 65536;
 
   static QString ListsKey(const cRun &run);
-  bool LookUpCandidates(cRun &run, cDestination &source, cDestination &destination, std::deque<cPair> &pairs) const;
+  // The records of run `r`, in order, in `records` (cleared first).
+  void RecordsOf(const cFolderRun &r, std::vector<char *> &records);
+  void RecordsOf(const cFolderRun &r, std::vector<const char *> &records) const;
+  static std::string_view NameOf(const char *record) { return std::string_view(record + 1); }
+  bool LookUpCandidates(cRun &run, cDestination &source, cDestination &destination);
   bool DirectoriesAsSearched(cDestination &source) const;
 
-  std::string_view NameOf(const cPair &p) const { return std::string_view(m_names.data() + p.Offset); }
-
   QString m_lists;
-  std::vector<std::pair<std::size_t, std::size_t>> m_blocks;  // ranges of pairs with a listed name
+  std::vector<std::size_t> m_blocks;  // the runs with a listed name, after Prepare
   bool m_valid = true;
   std::vector<cDir> m_dirs;
-  std::deque<cPair> m_pairs;  // grows in blocks: no second copy while it grows
-  std::string m_names;
+  std::vector<cFolderRun> m_runs;
+  std::vector<std::string> m_pieces;  // each reserved once; filled, never reallocated
+  char *m_last = nullptr;             // the flags of the last record, for MarkCandidate
 };
 
 }  // namespace pelmar
