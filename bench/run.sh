@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Compares `pelmar6-cli run` with `rsync -a --delete` and `cp -a` on generated trees, in one run
 # on this machine: the median of several runs of each case, the ratio against the reference,
-# and the peak memory (maximum resident set size) of each command.
+# and the peak memory (maximum resident set size) of each command; an untimed pass after the
+# rounds takes the peak of the program's anonymous memory (bench/peakanon.py) for the same cases.
 #
 # usage: bench/run.sh [--runs N] [--small N] [--dirs N] [--first N] [--large N] [--large-mb N]
 #                     [--million N] [--million-dirs N] [--chain N] [--million-runs N] [--no-million]
@@ -259,6 +260,33 @@ if (( ! noMillion && ! storedOnly )); then
 fi
 mfiles=$(( million + chain ))
 
+# The memory pass, untimed: the peak of the program's anonymous memory (bench/peakanon.py), whose
+# growth with the pairs the maximum resident set size shows with a few hundred KiB of noise from
+# the pages of the program's code.
+measure_anon() {  # CASE PREPARE-FUNCTION COMMAND...
+  "$2"
+  sync
+  local kb
+  kb=$(python3 "$here/bench/peakanon.py" "${@:3}")
+  printf '%s\t%s\t0\t%s\n' "$1" "pelmar-anon" "$kb" >>"$results"
+}
+if (( ! storedOnly )); then
+  echo "memory pass ..." >&2
+  for r in 1 2 3; do
+    measure_anon base none "$cli" run "$work/base.pel" /backup --yes
+    measure_anon first-small fresh_first "$cli" run "$work/first.pel" /backup --yes
+    measure_anon unchanged warm_small "$cli" run "$work/unchanged.pel" /backup --yes
+    measure_anon sync warm_small "$cli" run "$work/sync.pel" /sync --yes
+    measure_anon sync-first fresh_syncfirst "$cli" run "$work/syncfirst.pel" /sync --yes
+  done
+  if (( ! noMillion )); then
+    measure_anon m-unchanged warm_million "$cli" run "$work/m-unchanged.pel" /backup --yes
+    measure_anon m-sync warm_million "$cli" run "$work/m-sync.pel" /sync --yes
+    measure_anon m-first fresh_mfirst "$cli" run "$work/m-first.pel" /backup --yes
+    retire "$work/m-first-dst"
+  fi
+fi
+
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
 python3 - "$results" "$small" "$first" "$large" "$mfiles" <<'PY'
 import statistics, sys
@@ -325,6 +353,11 @@ for case, tool, n in (("first-small", "pelmar", first), ("unchanged", "pelmar", 
     if (case, tool) not in data:
         continue
     per = (med(case, tool, 1) - base) * 1024 / n
+    anon = ""
+    if tool == "pelmar" and (case, "pelmar-anon") in data and ("base", "pelmar-anon") in data:
+        anonBase = med("base", "pelmar-anon", 1)
+        anon = (f"; anonymous memory {(med(case, 'pelmar-anon', 1) - anonBase) * 1024 / n:.0f} bytes per pair "
+                f"above its base ({anonBase / 1024:.1f} MiB)")
     print(f"peak memory above the program's base ({base / 1024:.1f} MiB), {case} ({tool}): "
-          f"{per:.0f} bytes per file pair (target ≤ 120)")
+          f"{per:.0f} bytes per file pair (target ≤ 120){anon}")
 PY
