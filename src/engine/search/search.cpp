@@ -182,8 +182,7 @@ void cSearch::SearchDirectory(const QString &relDir, bool snapshotMode, bool res
   // unknown and those of the other side would look like orphans.
   const bool listed = listedOk(srcCode) && listedOk(destCode);
   if (m_services.Draft && !snapshotMode)
-    m_services.Draft->Directory(relDir, destRel, (sides & kSideSource) && srcCode == 0,
-                                (sides & kSideDest) && destCode == 0, listed);
+    m_services.Draft->Directory(relDir, (sides & kSideSource) && srcCode == 0, listed);
   m_pairTrusted = listed && !m_untrustedTree;
   if (included && folderIndex >= 0) {
     if (m_p.MonitorPulse) CheckDrivesAlive(m_run);

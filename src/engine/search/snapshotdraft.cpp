@@ -61,10 +61,9 @@ QString cSnapshotDraft::ListsKey(const cRun &run) {
   return parts.join(QChar(0));
 }
 
-void cSnapshotDraft::Directory(const QString &srcRel, const QString &destRel, bool srcExists, bool destExists,
-                               bool listedOk) {
+void cSnapshotDraft::Directory(const QString &srcRel, bool srcExists, bool listedOk) {
   if (!listedOk) m_valid = false;
-  if (m_valid) m_dirs.push_back({srcRel, destRel, srcExists, destExists});
+  if (m_valid) m_dirs.push_back({srcRel, srcExists});
 }
 
 void cSnapshotDraft::Pair(std::int32_t folderIndex, std::string_view diskName, bool srcExists, bool destExists,

@@ -38,9 +38,10 @@ class cSnapshotDraft {
   // recorded and remembers the lists and filters the search works with.
   void Begin(const cRun &run);
 
-  // A directory pair the search visits, in search order: `srcExists`/`destExists` as listed
-  // (a side not searched counts as missing); `listedOk` false when a side could not be read.
-  void Directory(const QString &srcRel, const QString &destRel, bool srcExists, bool destExists, bool listedOk);
+  // A directory pair the search visits, in search order, by its source side: `srcExists` as
+  // listed (a side not searched counts as missing); `listedOk` false when a side could not be
+  // read. Only the source side moves a block of the file when it appears or vanishes.
+  void Directory(const QString &srcRel, bool srcExists, bool listedOk);
   // A pair of folder `folderIndex` that the snapshot would list, in the search's pair order.
   // `diskName` UTF-8; `candidate`: the pair became a candidate of the run.
   void Pair(std::int32_t folderIndex, std::string_view diskName, bool srcExists, bool destExists, bool candidate);
@@ -67,8 +68,8 @@ class cSnapshotDraft {
 
  private:
   struct cDir {
-    QString SrcRel, DestRel;
-    bool SrcExists, DestExists;
+    QString SrcRel;
+    bool SrcExists;
   };
   // The pairs are kept in search order as records: one byte of flags, the name as on disk
   // (UTF-8), '\0'. Records go into pieces of 64 KiB that never move or grow (a record never
