@@ -66,5 +66,37 @@ TEST(CandidateName, CandidateCutsNameAndExtensionFromTheFileName) {
   }
 }
 
+// The folder index and the flags share the bytes that pad the infos: whole infos assigned or
+// swapped, directly and through references, leave them and the name as they were.
+TEST(CandidateName, InfosAssignedWholeLeaveTheFieldsInTheirPadding) {
+  cCandidate cand;
+  cand.FolderIndex = 0x7EADBEEF;
+  cand.Kind = 'C';
+  cand.SortByDest = true;
+  cand.Flags = 0xBEEF;
+  cand.setFileName("a name longer than fifteen bytes.txt");
+  const cFileInfo full{~0ull, -1, ~0u};
+  cand.SrcInfo = full;
+  cand.DestInfo = full;
+  const auto assignThrough = [](cFileInfo &to, const cFileInfo &from) { to = from; };
+  assignThrough(cand.SrcInfo, full);
+  assignThrough(cand.DestInfo, cFileInfo{});
+  std::swap(cand.SrcInfo, cand.DestInfo);
+  cand.DestInfo = cFileInfo{};
+  cCandidate copy = cand;
+  copy.SrcInfo = full;
+  for (const cCandidate *c : {&cand, &copy}) {
+    EXPECT_EQ(c->FolderIndex, 0x7EADBEEF);
+    EXPECT_EQ(c->Kind, 'C');
+    EXPECT_TRUE(c->SortByDest);
+    EXPECT_EQ(c->Flags, 0xBEEF);
+    EXPECT_EQ(c->fileName(), "a name longer than fifteen bytes.txt");
+  }
+  EXPECT_EQ(copy.SrcInfo.WriteTime, ~0ull);
+  EXPECT_EQ(copy.SrcInfo.Size, -1);
+  EXPECT_EQ(copy.SrcInfo.FileAttributes, ~0u);
+  EXPECT_FALSE(cand.SrcInfo.exists());
+}
+
 }  // namespace
 }  // namespace pelmar

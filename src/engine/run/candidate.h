@@ -2,7 +2,7 @@
 // group of consecutive candidates in the sorted list. Both lists are owned by the run; groups
 // are index ranges into the candidates, so skipping a folder is a linear pass.
 //
-// A run may hold millions of candidates, so a candidate is small (72 bytes: the two infos, the
+// A run may hold millions of candidates, so a candidate is small (64 bytes: the two infos, the
 // name in cCandidateName, the flags and the folder index) and the list grows in blocks
 // (std::deque): a growing vector would hold its old and its new buffer at once, one and a half
 // times the list at the peak.
@@ -56,13 +56,19 @@ struct cFileInfo {
 };
 
 // A run holds one per file pair that needs an action.
+//
+// An info is 20 bytes of data in 24. Its default member initialisers make it a class whose
+// tail padding the compilers' ABI lets a following member use when the info is declared
+// [[no_unique_address]]: the folder index and the flags live in those 4 bytes each, which
+// makes a candidate 64 bytes instead of 72. Assigning a whole info copies its 20 bytes of data,
+// never the padding, also through a reference (tested).
 struct cCandidate {
+  [[no_unique_address]] cFileInfo SrcInfo;
+  std::int32_t FolderIndex = 0;
+  [[no_unique_address]] cFileInfo DestInfo;
   char Kind = 'C';
   bool SortByDest = false;  // the sort keys are the destination's size and date
   std::uint16_t Flags = 0;
-  std::int32_t FolderIndex = 0;
-  cFileInfo SrcInfo;
-  cFileInfo DestInfo;
 
   std::uint16_t action() const { return Flags & kActionMask; }
   void setAction(std::uint16_t action) { Flags = std::uint16_t((Flags & ~kActionMask) | action); }
@@ -95,6 +101,7 @@ struct cCandidate {
  private:
   cCandidateName m_fileName;
 };
+static_assert(sizeof(cCandidate) == 64, "a candidate's fields fill its infos' tail padding");
 
 struct cFolder {
   char Kind = 'F';
