@@ -156,8 +156,8 @@ bool cSnapshotDraft::LookUpCandidates(cRun &run, cDestination &source, cDestinat
   std::vector<char *> records, members;
   std::vector<std::string_view> names;
   cDirListing listed[2];
-  for (const cFolderRun &run_ : m_runs) {
-    RecordsOf(run_, records);
+  for (const cFolderRun &folderRun : m_runs) {
+    RecordsOf(folderRun, records);
     names.clear();
     members.clear();
     for (char *record : records) {
@@ -166,7 +166,7 @@ bool cSnapshotDraft::LookUpCandidates(cRun &run, cDestination &source, cDestinat
       members.push_back(record);
     }
     if (names.empty()) continue;
-    const std::int32_t folder = run_.Folder;
+    const std::int32_t folder = folderRun.Folder;
     if (folder < 0 || folder >= srcFolders.size() || folder >= destFolders.size()) return false;
     for (int side = 0; side < 2; ++side) {
       const cRelPath dir = cRelPath::Directory(side == 0 ? srcFolders[folder] : destFolders[folder]);
