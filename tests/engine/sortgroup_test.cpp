@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCollator>
+
 #include "platform/filetime.h"
 
 namespace pelmar {
@@ -53,6 +55,67 @@ TEST(SortCandidates, EveryModeAndReverse) {
     cCandidateList list = Sample();
     SortCandidates(list, kFolders, c.mode, c.reverse, kEnglish);
     EXPECT_EQ(Names(list), c.order) << "mode " << c.mode << " reverse " << c.reverse;
+  }
+}
+
+// The path order, checked against the plain comparison it stands for: folder by the collator
+// (folders that differ in case only are one), then full name by the collator. Names that trip
+// collators, folders outside the list, and one folder too large for its names to be made at
+// once.
+TEST(SortCandidates, PathOrderIsTheCollatorsOrderOfFolderThenName) {
+  const QStringList folders{QStringLiteral("/data/"), QStringLiteral("/Data/"), QStringLiteral("/dáta/"),
+                            QStringLiteral("/data/sub/"), QStringLiteral("/b/")};
+  const char *const names[] = {"file10", "file9", "File9.TXT", "éclair.txt", "Eclair.txt", "ëclair", ".profile",
+                               "a b.txt", "a_b.txt", "Ärger.pdf", "straße.md", "strasse.md", "日本.txt", "Ω.txt",
+                               "ω.txt", "x.tar.gz", "README", "readme", "100", "20"};
+  cCandidateList sample;
+  int step = 0;
+  for (const char *name : names)
+    for (const int folder : {-1, 0, 1, 2, 3, 4, 7}) {
+      if (++step % 3 == 0) continue;  // not every name in every folder
+      const QString text = QString::fromUtf8(name);
+      const qsizetype dot = text.lastIndexOf(u'.');
+      sample.push_back(Make(folder, dot < 0 ? name : text.left(dot).toUtf8().constData(),
+                            dot < 0 ? "" : text.mid(dot).toUtf8().constData()));
+    }
+  cCandidateList large;  // more candidates in one folder than are named at once
+  for (int i = 0; i < 70000; ++i)
+    large.push_back(Make(i % 7 == 0 ? 1 : 0, QByteArray::number((i * 7919) % 70000).constData(), ".txt"));
+
+  struct Case {
+    const cCandidateList *list;
+    QLocale locale;
+    bool reverse;
+  } cases[] = {{&sample, QLocale::c(), false},       {&sample, QLocale::c(), true},  {&sample, kEnglish, false},
+               {&sample, kEnglish, true},            {&sample, QLocale(QLocale::Swedish, QLocale::Sweden), false},
+               {&large, QLocale::c(), true},         {&large, kEnglish, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.locale.name().toStdString() + (c.reverse ? " reversed, " : ", ") + std::to_string(c.list->size()));
+    QCollator col(c.locale);
+    col.setCaseSensitivity(Qt::CaseInsensitive);
+    const auto folderText = [&](const cCandidate &x) {
+      return x.FolderIndex >= 0 && x.FolderIndex < folders.size() ? folders[x.FolderIndex] : QString();
+    };
+    const auto before = [&](const cCandidate &a, const cCandidate &b) {
+      int r = col.compare(folderText(a), folderText(b));
+      if (r == 0) r = col.compare(a.Name() + a.Extension(), b.Name() + b.Extension());
+      return c.reverse ? r > 0 : r < 0;
+    };
+    cCandidateList sorted = *c.list;
+    SortCandidates(sorted, folders, kSortPath, c.reverse, c.locale);
+    ASSERT_EQ(sorted.size(), c.list->size());
+    for (std::size_t i = 1; i < sorted.size(); ++i)
+      ASSERT_FALSE(before(sorted[i], sorted[i - 1])) << i << ": " << folderText(sorted[i]).toStdString()
+                                                     << sorted[i].fileName().toStdString() << " after "
+                                                     << folderText(sorted[i - 1]).toStdString()
+                                                     << sorted[i - 1].fileName().toStdString();
+    // Nothing lost or doubled: the same folders and names, in any order.
+    QStringList was, is;
+    for (const cCandidate &x : *c.list) was << QString::number(x.FolderIndex) + u'|' + x.fileName();
+    for (const cCandidate &x : sorted) is << QString::number(x.FolderIndex) + u'|' + x.fileName();
+    was.sort();
+    is.sort();
+    EXPECT_EQ(is, was);
   }
 }
 

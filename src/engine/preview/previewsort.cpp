@@ -55,6 +55,8 @@ void RankTexts(const QCollator &collator, const std::vector<std::uint32_t> &memb
 // keys tie (for size or date sorts usually few), and the folders once per folder.
 void ResortCandidates(cCandidateList &candidates, const QStringList &srcFolders, int sortMode, bool reverse,
                       const QLocale &locale) {
+  // The run's path order already ranks the folders once and makes each name once per folder.
+  if (sortMode == kSortPath) return SortCandidates(candidates, srcFolders, sortMode, reverse, locale);
   QCollator collator(locale);
   collator.setCaseSensitivity(Qt::CaseInsensitive);
   const std::size_t n = candidates.size();

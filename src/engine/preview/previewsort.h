@@ -2,6 +2,7 @@
 // and again. The order is exactly the one SortCandidates (engine/search/sortgroup.h) gives;
 // only the cost differs: each distinct folder, name, extension and full name is ranked once
 // with the locale's collator, and the candidates are then sorted by those whole-number ranks.
+// The path order is SortCandidates' own, which already works that way.
 #pragma once
 
 #include <QLocale>

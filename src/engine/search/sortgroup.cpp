@@ -79,6 +79,84 @@ void ApplyCandidateOrder(cCandidateList &candidates, std::vector<std::uint32_t> 
   }
 }
 
+namespace {
+
+// A folder holding more candidates than this has its names compared as they are needed instead
+// of being made all at once, which would cost a text per candidate on top of the list.
+constexpr std::size_t kFolderNamesAtOnce = 1u << 16;
+
+// Sorts each run of `order` whose candidates share a folder rank by their full names. Each
+// name of a run is made once instead of twice in every one of the run's comparisons; the
+// buffers are reused from run to run. (The collator's sort keys cost more than they save for
+// folders of a few dozen names, measured with ICU's English collation.)
+class cFolderRunSorter {
+ public:
+  cFolderRunSorter(const cCandidateList &candidates, const QCollator &col, bool reverse)
+      : m_candidates(candidates), m_col(col), m_reverse(reverse) {}
+
+  void Sort(std::uint32_t *first, std::uint32_t *last) {
+    const std::size_t count = std::size_t(last - first);
+    if (count < 2) return;
+    if (count > kFolderNamesAtOnce) return SortComparingAsNeeded(first, last);
+    if (m_texts.size() < count) m_texts.resize(count);
+    for (std::size_t k = 0; k < count; ++k) {
+      m_texts[k].resize(0);  // keeps its room for the next name
+      m_candidates[first[k]].AppendFullName(m_texts[k]);
+    }
+    m_local.resize(count);
+    std::iota(m_local.begin(), m_local.end(), std::uint32_t(0));
+    std::sort(m_local.begin(), m_local.end(), [this](std::uint32_t x, std::uint32_t y) {
+      const int r = m_col.compare(m_texts[x], m_texts[y]);
+      return m_reverse ? r > 0 : r < 0;
+    });
+    m_members.assign(first, last);
+    for (std::size_t k = 0; k < count; ++k) first[k] = m_members[m_local[k]];
+  }
+
+ private:
+  void SortComparingAsNeeded(std::uint32_t *first, std::uint32_t *last) {
+    QString nameA, nameB;
+    std::sort(first, last, [&](std::uint32_t x, std::uint32_t y) {
+      const int r = m_col.compare(FullName(nameA, m_candidates[x]), FullName(nameB, m_candidates[y]));
+      return m_reverse ? r > 0 : r < 0;
+    });
+  }
+
+  const cCandidateList &m_candidates;
+  const QCollator &m_col;
+  const bool m_reverse;
+  std::vector<QString> m_texts;
+  std::vector<std::uint32_t> m_local, m_members;
+};
+
+// The path order: by folder rank (whole numbers, counted into place), then by full name within
+// each rank. Candidates of folders the collator calls equal share a rank and are sorted as one.
+void OrderByPath(const cCandidateList &candidates, const std::vector<std::int32_t> &folderRank,
+                 const QCollator &col, bool reverse, std::vector<std::uint32_t> &order) {
+  const auto rankOf = [&](const cCandidate &c) {
+    return std::size_t(c.FolderIndex >= 0 && std::size_t(c.FolderIndex) + 1 < folderRank.size()
+                           ? folderRank[std::size_t(c.FolderIndex)]
+                           : folderRank.back());
+  };
+  const std::size_t ranks = folderRank.size();  // ranks are below the number of folders + 1
+  std::vector<std::uint32_t> start(ranks + 1, 0);
+  for (const cCandidate &c : candidates) {
+    const std::size_t r = rankOf(c);
+    ++start[(reverse ? ranks - 1 - r : r) + 1];
+  }
+  std::partial_sum(start.begin(), start.end(), start.begin());
+  std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+  for (std::uint32_t i = 0; i < std::uint32_t(candidates.size()); ++i) {
+    const std::size_t r = rankOf(candidates[i]);
+    order[next[reverse ? ranks - 1 - r : r]++] = i;
+  }
+  next = {};
+  cFolderRunSorter sorter(candidates, col, reverse);
+  for (std::size_t r = 0; r < ranks; ++r) sorter.Sort(order.data() + start[r], order.data() + start[r + 1]);
+}
+
+}  // namespace
+
 // The sort keeps one 32-bit index per candidate besides the list itself: a run may hold
 // millions of candidates, and a sorted copy of them would double the peak memory.
 void SortCandidates(cCandidateList &candidates, const QStringList &srcFolders, int sortMode, bool reverse,
@@ -88,16 +166,21 @@ void SortCandidates(cCandidateList &candidates, const QStringList &srcFolders, i
   // The folders are ranked once (a few thousand collator comparisons) instead of being compared
   // by the collator in each of the n log n comparisons of the candidates.
   const std::vector<std::int32_t> rank = FolderRanks(srcFolders, col);
+  std::vector<std::uint32_t> order(candidates.size());
+  if (sortMode == kSortPath) {
+    OrderByPath(candidates, rank, col, reverse, order);
+    ApplyCandidateOrder(candidates, order);
+    return;
+  }
   auto folder = [&srcFolders, &rank](const cCandidate &c) {
     return c.FolderIndex >= 0 && c.FolderIndex < srcFolders.size() ? rank[std::size_t(c.FolderIndex)]
                                                                     : rank.back();
   };
-  std::vector<std::uint32_t> order(candidates.size());
   std::iota(order.begin(), order.end(), std::uint32_t(0));
   QString nameA, nameB;
   std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
     const cCandidate &a = candidates[x], &b = candidates[y];
-    int r = sortMode == kSortPath ? Order(folder(a), folder(b)) : PrimaryCompare(sortMode, col, a, b);
+    int r = PrimaryCompare(sortMode, col, a, b);
     if (r == 0) r = col.compare(FullName(nameA, a), FullName(nameB, b));
     if (r == 0) r = Order(folder(a), folder(b));
     return reverse ? r > 0 : r < 0;
