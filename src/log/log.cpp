@@ -30,10 +30,14 @@ int ToInt(const QString &text, int fallback) {
   return ok ? value : fallback;
 }
 
-void AppendUtf16(QByteArray &out, QStringView line) {
-  static_assert(std::endian::native == std::endian::little, "the log is written in the host's order");
-  out.append(reinterpret_cast<const char *>(line.utf16()), line.size() * 2);
-  out.append("\r\0\n\0", 4);
+// Appends `line` and a line end to an entry's text.
+void AppendLine(QString &text, QStringView line) {
+  text.append(line);
+  text.append(u"\r\n");
+}
+
+void AppendLines(QString &text, const QStringList &lines) {
+  for (const QString &line : lines) AppendLine(text, line);
 }
 
 }  // namespace
@@ -205,51 +209,55 @@ void cLog::WriteFileEntry(QStringView key, const cLogFileText &first, std::uint3
 void cLog::WriteValues(const cLogKeyRow &row, cValues v, std::uint32_t code) {
   v.code = code;
   if (code != 0 || (row.flags & kEntryErrorLine)) v.errorText = EscapeLogText(m_host.LogErrorText(code));
-  QStringList lines;
+  // The entry's lines, each with its line end, in one buffer that the thread keeps: a run writes
+  // an entry for every file it handles.
+  thread_local QString text;
+  text.resize(0);
   if (m_host.LogSettings().LogParameters.Stamp && row.kind != eEntryKind::Init && row.kind != eEntryKind::Exit)
-    lines << StampLine(Now(), m_host.LogSettings().Locale);
-  lines << EntryLines(row, v);
+    AppendLine(text, StampLine(Now(), m_host.LogSettings().Locale));
+  AppendEntry(row, v, text);
   // Errors and the start of a run are on the disk before the run goes on.
   const bool urgent = code != 0 || (row.flags & kEntryErrorLine) || row.kind == eEntryKind::Init ||
                       row.kind == eEntryKind::Exit || QByteArrayView(row.text).startsWith("ERROR");
-  AppendLines(lines, urgent);
+  AppendText(text, urgent);
 }
 
-void cLog::AppendLines(const QStringList &lines, bool urgent) {
+void cLog::AppendText(QStringView text, bool urgent) {
+  static_assert(std::endian::native == std::endian::little, "the log is written in the host's order");
   std::lock_guard lock(m_mutex);
-  for (const QString &line : lines) AppendUtf16(m_buffer, line);
+  m_buffer.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
   if (urgent || m_buffer.size() >= kFlushThreshold) FlushLocked();
 }
 
-QStringList cLog::EntryLines(const cLogKeyRow &row, const cValues &v) {
+void cLog::AppendEntry(const cLogKeyRow &row, const cValues &v, QString &text) {
   switch (row.kind) {
     case eEntryKind::Init:
-      return InitLines(ToInt(v.A[0], 0));
+      return AppendLines(text, InitLines(ToInt(v.A[0], 0)));
     case eEntryKind::Exit:
-      return ExitLines(ToInt(v.A[0], 255));
+      return AppendLines(text, ExitLines(ToInt(v.A[0], 255)));
     case eEntryKind::Summary:
-      return SummaryLines();
+      return AppendLines(text, SummaryLines());
     case eEntryKind::TimeZone:
-      return {QString::fromLatin1(m_host.LogSettings().UseUTC ? row.altText : row.text)};
+      return AppendLine(text, QString::fromLatin1(m_host.LogSettings().UseUTC ? row.altText : row.text));
     case eEntryKind::Sort: {
       static const char *const kSortNames[] = {"path", "name", "type", "size", "date/time", "category"};
       const unsigned mode = m_host.LogSettings().RunSortMode;
       QString line = QString::fromLatin1(row.text) +
                      (mode < std::size(kSortNames) ? QString::fromLatin1(kSortNames[mode]) : QString::number(mode));
       if (m_host.LogSettings().RunReverseOrder) line += QStringLiteral(", reverse order");
-      return {line};
+      return AppendLine(text, line);
     }
     case eEntryKind::NoFilesFound: {
       cValues counters = v;
       const cSearchFigures figures = m_host.LogSearchFigures();
       counters.A[0] = QString::number(figures.DirPairs);
       counters.A[1] = QString::number(figures.FilePairs);
-      return TextLines(row, counters);
+      return AppendLines(text, TextLines(row, counters));
     }
     case eEntryKind::Text:
-      return TextLines(row, v);
+      return AppendLines(text, TextLines(row, v));
     default:
-      return FileLines(row, v);
+      return AppendFileLines(row, v, text);
   }
 }
 
@@ -294,7 +302,7 @@ const cFileLabels &FileLabels(const cLogKeyRow &row) {
 
 }  // namespace
 
-QStringList cLog::FileLines(const cLogKeyRow &row, const cValues &v) const {
+void cLog::AppendFileLines(const cLogKeyRow &row, const cValues &v, QString &text) const {
   const int abridge = m_host.LogSettings().LogParameters.Abridge;
   const int detail = std::clamp(m_host.LogSettings().LogParameters.Processed, 0, 2);
   const cFileLabels &labels = FileLabels(row);
@@ -302,40 +310,52 @@ QStringList cLog::FileLines(const cLogKeyRow &row, const cValues &v) const {
   const QString &second = labels.second;
   const cLogFileText a{v.A[0], v.A[1], v.A[2], v.A[3]};
   const cLogFileText b{v.A[4], v.A[5], v.A[6], v.A[7]};
-  QStringList lines;
+  const auto appendShort = [&](QStringView lineLabel, QStringView path) {
+    AppendShortFileLine(text, lineLabel, path, abridge);
+    text.append(u"\r\n");
+  };
+  const auto appendLong = [&](QStringView lineLabel, const cLogFileText &file) {
+    AppendLongFileLine(text, lineLabel, file, abridge);
+    text.append(u"\r\n");
+  };
   switch (row.kind) {
     case eEntryKind::FileFull:
-      if (detail == 0) lines << ShortFileLine(label, a.path, abridge);
-      else lines << LongFileLine(label, a, abridge);
-      if (detail == 2) lines << LongFileLine(second, b, abridge);
+      if (detail == 0) appendShort(label, a.path);
+      else appendLong(label, a);
+      if (detail == 2) appendLong(second, b);
       break;
     case eEntryKind::FileOneLine:
-      lines << (detail == 0 ? ShortFileLine(label, a.path, abridge) : LongFileLine(label, a, abridge));
+      if (detail == 0) appendShort(label, a.path);
+      else appendLong(label, a);
       break;
     case eEntryKind::FileVerify:
-      lines << ShortFileLine(label, a.path, abridge);
-      if (detail == 2) lines << ShortFileLine(second, b.path, abridge);
+      appendShort(label, a.path);
+      if (detail == 2) appendShort(second, b.path);
       break;
     case eEntryKind::FileStamps:
       if (detail == 0) {
-        lines << ShortFileLine(label, a.path, abridge);
+        appendShort(label, a.path);
       } else if (detail == 1) {
-        lines << LongFileLine(label, a, abridge);
+        appendLong(label, a);
       } else if (a.hasStamp() && b.hasStamp()) {
-        lines << LongFileLine(label, a, abridge) << LongFileLine(second, b, abridge);
+        appendLong(label, a);
+        appendLong(second, b);
       } else {
-        lines << ShortFileLine(label, a.path, abridge) << ShortFileLine(second, b.path, abridge);
+        appendShort(label, a.path);
+        appendShort(second, b.path);
       }
       break;
     case eEntryKind::Directory:
-      lines << LabelledLine(label, a.path);
+      AppendLine(text, LabelledLine(label, a.path));
       break;
     default:
-      lines << ShortFileLine(label, a.path, abridge);
+      appendShort(label, a.path);
       break;
   }
-  if (row.flags & kEntryErrorLine) lines << QStringLiteral("  ! ") + v.errorText;
-  return lines;
+  if (row.flags & kEntryErrorLine) {
+    text.append(u"  ! ");
+    AppendLine(text, v.errorText);
+  }
 }
 
 // ----- the run frame -----

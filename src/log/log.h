@@ -100,9 +100,10 @@ class cLog {
     QString errorText;         // escaped
   };
 
-  QStringList EntryLines(const cLogKeyRow &row, const cValues &v);
+  // Appends the entry's lines, each with its line end ("\r\n"), to `text`.
+  void AppendEntry(const cLogKeyRow &row, const cValues &v, QString &text);
   QStringList TextLines(const cLogKeyRow &row, cValues v) const;
-  QStringList FileLines(const cLogKeyRow &row, const cValues &v) const;
+  void AppendFileLines(const cLogKeyRow &row, const cValues &v, QString &text) const;
   void WriteValues(const cLogKeyRow &row, cValues v, std::uint32_t code);
   QStringList InitLines(int startKind);
   QStringList ExitLines(int continueCondition) const;
@@ -111,8 +112,9 @@ class cLog {
   bool Dropped(const cLogKeyRow &row) const;
   // The row of `key` when the log is open and keeps such entries; nullptr otherwise.
   const cLogKeyRow *RowToWrite(QStringView key) const;
-  // `urgent`: written out at once (errors, the BEGIN line).
-  void AppendLines(const QStringList &lines, bool urgent = false);
+  // Adds an entry's text to what is buffered; `urgent`: written out at once (errors, the BEGIN
+  // line).
+  void AppendText(QStringView text, bool urgent = false);
   void FlushLocked();
   void StartFlusher();
   void StopFlusher();

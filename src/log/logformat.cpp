@@ -140,7 +140,7 @@ namespace {
 // Fills a line made at its full length: a file line is written for every file of a run.
 class cLineFill {
  public:
-  explicit cLineFill(QString &line) : m_at(line.data()) {}
+  explicit cLineFill(QChar *at) : m_at(at) {}
   void Text(QStringView text) { m_at = std::copy(text.begin(), text.end(), m_at); }
   void Blanks(qsizetype count) {
     if (count > 0) m_at = std::fill_n(m_at, count, QChar(u' '));
@@ -159,16 +159,17 @@ class cLineFill {
 qsizetype PaddedSize(QStringView text, qsizetype width) { return std::max(text.size(), width); }
 
 // "  %-39s %-*s" with label and path, then "  %14s  %15s  %12s" with size, date and time when
-// `file` is given.
-QString FileLine(QStringView label, QStringView path, int abridge, const cLogFileText *file) {
+// `file` is given; appended to `out`, made at its full length and filled in place.
+void AppendFileLine(QString &out, QStringView label, QStringView path, int abridge, const cLogFileText *file) {
   abridge = std::clamp(abridge, kMinAbridge, kMaxAbridge);
   const QString abridged = path.size() > abridge ? AbridgePath(path, abridge) : QString();
   const QStringView shown = path.size() > abridge ? QStringView(abridged) : path;
   qsizetype size = 2 + PaddedSize(label, kLabelWidth) + 1 + PaddedSize(shown, abridge);
   if (file)
     size += 2 + PaddedSize(file->size, 14) + 2 + PaddedSize(file->date, 15) + 2 + PaddedSize(file->time, 12);
-  QString line(size, Qt::Uninitialized);
-  cLineFill fill(line);
+  const qsizetype at = out.size();
+  out.resize(at + size);
+  cLineFill fill(out.data() + at);
   fill.Blanks(2);
   fill.Padded(label, kLabelWidth, false);
   fill.Blanks(1);
@@ -181,15 +182,28 @@ QString FileLine(QStringView label, QStringView path, int abridge, const cLogFil
     fill.Blanks(2);
     fill.Padded(file->time, 12, true);
   }
-  return line;
 }
 
 }  // namespace
 
-QString ShortFileLine(QStringView label, QStringView path, int abridge) { return FileLine(label, path, abridge, nullptr); }
+QString ShortFileLine(QStringView label, QStringView path, int abridge) {
+  QString line;
+  AppendFileLine(line, label, path, abridge, nullptr);
+  return line;
+}
 
 QString LongFileLine(QStringView label, const cLogFileText &file, int abridge) {
-  return FileLine(label, file.path, abridge, &file);
+  QString line;
+  AppendFileLine(line, label, file.path, abridge, &file);
+  return line;
+}
+
+void AppendShortFileLine(QString &out, QStringView label, QStringView path, int abridge) {
+  AppendFileLine(out, label, path, abridge, nullptr);
+}
+
+void AppendLongFileLine(QString &out, QStringView label, const cLogFileText &file, int abridge) {
+  AppendFileLine(out, label, file.path, abridge, &file);
 }
 
 QString LabelledLine(QStringView label, QStringView text) {

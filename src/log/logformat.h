@@ -72,6 +72,10 @@ struct cLogFileText {
 QString ShortFileLine(QStringView label, QStringView path, int abridge);
 // The short line followed by "  %14s  %15s  %12s" with size, date and time.
 QString LongFileLine(QStringView label, const cLogFileText &file, int abridge);
+// The same lines appended to `out` (without a line end), for a text of several lines made in
+// one buffer.
+void AppendShortFileLine(QString &out, QStringView label, QStringView path, int abridge);
+void AppendLongFileLine(QString &out, QStringView label, const cLogFileText &file, int abridge);
 // "  %-39s %s": label and unabridged path.
 QString LabelledLine(QStringView label, QStringView text);
 // The label of a second line, right-aligned to the width of the first label.
