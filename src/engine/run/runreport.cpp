@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QLocale>
+#include <array>
 
 #include "engine/run/candidate.h"
 #include "engine/run/run.h"
@@ -29,18 +30,27 @@ void RunLogFiles(cRun &run, QStringView key, const cLogFileText &first, std::uin
 
 namespace {
 
-// The locale's short date text; the files of a run share few dates, and each text costs a
-// query of the system's locale, so the last one is kept.
+// The locale's short date text. The files of a run share few dates, and each text costs a query
+// of the system's locale: the texts of the last few dates are kept, one slot per day number
+// modulo the slots (the files of one folder often alternate between two or three days).
 QString ShortDateText(const QLocale &locale, const QDate &date) {
-  thread_local QLocale lastLocale;
-  thread_local QDate lastDate;
-  thread_local QString lastText;
-  if (date != lastDate || !(lastLocale == locale) || lastText.isEmpty()) {
-    lastText = locale.toString(date, QLocale::ShortFormat);
-    lastDate = date;
-    lastLocale = locale;
+  struct cSlot {
+    QDate date;
+    QString text;
+  };
+  constexpr std::size_t kSlots = 16;
+  thread_local QLocale slotsLocale;
+  thread_local std::array<cSlot, kSlots> slots;
+  if (!(slotsLocale == locale)) {
+    slots = {};
+    slotsLocale = locale;
   }
-  return lastText;
+  cSlot &slot = slots[std::size_t(date.toJulianDay()) % kSlots];
+  if (slot.date != date || slot.text.isEmpty()) {
+    slot.text = locale.toString(date, QLocale::ShortFormat);
+    slot.date = date;
+  }
+  return slot.text;
 }
 
 }  // namespace
