@@ -186,18 +186,6 @@ void AppendFileLine(QString &out, QStringView label, QStringView path, int abrid
 
 }  // namespace
 
-QString ShortFileLine(QStringView label, QStringView path, int abridge) {
-  QString line;
-  AppendFileLine(line, label, path, abridge, nullptr);
-  return line;
-}
-
-QString LongFileLine(QStringView label, const cLogFileText &file, int abridge) {
-  QString line;
-  AppendFileLine(line, label, file.path, abridge, &file);
-  return line;
-}
-
 void AppendShortFileLine(QString &out, QStringView label, QStringView path, int abridge) {
   AppendFileLine(out, label, path, abridge, nullptr);
 }

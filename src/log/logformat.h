@@ -68,13 +68,10 @@ struct cLogFileText {
   bool hasStamp() const { return !size.isEmpty() || !date.isEmpty() || !time.isEmpty(); }
 };
 
-// "  %-39s %-*s": label and abridged path (already escaped).
-QString ShortFileLine(QStringView label, QStringView path, int abridge);
-// The short line followed by "  %14s  %15s  %12s" with size, date and time.
-QString LongFileLine(QStringView label, const cLogFileText &file, int abridge);
-// The same lines appended to `out` (without a line end), for a text of several lines made in
-// one buffer.
+// Appends "  %-39s %-*s" to `out` (without a line end): label and abridged path (already
+// escaped). An entry's lines are made one after the other in one buffer.
 void AppendShortFileLine(QString &out, QStringView label, QStringView path, int abridge);
+// The short line followed by "  %14s  %15s  %12s" with size, date and time.
 void AppendLongFileLine(QString &out, QStringView label, const cLogFileText &file, int abridge);
 // "  %-39s %s": label and unabridged path.
 QString LabelledLine(QStringView label, QStringView text);

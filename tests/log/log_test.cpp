@@ -20,7 +20,9 @@
 namespace pelmar {
 namespace {
 
+using test::LongFileLine;
 using test::ReadLogLines;
+using test::ShortFileLine;
 
 const QDate kToday(2026, 12, 13);  // a Sunday, day number 46369
 const QDateTime kStart(kToday, QTime(14, 5, 9, 123));

@@ -11,6 +11,9 @@
 namespace pelmar {
 namespace {
 
+using test::LongFileLine;
+using test::ShortFileLine;
+
 TEST(LogEscape, ControlCharactersAndLoneSurrogatesAreEscaped) {
   struct Case {
     const char *name;

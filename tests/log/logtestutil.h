@@ -14,6 +14,19 @@
 
 namespace pelmar::test {
 
+// A file line of the log alone, as the log writes it.
+inline QString ShortFileLine(QStringView label, QStringView path, int abridge) {
+  QString line;
+  AppendShortFileLine(line, label, path, abridge);
+  return line;
+}
+
+inline QString LongFileLine(QStringView label, const cLogFileText &file, int abridge) {
+  QString line;
+  AppendLongFileLine(line, label, file, abridge);
+  return line;
+}
+
 inline QByteArray ReadBytes(const QString &path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};

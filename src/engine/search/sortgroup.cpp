@@ -50,6 +50,13 @@ std::vector<std::int32_t> FolderRanks(const QStringList &srcFolders, const QColl
   return rank;
 }
 
+// The rank of a candidate's folder; a candidate without a folder of the list ranks as the
+// empty folder (the last entry of `rank`).
+std::int32_t FolderRankOf(const std::vector<std::int32_t> &rank, const cCandidate &c) {
+  return c.FolderIndex >= 0 && std::size_t(c.FolderIndex) + 1 < rank.size() ? rank[std::size_t(c.FolderIndex)]
+                                                                              : rank.back();
+}
+
 // Name + Extension in a buffer that keeps its capacity from one comparison to the next.
 QStringView FullName(QString &buffer, const cCandidate &c) {
   buffer.resize(0);
@@ -133,11 +140,7 @@ class cFolderRunSorter {
 // each rank. Candidates of folders the collator calls equal share a rank and are sorted as one.
 void OrderByPath(const cCandidateList &candidates, const std::vector<std::int32_t> &folderRank,
                  const QCollator &col, bool reverse, std::vector<std::uint32_t> &order) {
-  const auto rankOf = [&](const cCandidate &c) {
-    return std::size_t(c.FolderIndex >= 0 && std::size_t(c.FolderIndex) + 1 < folderRank.size()
-                           ? folderRank[std::size_t(c.FolderIndex)]
-                           : folderRank.back());
-  };
+  const auto rankOf = [&](const cCandidate &c) { return std::size_t(FolderRankOf(folderRank, c)); };
   const std::size_t ranks = folderRank.size();  // ranks are below the number of folders + 1
   std::vector<std::uint32_t> start(ranks + 1, 0);
   for (const cCandidate &c : candidates) {
@@ -172,10 +175,7 @@ void SortCandidates(cCandidateList &candidates, const QStringList &srcFolders, i
     ApplyCandidateOrder(candidates, order);
     return;
   }
-  auto folder = [&srcFolders, &rank](const cCandidate &c) {
-    return c.FolderIndex >= 0 && c.FolderIndex < srcFolders.size() ? rank[std::size_t(c.FolderIndex)]
-                                                                    : rank.back();
-  };
+  auto folder = [&rank](const cCandidate &c) { return FolderRankOf(rank, c); };
   std::iota(order.begin(), order.end(), std::uint32_t(0));
   QString nameA, nameB;
   std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
