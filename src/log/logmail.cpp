@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "log/logtail.h"
 #include "log/logzip.h"
 #include "platform/errorcodes.h"
 #include "settings/parameters.h"
@@ -16,9 +17,44 @@ namespace {
 
 cError Failure(const QString &text) { return cError::failed(win::kGenFailure, {}, text); }
 
+cError ZippingFailure(const QString &detail) { return Failure(QStringLiteral("Error zipping:\r\n") + detail); }
+
+cError UnreadableLog(const QString &logFile, const QString &detail) {
+  return Failure(QStringLiteral("The log %1 cannot be read: %2").arg(logFile, detail));
+}
+
 bool IsSummaryRow(const QString &line) {
   return line.size() >= 42 && line.at(40) == u':' && line.at(41) == u' ' && !line.left(40).trimmed().isEmpty();
 }
+
+// The summary block of the last run, found by taking the log's lines from its end: the first
+// "Summary:" met ends the search, unless a BEGIN line comes first (the last run has none). The
+// counter lines met on the way are kept while they follow each other.
+class cSummaryFromEnd {
+ public:
+  // Takes the line before the ones taken so far; true when the search is over.
+  bool Take(const QString &line) {
+    if (line.startsWith(QLatin1String("--- BEGIN --- "))) {
+      m_rows.clear();
+      return true;
+    }
+    if (line == QLatin1String("Summary:")) {
+      m_rows.prepend(line);
+      m_found = true;
+      return true;
+    }
+    if (IsSummaryRow(line))
+      m_rows.prepend(line);
+    else
+      m_rows.clear();
+    return false;
+  }
+  QStringList Block() const { return m_found ? m_rows : QStringList(); }
+
+ private:
+  QStringList m_rows;
+  bool m_found = false;
+};
 
 cError CheckedAddress(const QString &address, const QString &role) {
   if (IsUsableMailAddress(address)) return {};
@@ -37,19 +73,21 @@ cLogParameters ExpandedMailSettings(const cLogParameters &settings, const std::f
 }
 
 QStringList LastRunSummary(const QStringList &logLines) {
-  qsizetype begin = 0;
+  cSummaryFromEnd summary;
   for (qsizetype i = logLines.size() - 1; i >= 0; --i)
-    if (logLines.at(i).startsWith(QLatin1String("--- BEGIN --- "))) {
-      begin = i;
-      break;
-    }
-  qsizetype summary = -1;
-  for (qsizetype i = begin; i < logLines.size(); ++i)
-    if (logLines.at(i) == QLatin1String("Summary:")) summary = i;
-  if (summary < 0) return {};
-  QStringList block{logLines.at(summary)};
-  for (qsizetype i = summary + 1; i < logLines.size() && IsSummaryRow(logLines.at(i)); ++i) block << logLines.at(i);
-  return block;
+    if (summary.Take(logLines.at(i))) break;
+  return summary.Block();
+}
+
+cResult<QStringList> LastRunSummaryOfLog(const QString &logFile, qint64 pieceBytes) {
+  cLogTailReader log(logFile, pieceBytes);
+  if (cError e = log.Open()) return e;
+  cSummaryFromEnd summary;
+  QString line;
+  while (log.Previous(line))
+    if (summary.Take(line)) return summary.Block();
+  if (log.error()) return log.error();
+  return summary.Block();
 }
 
 QString AttachmentBaseName(const QString &logFile, const std::function<bool(const QString &)> &representable) {
@@ -98,10 +136,7 @@ cError MailLog(const cLogParameters &expanded, const cLogMailJob &job) {
 
   QFile log(job.LogFile);
   if (!log.open(QIODevice::ReadOnly))
-    return Failure(QStringLiteral("The log %1 cannot be read: %2").arg(job.LogFile, log.errorString()));
-  const QByteArray logBytes = log.readAll();
-  log.close();
-  cMailMessage message = LogMailMessage(expanded, LastRunSummary(DecodeLines(logBytes)));
+    return UnreadableLog(job.LogFile, log.errorString());
 
   // The copies live in a folder of their own that is removed with this object on every way out.
   QDir().mkpath(job.WorkFolder);
@@ -111,13 +146,28 @@ cError MailLog(const cLogParameters &expanded, const cLogMailJob &job) {
   const QString name = AttachmentBaseName(job.LogFile, [](const QString &) { return true; });
   const QString copy = work.filePath(name);
   const QString archive = work.filePath(name + QStringLiteral(".zip"));
+  // The log is copied a block at a time (it may be hundreds of megabytes), and what the mail
+  // says of the run is read from the copy it carries.
   QFile copyFile(copy);
-  if (!copyFile.open(QIODevice::WriteOnly) || copyFile.write(logBytes) != logBytes.size() || !copyFile.flush())
-    return Failure(QStringLiteral("Error zipping:\r\n") + copyFile.errorString());
+  if (!copyFile.open(QIODevice::WriteOnly)) return ZippingFailure(copyFile.errorString());
+  QByteArray block(1 << 20, Qt::Uninitialized);
+  for (;;) {
+    const qint64 got = log.read(block.data(), block.size());
+    if (got < 0)
+      return UnreadableLog(job.LogFile, log.errorString());
+    if (got == 0) break;
+    if (copyFile.write(block.constData(), got) != got)
+      return ZippingFailure(copyFile.errorString());
+  }
+  log.close();
+  if (!copyFile.flush()) return ZippingFailure(copyFile.errorString());
   copyFile.close();
-  if (cError zipped = ZipOneFile(copy, name, archive)) return Failure(QStringLiteral("Error zipping:\r\n") + zipped.detail);
+  const cResult<QStringList> summary = LastRunSummaryOfLog(copy);
+  if (!summary) return UnreadableLog(job.LogFile, summary.error().detail);
+  cMailMessage message = LogMailMessage(expanded, *summary);
+  if (cError zipped = ZipOneFile(copy, name, archive)) return ZippingFailure(zipped.detail);
   QFile archiveFile(archive);
-  if (!archiveFile.open(QIODevice::ReadOnly)) return Failure(QStringLiteral("Error zipping:\r\n") + archiveFile.errorString());
+  if (!archiveFile.open(QIODevice::ReadOnly)) return ZippingFailure(archiveFile.errorString());
   message.Attachments << cMailAttachment{name + QStringLiteral(".zip"), archiveFile.readAll(), "application/zip"};
   archiveFile.close();
 
