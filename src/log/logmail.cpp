@@ -6,11 +6,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "log/logtail.h"
 #include "log/logzip.h"
 #include "platform/errorcodes.h"
 #include "settings/parameters.h"
-#include "settings/textcodec.h"
+#include "settings/textlinestream.h"
 
 namespace pelmar {
 namespace {
@@ -23,37 +22,32 @@ cError UnreadableLog(const QString &logFile, const QString &detail) {
   return Failure(QStringLiteral("The log %1 cannot be read: %2").arg(logFile, detail));
 }
 
-bool IsSummaryRow(const QString &line) {
+bool IsSummaryRow(QStringView line) {
   return line.size() >= 42 && line.at(40) == u':' && line.at(41) == u' ' && !line.left(40).trimmed().isEmpty();
 }
 
-// The summary block of the last run, found by taking the log's lines from its end: the first
-// "Summary:" met ends the search, unless a BEGIN line comes first (the last run has none). The
-// counter lines met on the way are kept while they follow each other.
-class cSummaryFromEnd {
+// The summary block of the last run, from the log's lines taken in order: a BEGIN line starts
+// over, each "Summary:" starts a new block, and the counter lines right after it join it.
+class cLastRunSummary {
  public:
-  // Takes the line before the ones taken so far; true when the search is over.
-  bool Take(const QString &line) {
+  void Take(QStringView line) {
     if (line.startsWith(QLatin1String("--- BEGIN --- "))) {
-      m_rows.clear();
-      return true;
+      m_block.clear();
+      m_collecting = false;
+    } else if (line == QLatin1String("Summary:")) {
+      m_block = QStringList{line.toString()};
+      m_collecting = true;
+    } else if (m_collecting && IsSummaryRow(line)) {
+      m_block << line.toString();
+    } else {
+      m_collecting = false;
     }
-    if (line == QLatin1String("Summary:")) {
-      m_rows.prepend(line);
-      m_found = true;
-      return true;
-    }
-    if (IsSummaryRow(line))
-      m_rows.prepend(line);
-    else
-      m_rows.clear();
-    return false;
   }
-  QStringList Block() const { return m_found ? m_rows : QStringList(); }
+  const QStringList &Block() const { return m_block; }
 
  private:
-  QStringList m_rows;
-  bool m_found = false;
+  QStringList m_block;  // empty while the run has no summary
+  bool m_collecting = false;
 };
 
 cError CheckedAddress(const QString &address, const QString &role) {
@@ -73,20 +67,14 @@ cLogParameters ExpandedMailSettings(const cLogParameters &settings, const std::f
 }
 
 QStringList LastRunSummary(const QStringList &logLines) {
-  cSummaryFromEnd summary;
-  for (qsizetype i = logLines.size() - 1; i >= 0; --i)
-    if (summary.Take(logLines.at(i))) break;
+  cLastRunSummary summary;
+  for (const QString &line : logLines) summary.Take(line);
   return summary.Block();
 }
 
-cResult<QStringList> LastRunSummaryOfLog(const QString &logFile, qint64 pieceBytes) {
-  cLogTailReader log(logFile, pieceBytes);
-  if (cError e = log.Open()) return e;
-  cSummaryFromEnd summary;
-  QString line;
-  while (log.Previous(line))
-    if (summary.Take(line)) return summary.Block();
-  if (log.error()) return log.error();
+cResult<QStringList> LastRunSummaryOfLog(const QString &logFile) {
+  cLastRunSummary summary;
+  if (cError e = ForEachTextLine(logFile, [&summary](QStringView line) { summary.Take(line); })) return e;
   return summary.Block();
 }
 

@@ -11,7 +11,6 @@
 #include <QStringList>
 #include <functional>
 
-#include "log/logtail.h"
 #include "log/mimemessage.h"
 #include "log/smtpclient.h"
 #include "platform/result.h"
@@ -27,8 +26,9 @@ cLogParameters ExpandedMailSettings(const cLogParameters &settings, const std::f
 // lines after it ("%40s: %10s"), taken from the last run block (the last BEGIN line on); empty
 // when that block has no summary.
 QStringList LastRunSummary(const QStringList &logLines);
-// The same block of the log file `logFile`, read from its end (see cLogTailReader).
-cResult<QStringList> LastRunSummaryOfLog(const QString &logFile, qint64 pieceBytes = cLogTailReader::kPieceBytes);
+// The same block of the log file `logFile`, read a piece at a time (settings/textlinestream.h),
+// so that a log of any length is never held whole.
+cResult<QStringList> LastRunSummaryOfLog(const QString &logFile);
 
 // The file name the log is attached under (before ".zip"): the log's name without folder; when
 // `representable` says the name cannot be written in the code page of the mail, the characters

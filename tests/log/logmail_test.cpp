@@ -179,6 +179,50 @@ TEST(LogMail, SummaryOfTheLastRun) {
   EXPECT_EQ(LastRunSummary({}), QStringList());
 }
 
+// The summary read from the log file, a piece at a time, is the one of the whole log's lines:
+// for logs whose last run has a summary, has none, or follows runs with one, with the summary
+// beyond the first pieces read, and in the log's own and in an 8-bit encoding.
+TEST(LogMail, SummaryReadFromTheLogFileIsTheWholeLogs) {
+  const auto row = [](const char *label, const char *value) {
+    return QStringLiteral("%1: %2").arg(QString::fromLatin1(label), 40).arg(QString::fromLatin1(value), 10);
+  };
+  QStringList filler;
+  for (int i = 0; i < 3000; ++i)
+    filler << QStringLiteral("  Copied forward                          /home/anna/file%1.txt").arg(i);
+  const QStringList older{"--- BEGIN --- 46000 ---", "Summary:", row("Errors", "7"), "--- END ---", ""};
+  const QStringList last = QStringList{"--- BEGIN --- 46001 ---"} + filler +
+                           QStringList{"Summary:", row("Files copied", "3,000"), row("Errors", "0"),
+                                       "Sunday, 13/12/2026 06:00:00", "--- END ---"};
+  struct cCase {
+    const char *name;
+    QStringList lines;
+    QStringList summary;
+  };
+  const std::vector<cCase> cases = {
+      {"two runs", older + last, {"Summary:", row("Files copied", "3,000"), row("Errors", "0")}},
+      {"the last run cut short", older + last.mid(0, 1 + filler.size()), {}},
+      {"summary rows at the very end", {"Summary:", row("Errors", "1")}, {"Summary:", row("Errors", "1")}},
+      {"a counter line before the summary is not part of it", {row("Errors", "2"), "Summary:"}, {"Summary:"}},
+      {"no summary", filler, {}},
+  };
+  test::cTestDir dir;
+  const QString path = dir.file(QStringLiteral("log.txt"));
+  for (const cCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LastRunSummary(c.lines), c.summary);
+    for (const QByteArray &bytes : {EncodeLines(c.lines), (c.lines.join(u'\n') + u'\n').toUtf8()}) {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      ASSERT_EQ(file.write(bytes), bytes.size());
+      file.close();
+      const cResult<QStringList> read = LastRunSummaryOfLog(path);
+      ASSERT_TRUE(read.ok());
+      EXPECT_EQ(*read, c.summary);
+    }
+  }
+  EXPECT_FALSE(LastRunSummaryOfLog(dir.file(QStringLiteral("none.txt"))).ok());
+}
+
 TEST(LogMail, AttachmentNames) {
   const auto latin1 = [](const QString &name) {
     for (QChar c : name)
