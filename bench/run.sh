@@ -94,7 +94,7 @@ make_stored_profile() {  # FILE SRC DEST ZLIB AES
     "DirAesKey=bench-key-0123456789abcdefghijklmnop" >/dev/null
 }
 
-# Runs one command under /usr/bin/time; appends "case tool seconds maxrss_kb" to the results.
+# Runs one command under /usr/bin/time; appends "case tool seconds maxrss_kb cpu_seconds" to the results.
 measure() {  # CASE TOOL PREPARE-FUNCTION COMMAND...
   local name=$1 tool=$2 prepare=$3; shift 3
   "$prepare"
@@ -104,9 +104,10 @@ measure() {  # CASE TOOL PREPARE-FUNCTION COMMAND...
   /usr/bin/time -v -o "$work/time.txt" "$@" >"$work/out.txt" 2>&1 || {
     echo "bench/run.sh: $tool failed in $name:" >&2; tail -5 "$work/out.txt" >&2; exit 1; }
   end=$(date +%s.%N)
-  local rss
+  local rss cpu
   rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time.txt")
-  printf '%s\t%s\t%s\t%s\n' "$name" "$tool" "$(python3 -c "print($end-$start)")" "$rss" >>"$results"
+  cpu=$(awk '/(User|System) time \(seconds\)/ { s += $NF } END { print s + 0 }' "$work/time.txt")
+  printf '%s\t%s\t%s\t%s\t%s\n' "$name" "$tool" "$(python3 -c "print($end-$start)")" "$rss" "$cpu" >>"$results"
 }
 
 none() { :; }
@@ -293,8 +294,8 @@ import statistics, sys
 path, small, first, large, mfiles = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
 data = {}
 for line in open(path):
-    case, tool, secs, rss = line.rstrip("\n").split("\t")
-    data.setdefault((case, tool), []).append((float(secs), int(rss)))
+    case, tool, secs, rss, *cpu = line.rstrip("\n").split("\t")
+    data.setdefault((case, tool), []).append((float(secs), int(rss), float(cpu[0]) if cpu else 0.0))
 def med(case, tool, i=0):
     return statistics.median(v[i] for v in data[(case, tool)])
 stored = [(f"first-{size}-{kind}", "ref", 1.3, f"first backup of {what}, {label}")
@@ -338,6 +339,15 @@ for big, smallCase in (("m-unchanged", "unchanged"), ("m-sync", "sync"), ("m-fir
         n = small if smallCase != "first-small" else first
         print(f"{big}: {med(big, 'pelmar'):.2f} s for {mfiles} files, {med(smallCase, 'pelmar'):.2f} s for {n}: "
               f"{med(big, 'pelmar') / med(smallCase, 'pelmar'):.1f} times the time for {mfiles / n:.1f} times the files")
+# Per file, the first backups' wall time and processor time (user and system, all threads and
+# children): a processor time that grows with the files points at work, a wall time alone at waiting.
+for tool in ("pelmar", "cp+sync"):
+    if ("m-first", tool) in data and ("first-small", tool) in data:
+        perFile = lambda case, n, i: med(case, tool, i) / n * 1e6
+        w0, w1 = perFile("first-small", first, 0), perFile("m-first", mfiles, 0)
+        c0, c1 = perFile("first-small", first, 2), perFile("m-first", mfiles, 2)
+        print(f"first backups per file ({tool}): wall {w0:.1f} µs for {first} files, {w1:.1f} µs for {mfiles} "
+              f"({w1 / w0:.2f} ×); processor time {c0:.1f} µs and {c1:.1f} µs ({c1 / c0:.2f} ×)")
 for size in ("small", "large"):
     if (f"first-{size}-plain", "pelmar") in data:
         plain = med(f"first-{size}-plain", "pelmar")
