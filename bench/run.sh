@@ -185,6 +185,7 @@ if (( ! noMillion && ! storedOnly )); then
   make_profile "$work/m-unchanged.pel" "$mtree/src" "$mtree/copy"
   make_sync_profile "$work/m-sync.pel" "$mtree/src" "$mtree/copy"
   make_profile "$work/m-first.pel" "$mtree/src" "$work/m-first-dst"
+  make_profile "$work/s-first.pel" "$work/small" "$work/s-first-dst"
   "$cli" run "$work/m-sync.pel" /sync --yes >/dev/null
 fi
 # The copies of a first backup are moved aside, not deleted, before the next one: ext4 passes over
@@ -201,6 +202,8 @@ retire() {  # DIR
 }
 fresh_mfirst() { retire "$work/m-first-dst"; mkdir "$work/m-first-dst"; warm_data "$mtree/src"; }
 fresh_mfirst_cp() { retire "$work/m-first-dst"; warm_data "$mtree/src"; }
+fresh_sfirst() { retire "$work/s-first-dst"; mkdir "$work/s-first-dst"; warm_data "$work/small"; }
+fresh_sfirst_cp() { retire "$work/s-first-dst"; warm_data "$work/small"; }
 fresh_syncfirst() { retire "$work/first-dst"; mkdir "$work/first-dst"; rm -f "$work/syncfirst.pel.lst"; warm_data "$work/first"; }
 
 fresh_first() { retire "$work/first-dst"; mkdir "$work/first-dst"; warm_data "$work/first"; }
@@ -252,12 +255,17 @@ if (( ! noMillion && ! storedOnly )); then
     measure m-unchanged rsync warm_million rsync -a --delete "$mtree/src/" "$mtree/copy/"
     measure m-sync pelmar warm_million "$cli" run "$work/m-sync.pel" /sync --yes
     measure m-sync rsync warm_million rsync -a --delete "$mtree/src/" "$mtree/copy/"
+    # The first backup of the --small tree right before the million's, in the same state of the
+    # machine (the million's trees just read): the base of the million's growth.
+    measure s-first pelmar fresh_sfirst "$cli" run "$work/s-first.pel" /backup --yes
+    measure s-first cp+sync fresh_sfirst_cp sh -c 'cp -a "$1" "$2" && sync' sh "$work/small" "$work/s-first-dst"
     measure m-first pelmar fresh_mfirst "$cli" run "$work/m-first.pel" /backup --yes
     measure m-first cp fresh_mfirst_cp cp -a "$mtree/src" "$work/m-first-dst"
     measure m-first cp+sync fresh_mfirst_cp sh -c 'cp -a "$1" "$2" && sync' sh "$mtree/src" "$work/m-first-dst"
     measure m-first rsync fresh_mfirst rsync -a --delete "$mtree/src/" "$work/m-first-dst/"
   done
   retire "$work/m-first-dst"
+  retire "$work/s-first-dst"
 fi
 mfiles=$(( million + chain ))
 
@@ -313,6 +321,7 @@ rows = [("unchanged", "rsync", 0.45, f"{small} files, nothing to do"),
         ("first-large", "cp", None, f"first backup of {large} large files, against cp -a"),
         ("m-unchanged", "rsync", 0.45, f"{mfiles} files, nothing to do"),
         ("m-sync", "rsync", 0.45, f"{mfiles} files, synchronisation with its snapshot, nothing to do"),
+        ("s-first", "cp+sync", 0.9, f"first backup of {small} files, against cp -a + sync"),
         ("m-first", "cp+sync", 0.9, f"first backup of {mfiles} files, against cp -a + sync"),
         ("m-first", "cp", None, f"first backup of {mfiles} files, against cp -a"),
         ("m-first", "rsync", None, f"first backup of {mfiles} files, against rsync -a")]
@@ -333,21 +342,22 @@ for case, ref in (("unchanged", "rsync"), ("sync", "rsync")):
         ratios = sorted(p[0] / q[0] for p, q in zip(data[(case, "pelmar")], data[(case, ref)]))
         print(f"{case}: pelmar {spread(case, 'pelmar')}, {ref} {spread(case, ref)}; "
               f"ratio per round {ratios[0]:.2f} to {ratios[-1]:.2f}")
-# Growth from the --small tree to the scale tree (linear would be mfiles / small).
-for big, smallCase in (("m-unchanged", "unchanged"), ("m-sync", "sync"), ("m-first", "first-small")):
+# Growth from the --small tree (the --first tree too for the first backup) to the scale tree
+# (linear would be mfiles / n).
+for big, smallCase, n in (("m-unchanged", "unchanged", small), ("m-sync", "sync", small),
+                          ("m-first", "first-small", first), ("m-first", "s-first", small)):
     if (big, "pelmar") in data and (smallCase, "pelmar") in data:
-        n = small if smallCase != "first-small" else first
-        print(f"{big}: {med(big, 'pelmar'):.2f} s for {mfiles} files, {med(smallCase, 'pelmar'):.2f} s for {n}: "
+        print(f"{big}: {med(big, 'pelmar'):.2f} s for {mfiles} files, {med(smallCase, 'pelmar'):.2f} s for {n} ({smallCase}): "
               f"{med(big, 'pelmar') / med(smallCase, 'pelmar'):.1f} times the time for {mfiles / n:.1f} times the files")
 # Per file, the first backups' wall time and processor time (user and system, all threads and
 # children): a processor time that grows with the files points at work, a wall time alone at waiting.
 for tool in ("pelmar", "cp+sync"):
-    if ("m-first", tool) in data and ("first-small", tool) in data:
-        perFile = lambda case, n, i: med(case, tool, i) / n * 1e6
-        w0, w1 = perFile("first-small", first, 0), perFile("m-first", mfiles, 0)
-        c0, c1 = perFile("first-small", first, 2), perFile("m-first", mfiles, 2)
-        print(f"first backups per file ({tool}): wall {w0:.1f} µs for {first} files, {w1:.1f} µs for {mfiles} "
-              f"({w1 / w0:.2f} ×); processor time {c0:.1f} µs and {c1:.1f} µs ({c1 / c0:.2f} ×)")
+    cases = [(case, n) for case, n in (("first-small", first), ("s-first", small), ("m-first", mfiles))
+             if (case, tool) in data]
+    if len(cases) > 1:
+        print(f"first backups per file ({tool}): " + "; ".join(
+            f"{n} files wall {med(case, tool, 0) / n * 1e6:.1f} µs, processor time {med(case, tool, 2) / n * 1e6:.1f} µs"
+            for case, n in cases))
 for size in ("small", "large"):
     if (f"first-{size}-plain", "pelmar") in data:
         plain = med(f"first-{size}-plain", "pelmar")
