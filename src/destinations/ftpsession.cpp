@@ -229,18 +229,18 @@ std::uint32_t cFtpSession::Perform(const QString &url, int mode, const QStringLi
   }
   if (rc == CURLE_OK) {
     m_loggedIn = true;
-    // Each quoted command in turn: the first one the server refused is the failure.
+    // Each quoted command in turn, found by the text that was sent (the exchanges hold it
+    // unmasked): the first one the server refused, or that never got a reply, is the failure.
     std::size_t next = 0;
     for (const QString &line : quote) {
-      const QString shown = MaskPassword(line);
-      while (next < m_impl->Exchanges.size() && m_impl->Exchanges[next].Command != shown) ++next;
-      if (next == m_impl->Exchanges.size()) break;
-      const QStringList &replies = m_impl->Exchanges[next].Replies;
+      while (next < m_impl->Exchanges.size() && m_impl->Exchanges[next].Command != line) ++next;
+      const QStringList noReplies;
+      const QStringList &replies = next < m_impl->Exchanges.size() ? m_impl->Exchanges[next].Replies : noReplies;
       const QString reply = replies.isEmpty() ? QString() : replies.back();
       const int replyCode = ReplyCode(reply);
       if (replyCode < 100 || replyCode >= 400) {
         m_lastReplyCode = replyCode;
-        m_lastFailure = reply.isEmpty() ? QStringLiteral("No reply to ") + shown.section(u' ', 0, 0) : reply;
+        m_lastFailure = reply.isEmpty() ? QStringLiteral("No reply to ") + line.section(u' ', 0, 0) : reply;
         return kFtpFailure;
       }
       ++next;
@@ -311,7 +311,7 @@ std::uint32_t cFtpSession::Command(const QString &line, QString *reply, QStringL
   const std::uint32_t code = Perform(UrlOf(QString()), kNoBody, {line}, {});
   // The reply to this command is the one after the line that was sent last with its text.
   for (auto it = m_impl->Exchanges.rbegin(); it != m_impl->Exchanges.rend(); ++it) {
-    if (it->Command != line && MaskPassword(line) != it->Command) continue;
+    if (it->Command != line) continue;
     if (reply) *reply = it->Replies.isEmpty() ? QString() : it->Replies.back();
     if (allReplies) *allReplies = it->Replies;
     if (!it->Replies.isEmpty()) m_lastReplyCode = ReplyCode(it->Replies.back());
@@ -426,15 +426,30 @@ std::uint32_t cFtpSession::StoreFrom(std::function<std::size_t(char *, std::size
     return code;
   }
   code = Rename(temp, remote);
-  if (code != 0) {
-    // Servers that do not rename over an existing file: the old one goes first.
-    const QString failure = m_lastFailure;
-    Command(QStringLiteral("DELE ") + remote);
+  if (code == 0) return 0;
+  // Servers that do not rename over an existing file: the old one moves aside, the new one
+  // takes its name, and only then does the old one go. The server's file is never deleted
+  // before the new one holds its name: where a step is refused, what was there is put back.
+  const QString failure = m_lastFailure;
+  const QString aside = UploadTempName(temp);
+  if (Rename(remote, aside) != 0) {
+    // Nothing to move aside (or no rename at all): one more try, for a passing refusal.
     code = Rename(temp, remote);
-    if (code != 0) {
-      Command(QStringLiteral("DELE ") + temp);
-      m_lastFailure = failure;
+  } else {
+    code = Rename(temp, remote);
+    if (code == 0) {
+      Command(QStringLiteral("DELE ") + aside);
+      return 0;
     }
+    if (Rename(aside, remote) != 0) {
+      // The old file cannot get its name back: both versions stay, under their hidden names.
+      m_lastFailure = failure + QStringLiteral(" (the server's file is kept as ") + aside + u')';
+      return code;
+    }
+  }
+  if (code != 0) {
+    Command(QStringLiteral("DELE ") + temp);
+    m_lastFailure = failure;
   }
   return code;
 }

@@ -83,10 +83,12 @@ class cFtpServerProcess {
 // explicit TLS (AUTH TLS) on the control and data connections before the login, with a
 // certificate for 127.0.0.1 made for it (CertificateFile(); needs python3-openssl). Its TLS
 // data connections do not work with libcurl 7.88 (it resets curl's handshake on the data
-// connection), so with `tls` only commands without data are usable.
+// connection), so with `tls` only commands without data are usable. `permissions` are
+// pyftpdlib's letters for the user (all by default; without "f" renames are refused). Without
+// `renameReplaces` it refuses to rename onto an existing name, as some servers do.
 class cPyFtpServer : public cFtpServerProcess {
  public:
-  bool Start(bool tls = false) {
+  bool Start(bool tls = false, const QString &permissions = QStringLiteral("elradfmwMT"), bool renameReplaces = true) {
     if (!m_root.isValid() || !m_private.isValid()) return false;
     if (tls && !MakeLocalCertificate(CertificateFile())) {
       m_error = QStringLiteral("openssl could not make a certificate");
@@ -94,19 +96,24 @@ class cPyFtpServer : public cFtpServerProcess {
     }
     m_tls = tls;
     static const char *kScript = R"PY(
-import sys, logging
+import os, sys, logging
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 logging.basicConfig(level=logging.CRITICAL)
 authorizer = DummyAuthorizer()
-authorizer.add_user(sys.argv[2], sys.argv[3], sys.argv[1], perm="elradfmwMT")
+authorizer.add_user(sys.argv[2], sys.argv[3], sys.argv[1], perm=sys.argv[5])
 Base = FTPHandler
 if sys.argv[4]:
     from pyftpdlib.handlers import TLS_FTPHandler
     Base = TLS_FTPHandler
 class Handler(Base):
-    pass
+    def ftp_RNTO(self, path):
+        if sys.argv[6] == "keep" and self._rnfr and os.path.lexists(path):
+            self._rnfr = None
+            self.respond("553 Destination exists.")
+            return
+        return Base.ftp_RNTO(self, path)
 if sys.argv[4]:
     Handler.certfile = sys.argv[4]
     Handler.tls_control_required = True
@@ -118,7 +125,8 @@ print("PORT", server.socket.getsockname()[1], flush=True)
 server.serve_forever()
 )PY";
     return StartPython(QString::fromUtf8(kScript),
-                       {m_root.path(), User(), Password(), tls ? CertificateFile() : QString()});
+                       {m_root.path(), User(), Password(), tls ? CertificateFile() : QString(), permissions,
+                        renameReplaces ? QStringLiteral("replace") : QStringLiteral("keep")});
   }
   QString Root() const { return m_root.path(); }
   // Outside the served root, so the client never sees it in a listing.

@@ -179,6 +179,55 @@ TEST_F(FtpSessionTest, NamesWithLineBreaksAreNeverSent) {
   EXPECT_TRUE(QFileInfo::exists(server.Root() + QStringLiteral("/keep.txt")));
 }
 
+// The server's refusal is a failure whatever the path says: names holding "pass" (any case)
+// are masked in the log, but the command is still the one the reply belongs to.
+TEST_F(FtpSessionTest, RefusalsAreFailuresForPathsThatHoldPass) {
+  cFtpSession session(server.Connection());
+  ASSERT_EQ(session.Login(), 0u);
+  for (const QString &dir : {u"/plain"_qs, u"/compass"_qs, u"/Passwords"_qs}) {
+    ASSERT_TRUE(QDir().mkpath(server.Root() + dir + QStringLiteral("/full")));
+    WriteAll(server.Root() + dir + QStringLiteral("/full/x.txt"), "x");
+    SCOPED_TRACE(dir.toStdString());
+    EXPECT_EQ(session.Delete(dir + QStringLiteral("/missing.txt")), kFtpFailure);
+    EXPECT_EQ(session.Rename(dir + QStringLiteral("/missing.txt"), dir + QStringLiteral("/other.txt")), kFtpFailure);
+    EXPECT_EQ(session.RemoveDirectory(dir + QStringLiteral("/full")), kFtpFailure);
+    QByteArray body;
+    EXPECT_EQ(session.List(dir + QStringLiteral("/missing"), body), win::kPathNotFound);
+    EXPECT_TRUE(body.isEmpty()) << body.toStdString();
+  }
+}
+
+// A server that lets files be written and deleted but not renamed: the upload fails, and the
+// file the server had stays as it was.
+TEST(FtpSessionRenameRefused, FailedUploadKeepsTheServersFile) {
+  test::cPyFtpServer server;
+  if (!server.Start(false, QStringLiteral("elradwMT"))) GTEST_SKIP() << "pyftpdlib could not start";
+  QTemporaryDir local;
+  WriteAll(server.Root() + QStringLiteral("/report.txt"), "the only backup");
+  const QString source = local.filePath(QStringLiteral("report.txt"));
+  WriteAll(source, "new version");
+  cFtpSession session(server.Connection());
+  ASSERT_EQ(session.Login(), 0u);
+  EXPECT_EQ(session.Store(source, QStringLiteral("/report.txt")), kFtpFailure);
+  EXPECT_EQ(ReadAll(server.Root() + QStringLiteral("/report.txt")), "the only backup");
+}
+
+// A server that renames but never onto an existing name: the old file moves aside for the new
+// one and goes only once the new one holds its name; no hidden name is left behind.
+TEST(FtpSessionRenameKeepsTarget, UploadReplacesTheServersFile) {
+  test::cPyFtpServer server;
+  if (!server.Start(false, QStringLiteral("elradfmwMT"), false)) GTEST_SKIP() << "pyftpdlib could not start";
+  QTemporaryDir local;
+  WriteAll(server.Root() + QStringLiteral("/report.txt"), "old version");
+  const QString source = local.filePath(QStringLiteral("report.txt"));
+  WriteAll(source, "new version");
+  cFtpSession session(server.Connection());
+  ASSERT_EQ(session.Login(), 0u);
+  EXPECT_EQ(session.Store(source, QStringLiteral("/report.txt")), 0u) << session.LastFailure().toStdString();
+  EXPECT_EQ(ReadAll(server.Root() + QStringLiteral("/report.txt")), "new version");
+  EXPECT_EQ(QDir(server.Root()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.txt")});
+}
+
 TEST(FtpMaskPassword, MasksEverythingAfterPassAndOneCharacter) {
   EXPECT_EQ(MaskPassword(u"PASS secret"_qs), u"PASS ******");
   EXPECT_EQ(MaskPassword(u"pass ab"_qs), u"pass **");
