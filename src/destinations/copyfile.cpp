@@ -102,7 +102,8 @@ std::uint32_t MoveData(cCopyChain &chain, cFileHandle &src, cFileHandle &dst, st
   if (chain.IsPlain()) {
     bool fallback = false;
     const std::uint32_t code = KernelLoop(src, dst, std::max(blockSize, kKernelStep), expected, s, fallback);
-    if (code || !fallback) return code;
+    // The kernel's copy ended short of the size: the reads go on from there, to the real end.
+    if (code || (!fallback && s.totalRead >= expected)) return code;
   }
   return BufferLoop(chain, src, dst, blockSize, expected, s);
 }
@@ -221,6 +222,9 @@ std::uint32_t WriteContent(const QString &source, const QString &target, std::in
   // A source written to during the copy gave a mixture of its old and new content: the copy
   // is refused as if the writer had held the file, and a later attempt copies one version.
   if (!code && out.Source.Version() != status.version) code = win::kSharingViolation;
+  // An unchanged file that ended before its size (a stale size of a network or user-space file
+  // system) was not copied whole.
+  if (!code && out.Chain->IsPlain() && state.totalRead < status.version.size) code = fileop::kSizesDiffer;
   if (!code) code = out.Chain->Finish(out.Target, state.totalRead);
   // The stamps go on through the open file, before it has a name; the caller sets them by name
   // where this fails.

@@ -249,6 +249,23 @@ TEST_F(FileOpsTest, FailuresBeforeTheCopyCreateNothing) {
   EXPECT_TRUE(TempFiles(Work("")).isEmpty());
 }
 
+// A file whose content ends before the size its system reports (here a kernel file that says
+// 4096 bytes and holds a line): a copy of what could be read is not the whole file, whichever
+// way the copy goes, and nothing of it stays.
+TEST_F(FileOpsTest, SourceEndingBeforeItsSizeIsNotCopied) {
+  const QString shortFile = QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled");
+  QFile probe(shortFile);
+  if (!probe.open(QIODevice::ReadOnly) || probe.size() <= probe.readAll().size())
+    GTEST_SKIP() << "no file here reads shorter than its size";
+  for (const bool safe : {true, false}) {
+    SCOPED_TRACE(safe ? "safe" : "in place");
+    std::int64_t size = 4096;
+    EXPECT_EQ(CopyFile(shortFile, Work("t"), size, Copy(true, true, safe, 0, {}, 0, 0), transfer), fileop::kSizesDiffer);
+    EXPECT_FALSE(QFileInfo::exists(Work("t")));
+    EXPECT_TRUE(TempFiles(Work("")).isEmpty());
+  }
+}
+
 TEST_F(FileOpsTest, SafeCopyWithRecycleMovesTheOldTargetToTheTrash) {
   P.Recycle = true;
   WriteFile(Work("s"), "new");
