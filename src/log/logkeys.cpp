@@ -62,6 +62,8 @@ constexpr cLogKeyRow kRows[] = {
     {"UNICODEPATH", K::Text,
      "ERROR: Cannot process \"{P1}\" because its path and/or name contains Unicode characters", ""},
     // Names are UTF-8 on this system; a name that is not cannot be handed back to it intact.
+    // A directory that exists but cannot be read: nothing in it or below it counts as missing.
+    {"DIRNOTLISTED", K::Text, "ERROR: Cannot list the directory \"{1}\": {E}", ""},
     {"NAMENOTUTF8", K::Text, "ERROR: Cannot process \"{P1}\" because its name is not valid UTF-8", ""},
     // Links are never followed: where the two sides disagree on what a name is, neither is touched.
     {"LINKCONFLICT", K::Text, "Conflict: \"{1}\" is a symbolic link and \"{2}\" is not; both are left alone", ""},

@@ -68,7 +68,9 @@ enum class eTimeBase { Utc, Local };
 // the Linux mapping: read-only when the owner may not write, hidden when the name starts with
 // ".", directory for directories, 0x400 (kLinkAttribute) for a link. Returns 0 on success, 2 (file not found) or 3 (path not
 // found) when the directory does not exist, or the error code of the failure (5 access denied,
-// ...); `out` holds nothing then.
+// ...), also when the status of one of its entries cannot be read (a directory that may be read
+// but not entered); `out` holds nothing then. An entry that vanishes while it is listed is left
+// out.
 // A directory inside a confined tree that is reached through a link fails with 1921.
 std::uint32_t ListDirectory(const QString &directory, eTimeBase timeBase, cDirListing &out);
 

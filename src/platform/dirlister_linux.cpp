@@ -62,19 +62,21 @@ cListedInfo InfoFromStat(const struct stat &st, std::string_view name, cListingC
 }
 
 // Classifies one entry; stats it only when the entry type does not already say "directory".
-// Nothing is followed: a link is stated as the link itself.
-void AddEntry(int dirFd, const struct dirent *d, cListingContext &context, cDirListing &out) {
+// Nothing is followed: a link is stated as the link itself. Returns 0, or the errno of a status
+// that could not be read: a listing that misses a file it could not look at would make the
+// file look deleted, so that fails the whole listing. An entry that vanished meanwhile is gone.
+int AddEntry(int dirFd, const struct dirent *d, cListingContext &context, cDirListing &out) {
   const std::string_view name(d->d_name);
   if (d->d_type == DT_DIR) {
     out.Add(name, true);
-    return;
+    return 0;
   }
   if (d->d_type != DT_REG && d->d_type != DT_LNK && d->d_type != DT_UNKNOWN) {
     out.AddSpecial(name);
-    return;
+    return 0;
   }
   struct stat st {};
-  if (fstatat(dirFd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return;  // vanished entry
+  if (fstatat(dirFd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? 0 : errno;
   if (S_ISDIR(st.st_mode)) {
     out.Add(name, true);
   } else if (S_ISLNK(st.st_mode)) {
@@ -86,6 +88,7 @@ void AddEntry(int dirFd, const struct dirent *d, cListingContext &context, cDirL
   } else {
     out.AddSpecial(name);
   }
+  return 0;
 }
 
 }  // namespace
@@ -103,12 +106,13 @@ std::uint32_t ListDirectory(const QString &directory, eTimeBase timeBase, cDirLi
   }
   cListingContext context{timeBase, {}};
   errno = 0;
+  int err = 0;
   while (const struct dirent *d = readdir(dir)) {
     if (std::strcmp(d->d_name, ".") != 0 && std::strcmp(d->d_name, "..") != 0)
-      AddEntry(fd, d, context, out);
+      if ((err = AddEntry(fd, d, context, out)) != 0) break;
     errno = 0;
   }
-  const int err = errno;
+  if (err == 0) err = errno;
   closedir(dir);
   if (err != 0) {
     out.Clear();
@@ -130,7 +134,11 @@ std::uint32_t ListSomeEntries(const QString &directory, const std::vector<std::s
     std::memcpy(d.d_name, name.data(), name.size());
     d.d_name[name.size()] = '\0';
     d.d_type = DT_UNKNOWN;  // stat it, as a file system without entry types makes the listing do
-    AddEntry(fd, &d, context, out);
+    if (const int err = AddEntry(fd, &d, context, out)) {
+      close(fd);
+      out.Clear();
+      return errorFromErrno(err);
+    }
   }
   close(fd);
   return 0;

@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/run/rundestination.h"
 #include "engine/search/snapshot.h"
 #include "log/log.h"
+#include "platform/errorcodes.h"
 #include "searchtree.h"
 #include "support/fakedriveservices.h"
 #include "settings/textcodec.h"
@@ -16,6 +18,7 @@
 namespace pelmar {
 namespace {
 
+using test::cFailingLister;
 using test::cSearchTree;
 
 // The expected candidates in the form of cSearchTree::Found.
@@ -362,6 +365,85 @@ TEST(Search, WritesItsLogEntries) {
   EXPECT_TRUE(text.contains(QRegularExpression("\"[^\"]*/Data/old.txt *\" has an invalid date-time stamp: "
                                                "1975-01-01 00:00:00")))
       << text.toStdString();
+}
+
+}  // namespace
+}  // namespace pelmar
+
+namespace pelmar {
+namespace {
+
+// A directory that cannot be listed is not an empty one: the files of the other side in it and
+// below it are no orphans to delete, and the failure is counted as an error of the run.
+TEST(Search, UnlistableDirectoryDeletesNothingOnTheOtherSideAndCountsAnError) {
+  struct Case {
+    const char *name;
+    bool touchSrc, touchDest;
+    bool failSource;      // else the destination fails
+    const char *failing;  // the relative directory on the failing side
+  };
+  const Case cases[] = {
+      {"backup, source subdirectory", false, true, true, "/Data/Sub/"},
+      {"backup, source top directory", false, true, true, "/Data/"},
+      {"synchronisation, destination subdirectory", true, true, false, "/Backup/Sub/"},
+      {"synchronisation, source subdirectory", true, true, true, "/Data/Sub/"},
+      {"restore, destination subdirectory", true, false, false, "/Backup/Sub/"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    cSearchTree t;
+    t.WriteSrc("/Data/a.txt");
+    t.WriteSrc("/Data/Sub/s.txt");
+    t.WriteSrc("/Data/Sub/Deep/d.txt");
+    t.WriteDest("/Backup/a.txt");
+    t.WriteDest("/Backup/Sub/s.txt");
+    t.WriteDest("/Backup/Sub/Deep/d.txt");
+    t.P.RunTouchSrc = c.touchSrc;
+    t.P.RunTouchDest = c.touchDest;
+    t.P.OrphanModeB = t.P.OrphanModeD2 = t.P.OrphanModeS2 = 2;  // delete orphans
+    t.P.RunSearchDirectories.Add("/Data/*");
+    cFailingLister failingDest(t.Dest(), c.failing);
+    cSearchServices services;
+    if (c.failSource) t.Run.Source = std::make_unique<cFailingLister>(t.Src(), c.failing);
+    else services.Destination = &failingDest;
+    SearchAll(t.Run, services);
+    EXPECT_FALSE(QString::fromStdString(t.Found()).contains(": D")) << t.Found();
+    EXPECT_GE(t.Run.ErrorCount, 1);
+  }
+}
+
+
+// A source entry that the search leaves out (a link the destination cannot hold, a pipe) is no
+// missing file: the destination's file of the same name is not copied back over it.
+TEST(Search, EntryLeftOutInTheSourceIsNotOverwrittenFromTheDestination) {
+  struct Case {
+    const char *name;
+    int orphanModeB;  // of a synchronisation; -1: a restore that copies orphans backward
+  };
+  const Case cases[] = {{"synchronisation copying orphans", 4}, {"synchronisation copying orphans backward", 3},
+                        {"restore copying orphans backward", -1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    cSearchTree t;
+    t.WriteSrc("/Data/a.txt");
+    ASSERT_TRUE(QFile::link(t.Src() + "/Data/a.txt", t.Src() + "/Data/link.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(t.Src() + "/Data/pipe.txt").constData(), 0600), 0);
+    t.WriteDest("/Backup/a.txt");
+    t.WriteDest("/Backup/link.txt", "the file before it became a link");
+    t.WriteDest("/Backup/pipe.txt", "the file before it became a pipe");
+    t.P.RunTouchSrc = true;
+    t.P.RunTouchDest = c.orphanModeB >= 0;
+    t.P.OrphanModeB = std::max(c.orphanModeB, 0);
+    t.P.OrphanModeS1 = 3;
+    t.P.RunSearchDirectories.Add("/Data/");
+    cStoredForm compressed;
+    compressed.Compressed = true;  // a store that holds no links
+    cDirectoryTree destination(t.Dest(), eTimeBase::Utc, compressed);
+    cSearchServices services;
+    services.Destination = &destination;
+    SearchAll(t.Run, services);
+    EXPECT_EQ(t.Found(), "") << t.Found();
+  }
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include <QStringList>
 #include <ostream>
 
+#include "destinations/directorytree.h"
 #include "engine/run/run.h"
 #include "platform/clock.h"
+#include "platform/errorcodes.h"
 #include "platform/environment.h"
 #include "settings/parameters.h"
 #include "support/scriptedrunui.h"
@@ -74,6 +76,21 @@ class cSearchTree {
   cFixedClock Clock{kNow};
   cFixedEnvironment Env;
   cRun Run{P, Ui, Clock, Env};
+};
+
+// A local tree whose directory `failing` (relative, with its trailing separator) cannot be
+// listed: access denied.
+class cFailingLister : public cDirectoryTree {
+ public:
+  cFailingLister(const QString &drive, QString failing) : cDirectoryTree(drive, eTimeBase::Utc), m_failing(std::move(failing)) {}
+  std::uint32_t List(const cRelPath &directory, cDirListing &out) override {
+    if (directory.Text() != m_failing) return cDirectoryTree::List(directory, out);
+    out.Clear();
+    return win::kAccessDenied;
+  }
+
+ private:
+  QString m_failing;
 };
 
 }  // namespace pelmar::test

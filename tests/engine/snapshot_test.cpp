@@ -14,6 +14,7 @@
 namespace pelmar {
 namespace {
 
+using test::cFailingLister;
 using test::cSearchTree;
 
 const cSnapIdentity kHere{"fs 1", "/src", "fs 2", "/dst/Backup/"};
@@ -252,22 +253,6 @@ TEST_F(cSyncSequence, EmptiedDestinationOnAnotherFileSystemDeletesNothing) {
   EXPECT_TRUE(QFile::exists(t.Dest() + "/Backup/a.txt"));
 }
 
-// A destination directory that cannot list one of its directories.
-class cFailingLister : public cDirectoryTree {
- public:
-  cFailingLister(const QString &drive, QString failing) : cDirectoryTree(drive, eTimeBase::Utc), m_failing(std::move(failing)) {}
-  std::uint32_t List(const cRelPath &directory, cDirListing &out) override {
-    if (directory.Text() == m_failing) {
-      out.Clear();
-      return win::kAccessDenied;
-    }
-    return cDirectoryTree::List(directory, out);
-  }
-
- private:
-  QString m_failing;
-};
-
 TEST_F(cSyncSequence, PairWhoseOtherSideCannotBeListedDeletesNothing) {
   t.P.RunSearchDirectories.Clear();
   t.P.RunSearchDirectories.Add("/Data/*");
@@ -275,11 +260,11 @@ TEST_F(cSyncSequence, PairWhoseOtherSideCannotBeListedDeletesNothing) {
   t.WriteSrc("/Data/Sub/s.txt");
   RunOnce();
   // The destination's Sub cannot be read now: s.txt looks like a source orphan that the
-  // snapshot knows in the destination, yet it is not deleted. In the readable pair the
-  // snapshot still decides.
+  // snapshot knows in the destination, yet it is neither deleted nor copied over whatever the
+  // destination holds. In the readable pair the snapshot still decides.
   QFile::remove(t.Dest() + "/Backup/a.txt");
   cFailingLister lister(t.Dest(), "/Backup/Sub/");
-  EXPECT_EQ(RunOnce(&lister), Lines({"/Data/a.txt: D", "/Data/Sub/s.txt: F"}));
+  EXPECT_EQ(RunOnce(&lister), Lines({"/Data/a.txt: D"}));
   EXPECT_TRUE(QFile::exists(t.Src() + "/Data/Sub/s.txt"));
 }
 
@@ -292,9 +277,9 @@ TEST_F(cSyncSequence, TreeBelowAnUnreadableDirectoryDeletesNothing) {
   RunOnce();
   // The destination's top directory cannot be read: its subdirectories are unknown, so Sub
   // and Deep are searched on the source side only and their files look like orphans that
-  // the snapshot knows in the destination. The snapshot deletes none of them.
+  // the snapshot knows in the destination. Nothing in that tree is acted on.
   cFailingLister lister(t.Dest(), "/Backup/");
-  EXPECT_EQ(RunOnce(&lister), Lines({"/Data/a.txt: F", "/Data/Sub/Deep/s.txt: F", "/Data/Sub/d.txt: F"}));
+  EXPECT_EQ(RunOnce(&lister), "");
   EXPECT_TRUE(QFile::exists(t.Src() + "/Data/Sub/Deep/s.txt"));
   EXPECT_TRUE(QFile::exists(t.Src() + "/Data/Sub/d.txt"));
 }

@@ -174,8 +174,10 @@ void cSearch::SearchDirectory(const QString &relDir, bool snapshotMode, bool res
   QStringList srcSubs = std::move(m_side[0]->subdirs), destSubs = std::move(m_side[1]->subdirs);
   const std::uint32_t srcCode = m_side[0]->code, destCode = m_side[1]->code;
   const auto listedOk = [](std::uint32_t code) { return code == 0 || code == 2 || code == 3; };
+  if (!snapshotMode) ReportUnlisted(relDir, destRel, listedOk(srcCode) ? 0 : srcCode, listedOk(destCode) ? 0 : destCode);
   ReportInvalidNames(relDir, destRel);
   SettleLinkConflicts(relDir, destRel, srcSubs, destSubs, included && !snapshotMode);
+  SettleLeftOut();
   ReportPassedOver(relDir, destRel, !snapshotMode);
   // A side that could not be read may still hold the files the snapshot remembers; its word
   // deletes nothing in this pair, nor below it, where the subdirectories of the unread side are
@@ -184,6 +186,8 @@ void cSearch::SearchDirectory(const QString &relDir, bool snapshotMode, bool res
   if (m_services.Draft && !snapshotMode)
     m_services.Draft->Directory(relDir, (sides & kSideSource) && srcCode == 0, listed);
   m_pairTrusted = listed && !m_untrustedTree;
+  const int unreadBefore = m_unreadSides;
+  m_unreadSides |= (listedOk(srcCode) ? 0 : kSideSource) | (listedOk(destCode) ? 0 : kSideDest);
   if (included && folderIndex >= 0) {
     if (m_p.MonitorPulse) CheckDrivesAlive(m_run);
     for (eKind kind : {kCompareKind, kEnforceKind, kDeleteKind}) {
@@ -196,6 +200,20 @@ void cSearch::SearchDirectory(const QString &relDir, bool snapshotMode, bool res
     m_untrustedTree = m_untrustedTree || !listed;
     SearchSubdirectories(std::move(srcSubs), std::move(destSubs), snapshotMode, restricted);
     m_untrustedTree = untrustedBefore;
+  }
+  m_unreadSides = unreadBefore;
+}
+
+// A directory that exists but cannot be listed is not an empty one: the failure is an error of
+// the run (the FTP destination reports its own and stops the run).
+void cSearch::ReportUnlisted(const QString &srcRel, const QString &destRel, std::uint32_t srcCode,
+                             std::uint32_t destCode) {
+  for (int side = 0; side < 2; ++side) {
+    const std::uint32_t code = side == 0 ? srcCode : destCode;
+    if (code == 0 || m_run.CancelRun) continue;
+    const cDestination &tree = side == 0 ? m_source : m_destination;
+    RunLog(m_run, u"DIRNOTLISTED", tree.Display(cRelPath::Directory(side == 0 ? srcRel : destRel)), code);
+    m_run.CountError();
   }
 }
 
@@ -369,6 +387,22 @@ void cSearch::ReportPassedOver(const QString &srcRel, const QString &destRel, bo
   }
 }
 
+// An entry one side leaves out (a link the destination cannot hold, a special file) is no
+// missing file: the other side's file of the same name takes no part in the pairing, so it is
+// neither deleted as an orphan nor copied over the entry. The entry's own log line says why.
+void cSearch::SettleLeftOut() {
+  for (int side = 0; side < 2; ++side) {
+    const cSideScratch &scratch = m_side[side]->scratch;
+    if (scratch.leftOutLinks.empty() && scratch.specials.empty()) continue;
+    std::unordered_set<std::string_view> names;
+    for (const std::string &name : scratch.leftOutLinks) names.insert(name);
+    for (const std::string &name : scratch.specials) names.insert(name);
+    const cDirListing &other = m_side[1 - side]->listing;
+    for (auto &list : m_side[1 - side]->lists)
+      std::erase_if(list, [&](const cFileRef &ref) { return names.count(other.Name(other.Entries()[ref.Entry])) != 0; });
+  }
+}
+
 // A link on one side where the other side has a directory of the same name: the directory is
 // not searched and the link takes no part in the pairing, so neither is copied over the other
 // or deleted as an orphan; the conflict is logged once (`log`).
@@ -462,6 +496,11 @@ void cSearch::JudgePairs(eKind kind, const QString &relDir, const QString &destR
     const bool drafted = draft && !(src.exists() && dest.exists() && IsLinkInfo(src) != IsLinkInfo(dest)) &&
                          StampInRange(src.WriteTime) && StampInRange(dest.WriteTime);
     if (drafted) draft->Pair(folderIndex, diskName, src.exists(), dest.exists(), false);
+    // A file missing on a side that could not be listed may be there: neither an orphan to
+    // delete or copy back nor a new file to copy over whatever the side holds.
+    if (!snapshotMode && (((m_unreadSides & kSideSource) && !src.exists()) ||
+                          ((m_unreadSides & kSideDest) && !dest.exists())))
+      continue;
     if ((IsLinkInfo(src) || IsLinkInfo(dest)) &&
         LinkPairSettled(src, dest, m_source.Display(cRelPath::File(relDir, place.DiskName)),
                         m_destination.Display(cRelPath::File(destRel, place.DiskName)), snapshotMode))

@@ -127,6 +127,8 @@ class cSearch {
   void SortOutSide(const cSidePass &s, cSideListing &out);
   int Classify(cSideScratch &scratch, const cDirListing &listing, const cDirListing::cEntry &entry,
                bool &valid) const;
+  void ReportUnlisted(const QString &srcRel, const QString &destRel, std::uint32_t srcCode, std::uint32_t destCode);
+  void SettleLeftOut();
   void ReportInvalidNames(const QString &srcRel, const QString &destRel);
   void ReportPassedOver(const QString &srcRel, const QString &destRel, bool log);
   void SettleLinkConflicts(const QString &srcRel, const QString &destRel, QStringList &srcSubs,
@@ -161,6 +163,9 @@ class cSearch {
   bool m_carriesLinks = false;  // the destination holds links as links
   bool m_pairTrusted = true;   // the snapshot may decide in the current pair
   bool m_untrustedTree = false;  // a side of a pair above could not be listed
+  // The sides (kSideSource, kSideDest) that could not be listed in the current pair or a pair
+  // above it: a file missing there may exist, so no pair missing on such a side is acted on.
+  int m_unreadSides = 0;
   cContext *m_context;
   // Lists directories ahead on a second thread where both sides allow it; null: on this one.
   // Last, so that it ends before the members its work reads.

@@ -177,16 +177,20 @@ bool cSnapshotDraft::LookUpCandidates(cRun &run, cDestination &source, cDestinat
     std::size_t at[2] = {0, 0};
     for (std::size_t k = 0; k < names.size(); ++k) {
       cFileInfo info[2];
+      bool leftOut = false;  // the search leaves the pair out, with the link on one side
       for (int side = 0; side < 2; ++side) {
         const auto &entries = listed[side].Entries();
         if (at[side] >= entries.size() || listed[side].Name(entries[at[side]]) != names[k]) continue;
         const cDirListing::cEntry &e = entries[at[side]++];
         if (e.IsDirectory || e.IsSpecial) return false;  // the tree's shape changed
-        if (e.IsLink && !carriesLinks) continue;         // the search leaves it out
+        if (e.IsLink && !carriesLinks) {
+          leftOut = true;
+          continue;
+        }
         info[side] = InfoOf(e);
       }
       const cFileInfo &src = info[0], &dest = info[1];
-      const bool listedPair = (src.exists() || dest.exists()) && PassesFilters(filter, src, dest) &&
+      const bool listedPair = !leftOut && (src.exists() || dest.exists()) && PassesFilters(filter, src, dest) &&
                               !(src.exists() && dest.exists() && IsLinkInfo(src) != IsLinkInfo(dest)) &&
                               StampInRange(src.WriteTime) && StampInRange(dest.WriteTime);
       *members[k] = listedPair ? char((src.exists() ? kSrc : 0) | (dest.exists() ? kDest : 0)) : 0;
