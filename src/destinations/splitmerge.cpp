@@ -44,10 +44,31 @@ bool RetryOrStop(cSplitMergeHost &host, const QString &key, const QString &path,
   return false;
 }
 
-// Removes everything inside `directory` (links are removed, never followed).
-void EraseDirectoryContent(const QString &directory) {
+// A part this split has written and flushed: its name and what it looked like then.
+struct cWrittenPart {
+  QString path;
+  cFileHandle::cVersion version;
+};
+
+// Whether `item` is one of this split's own parts, unchanged since it was written: the same
+// disk may be offered again for the next part, and its earlier parts must survive that.
+bool IsOwnPart(const QFileInfo &item, const std::vector<cWrittenPart> &written) {
+  if (!item.isFile() || item.isSymLink()) return false;
+  const QString path = QDir::cleanPath(item.absoluteFilePath());
+  for (const cWrittenPart &w : written) {
+    if (w.path != path) continue;
+    cFileHandle::cStatus status;
+    return cFileHandle::OpenForReading(path, &status).ok() && status.version == w.version;
+  }
+  return false;
+}
+
+// Removes everything inside `directory` but this split's own parts (links are removed, never
+// followed).
+void EraseDirectoryContent(const QString &directory, const std::vector<cWrittenPart> &written) {
   const QFileInfoList items = QDir(directory).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
   for (const QFileInfo &item : items) {
+    if (IsOwnPart(item, written)) continue;
     if (item.isDir() && !item.isSymLink()) QDir(item.absoluteFilePath()).removeRecursively();
     else QFile::remove(item.absoluteFilePath());
   }
@@ -58,11 +79,17 @@ struct cClearResult {
   bool erased = false;
 };
 
-// The content check of a disk before a part is written to it.
-cClearResult ClearSplitDisk(const cSplitMergeSettings &s, cSplitMergeHost &host) {
+// The content check of a disk before a part is written to it. This split's own earlier parts
+// do not count as content and are never removed.
+cClearResult ClearSplitDisk(const cSplitMergeSettings &s, const std::vector<cWrittenPart> &written,
+                            cSplitMergeHost &host) {
   const QString directory = SplitDiskDirectory(s.DiskPath);
-  const QFileInfoList items =
+  const QFileInfoList all =
       QDir(directory).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+  QFileInfoList items;
+  for (const QFileInfo &item : all) {
+    if (!IsOwnPart(item, written)) items.append(item);
+  }
   if (items.isEmpty()) return {true, false};
   if (!host.MayErase(directory)) {
     // Not an erasable disk: only parts of this very set name are replaced, the rest stays.
@@ -81,7 +108,7 @@ cClearResult ClearSplitDisk(const cSplitMergeSettings &s, cSplitMergeHost &host)
     if (answer == kCancel) host.Cancel();
     if (answer != kYes) return {false, false};
   }
-  EraseDirectoryContent(directory);
+  EraseDirectoryContent(directory, written);
   return {true, true};
 }
 
@@ -99,7 +126,7 @@ void RequestDisk(int n, int estimate, bool eject, const cSplitMergeSettings &s, 
 }
 
 std::int64_t RequestSplitDisk(int n, int estimate, std::int64_t archiveSize, const cSplitMergeSettings &s,
-                              cSplitMergeHost &host) {
+                              const std::vector<cWrittenPart> &written, cSplitMergeHost &host) {
   bool examine = n == 1;
   std::int64_t free = -1;
   for (;;) {
@@ -111,7 +138,7 @@ std::int64_t RequestSplitDisk(int n, int estimate, std::int64_t archiveSize, con
         host.Log(QStringLiteral("SPLITCANNOTWRITE"), {s.DiskPath, Num(win::kAccessDenied)});
         free = -1;
       } else if (free >= 0) {
-        const cClearResult clear = ClearSplitDisk(s, host);
+        const cClearResult clear = ClearSplitDisk(s, written, host);
         if (clear.usable) {
           if (clear.erased) free = host.FreeSpace(s.Drive);
           if (free >= 0) {
@@ -191,7 +218,8 @@ bool SplitArchiveToDisks(const QString &archive, const cSplitMergeSettings &s, c
   if (size >= 0) {
     const std::int64_t progressMax = size / 1024 / 10;
     host.Progress(0, progressMax);
-    const std::int64_t firstFree = RequestSplitDisk(1, 0, size, s, host);
+    std::vector<cWrittenPart> written;
+    const std::int64_t firstFree = RequestSplitDisk(1, 0, size, s, written, host);
     const int estimate = EstimateDiskCount(size, firstFree);
     cFileHandle in;
     budget = s.Retry;
@@ -211,7 +239,7 @@ bool SplitArchiveToDisks(const QString &archive, const cSplitMergeSettings &s, c
       const QString partName = SplitPartName(s.DiskPath, n);
       std::int64_t partWritten = 0;
       if (n > 1) {
-        RequestSplitDisk(n, estimate, size, s, host);
+        RequestSplitDisk(n, estimate, size, s, written, host);
         if (host.Cancelled()) break;
       }
       QDir().mkpath(directory);
@@ -289,7 +317,14 @@ bool SplitArchiveToDisks(const QString &archive, const cSplitMergeSettings &s, c
         totalRead += lastRead;
         writeBlock(buffer.data(), lastRead);
       }
+      // A disk that took no byte of the part would only get empty parts, one after the other.
+      if (!host.Cancelled() && carry > 0 && partWritten == 0) {
+        host.Log(QStringLiteral("SPLITCANNOTWRITE"), {s.DiskPath, Num(win::kDiskFull)});
+        host.AddErrors(1);
+        host.Cancel();
+      }
       // The part must be on its disk, whole, before the split can count as done.
+      cFileHandle::cVersion partVersion;
       if (!host.Cancelled()) {
         cError flushed = part.Flush();
         if (!flushed && part.Version().size != partWritten) flushed = cError::failed(win::kWriteFault, partName);
@@ -298,6 +333,7 @@ bool SplitArchiveToDisks(const QString &archive, const cSplitMergeSettings &s, c
           host.AddErrors(1);
           host.Cancel();
         }
+        partVersion = part.Version();
       }
       if (cError closed = part.Close(); closed && !host.Cancelled()) {
         host.Log(QStringLiteral("SPLITCANNOTWRITE"), {s.DiskPath, Num(closed.code)});
@@ -308,6 +344,7 @@ bool SplitArchiveToDisks(const QString &archive, const cSplitMergeSettings &s, c
         if (QFileInfo(partName).isFile() && QFile::remove(partName)) host.Log(QStringLiteral("SPLITCLEANUP"), {partName});
         break;
       }
+      written.push_back({QDir::cleanPath(QFileInfo(partName).absoluteFilePath()), partVersion});
       if (totalWritten >= size) {
         complete = true;
         break;
@@ -316,9 +353,23 @@ bool SplitArchiveToDisks(const QString &archive, const cSplitMergeSettings &s, c
     in.Close();
     if (complete && !host.Cancelled()) {
       host.Progress(progressMax, progressMax);
-      QFile marker(SplitEndMarker(s.DiskPath));
-      if (marker.open(QIODevice::WriteOnly | QIODevice::Truncate)) marker.close();
-      if (auto flushed = cFileHandle::OpenForReading(SplitEndMarker(s.DiskPath))) flushed->Flush();
+      // Without its marker a merge never ends, so the set is not complete until the marker is
+      // on the disk.
+      const QString markerName = SplitEndMarker(s.DiskPath);
+      cError failed;
+      auto marker = cFileHandle::CreateForWriting(markerName, 0644);
+      if (!marker) {
+        failed = marker.error();
+      } else {
+        failed = marker->Flush();
+        if (cError closed = marker->Close(); !failed) failed = closed;
+      }
+      if (failed) {
+        host.Log(QStringLiteral("SPLITCANNOTWRITE"), {s.DiskPath, Num(failed.code)});
+        host.AddErrors(1);
+        host.Cancel();
+        if (QFileInfo(markerName).isFile() && QFile::remove(markerName)) host.Log(QStringLiteral("SPLITCLEANUP"), {markerName});
+      }
     }
   }
   if (s.SplitEject && !s.SplitNotLast && size >= 0) host.Eject(s.Drive);
@@ -357,7 +408,9 @@ bool MergeArchiveFromDisks(const cSplitMergeSettings &s, const QString &archive,
     while (created && !host.Cancelled()) {
       ++n;
       const QString partName = SplitPartName(s.DiskPath, n);
-      RequestMergeDisk(n, s, host);
+      // A disk with room takes the next part too: a part already on the disk in the drive is
+      // read without asking for another one.
+      if (n == 1 || !QFileInfo(partName).isFile()) RequestMergeDisk(n, s, host);
       if (host.Cancelled()) break;
       std::int64_t partSize = -1;
       budget = s.Retry;
@@ -410,7 +463,7 @@ bool MergeArchiveFromDisks(const cSplitMergeSettings &s, const QString &archive,
       }
       in.Close();
       if (host.Cancelled()) break;
-      if (QFileInfo(SplitEndMarker(s.DiskPath)).isFile()) {
+      if (QFileInfo(SplitEndMarker(s.DiskPath)).isFile() && !QFileInfo(SplitPartName(s.DiskPath, n + 1)).isFile()) {
         complete = true;
         break;
       }

@@ -1,7 +1,8 @@
 // Splitting an archive file into parts on a set of removable disks, and merging the parts back.
 // The archive is treated as a plain file: part n is the n-th byte range of it, written as
-// D + "." + n on the n-th disk, and an empty D + ".end" beside the last part marks the end of
-// the set. Joining the parts in order gives the archive again.
+// D + "." + n on the disk in the drive (a disk with room left may hold several parts in a row),
+// and an empty D + ".end" beside the last part marks the end of the set. Joining the parts in
+// order gives the archive again.
 //
 // Everything that reaches a person, the log, the drive or the disk service goes through
 // cSplitMergeHost, so that the run can connect it to its log, questions and eject, and tests to

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <map>
 
@@ -25,17 +26,27 @@ using test::WriteTestFile;
 
 class cDiskDrive {
  public:
-  cDiskDrive(const QString &mountPoint, int sizeKiB) : m_mountPoint(mountPoint), m_sizeKiB(sizeKiB) {
+  // `inodes` above 0 limits the number of files the disk can hold.
+  cDiskDrive(const QString &mountPoint, int sizeKiB, int inodes = 0)
+      : m_mountPoint(mountPoint), m_sizeKiB(sizeKiB), m_inodes(inodes) {
     QDir().mkpath(mountPoint);
   }
   ~cDiskDrive() { Unmount(); }
   bool Mount() {
     if (m_mounted) return true;
     m_mounted = RunTool(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                                  QStringLiteral("size=%1k").arg(m_sizeKiB), QStringLiteral("tmpfs"),
+                                                  QStringLiteral("size=%1k").arg(m_sizeKiB) +
+                                                      (m_inodes > 0 ? QStringLiteral(",nr_inodes=%1").arg(m_inodes) : QString()),
+                                                  QStringLiteral("tmpfs"),
                                                   m_mountPoint})
                     .exitCode == 0;
     return m_mounted;
+  }
+  // Gives the mounted disk another size; its files stay.
+  bool Resize(int sizeKiB) {
+    if (!m_mounted) return false;
+    const QStringList args = {QStringLiteral("-o"), QStringLiteral("remount,size=%1k").arg(sizeKiB), m_mountPoint};
+    return RunTool(QStringLiteral("mount"), args).exitCode == 0;
   }
   void Unmount() {
     if (m_mounted) RunTool(QStringLiteral("umount"), {m_mountPoint});
@@ -46,6 +57,7 @@ class cDiskDrive {
  private:
   QString m_mountPoint;
   int m_sizeKiB;
+  int m_inodes;
   bool m_mounted = false;
 };
 
@@ -303,6 +315,116 @@ TEST_F(cSplitMergeTest, DiskHoldingTheJobsDataIsNeverUsed) {
   EXPECT_FALSE(SplitArchiveToDisks(archive, settings, host));
   EXPECT_TRUE(QFileInfo::exists(mountPoint + QStringLiteral("/source-file")));
   EXPECT_FALSE(QFileInfo::exists(settings.DiskPath + QStringLiteral(".1")));
+}
+
+// A disk that is not erasable (a fixed disk, or a USB disk the system does not call
+// removable) offered again for the next part, after its owner made room on it: the parts this
+// split has already written there must stay, or the set is incomplete once the archive goes.
+TEST_F(cSplitMergeTest, PartsOfThisSplitStayWhenTheSameDiskIsOfferedAgain) {
+  MakeArchive(archive, 100, 1);
+  const QByteArray original = ReadTestFile(archive);
+  WriteTestFile(mountPoint + QStringLiteral("/someone-elses.bin"), QByteArray(40 * 1024, 'k'));
+  struct cSameDiskHost : cShelfHost {
+    using cShelfHost::cShelfHost;
+    QString roomMaker;
+    bool InsertDisk(int, int, const QString &) override {
+      ++InsertCount;
+      QFile::remove(roomMaker);  // the person frees space and answers OK
+      return true;
+    }
+  } host(drive, mountPoint, shelf);
+  host.roomMaker = mountPoint + QStringLiteral("/someone-elses.bin");
+  int parts = 0;
+  const bool done = SplitArchiveToDisks(archive, settings, host, &parts);
+  ASSERT_GE(host.InsertCount, 1);
+  if (done) {
+    QByteArray joined;
+    for (int n = 1; n <= parts; ++n) {
+      const QString part = SplitPartName(settings.DiskPath, n);
+      EXPECT_TRUE(QFileInfo::exists(part)) << part.toStdString() << " is missing after a split that succeeded";
+      joined += ReadTestFile(part);
+    }
+    EXPECT_EQ(joined.size(), original.size());
+  }
+}
+
+// The next part goes to the same disk, now with room on it, or to another disk that holds a
+// part 1 of an older set of the same size, on each kind of disk: this split's own part 1
+// stays; the older part 1, an old part 7 and (on an erasable disk) someone's file go as on any
+// disk, after the question when it is asked.
+TEST_F(cSplitMergeTest, OwnPartsStayAndOlderOnesGoOnTheNextDisk) {
+  MakeArchive(archive, 100, 1);
+  const QByteArray original = ReadTestFile(archive);
+  const QString part1 = SplitPartName(settings.DiskPath, 1);
+  const QString shelved1 = shelf + QStringLiteral("/disk1/backup.zip.1");
+  const QString foreign = mountPoint + QStringLiteral("/someone-elses.txt");
+  const QString oldPart7 = SplitPartName(settings.DiskPath, 7);
+  struct cOfferHost : cShelfHost {
+    using cShelfHost::cShelfHost;
+    std::function<void()> offer;
+    bool InsertDisk(int, int, const QString &) override {
+      ++InsertCount;
+      offer();
+      return true;
+    }
+  };
+  struct Case {
+    bool erasable, warn, sameDisk;
+  } cases[] = {{false, false, true}, {true, false, true}, {true, true, true}, {false, false, false}, {true, false, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "erasable " << c.erasable << ", warn " << c.warn << ", same disk " << c.sameDisk);
+    drive.Unmount();
+    ASSERT_TRUE(drive.Mount());  // empty, 64 KiB: part 1 fills it
+    QDir(shelf).removeRecursively();
+    settings.SplitWarn = c.warn;
+    cOfferHost host(drive, mountPoint, shelf);
+    host.Erasable = c.erasable;
+    host.offer = [&] {
+      if (c.sameDisk) {
+        EXPECT_TRUE(drive.Resize(192));
+      } else {
+        host.ShelveDisk(1);
+        drive.Unmount();
+        EXPECT_TRUE(drive.Mount());
+        EXPECT_TRUE(drive.Resize(192));
+        WriteTestFile(part1, QByteArray(QFileInfo(shelved1).size(), 'o'));
+      }
+      WriteTestFile(foreign, "someone's file");
+      WriteTestFile(oldPart7, "old part");
+    };
+    int parts = 0;
+    ASSERT_TRUE(SplitArchiveToDisks(archive, settings, host, &parts)) << host.LogLines.join(u'\n').toStdString();
+    EXPECT_EQ(parts, 2);
+    EXPECT_EQ(host.InsertCount, 1);
+    EXPECT_EQ(host.Logged(QStringLiteral("ASK SPLITERASE ") + SplitDiskDirectory(settings.DiskPath)), c.warn);
+    EXPECT_EQ(QFileInfo::exists(foreign), !c.erasable);
+    EXPECT_FALSE(QFileInfo::exists(oldPart7));
+    ASSERT_EQ(QFileInfo::exists(part1), c.sameDisk);
+    EXPECT_TRUE(QFileInfo::exists(SplitEndMarker(settings.DiskPath)));
+    EXPECT_EQ(ReadTestFile(c.sameDisk ? part1 : shelved1) + ReadTestFile(SplitPartName(settings.DiskPath, 2)), original);
+    if (c.sameDisk) {  // the merge finds both parts on the one disk
+      WriteTestFile(archive, "old archive");
+      host.offer = [] {};
+      host.Answers[QStringLiteral("SPLITCANNOTREAD")] = {2};  // a missing part ends the merge
+      ASSERT_TRUE(MergeArchiveFromDisks(settings, archive, host)) << host.LogLines.join(u'\n').toStdString();
+      EXPECT_EQ(ReadTestFile(archive), original);
+      EXPECT_EQ(host.InsertCount, 1);
+    }
+  }
+}
+
+// The end marker is what a merge stops at: a split whose marker could not be written is not
+// complete (the caller deletes the archive after a complete split).
+TEST_F(cSplitMergeTest, SplitWithoutItsEndMarkerIsNotComplete) {
+  MakeArchive(archive, 20, 1);
+  drive.Unmount();
+  cDiskDrive twoFiles(mountPoint, 64, 2);  // the disk's root and one part, no room for the marker
+  ASSERT_TRUE(twoFiles.Mount());
+  cShelfHost host(twoFiles, mountPoint, shelf);
+  const bool done = SplitArchiveToDisks(archive, settings, host);
+  ASSERT_TRUE(QFileInfo::exists(settings.DiskPath + QStringLiteral(".1")));
+  EXPECT_FALSE(done && !QFileInfo::exists(settings.DiskPath + QStringLiteral(".end")))
+      << "the split reported success without writing " << SplitEndMarker(settings.DiskPath).toStdString();
 }
 
 TEST_F(cSplitMergeTest, CancelToOverwriteLeavesTheArchiveAndAsksNothingMore) {
