@@ -275,6 +275,38 @@ TEST_F(CopyAheadTest, KilledRunLeavesOnlyCompleteFiles) {
   EXPECT_EQ(Tree(Src()), Tree(Dest()));
 }
 
+// A folder whose files the loop copies itself (a large file, a link) lies between the current
+// folder and a deeper folder of small new files: the levels made ahead for the deeper folder
+// include the middle folder's own directory, whose entry must still appear where the loop
+// comes to the middle folder, before the files copied into it.
+TEST_F(CopyAheadTest, DirectoryOfAFolderWithoutSmallFilesIsLoggedInItsPlace) {
+  const struct {
+    const char *name;
+    void (*write)(const QString &src);
+  } middles[] = {
+      {"large file", [](const QString &src) { WriteAged(src + "/a/m/large.bin", QByteArray(2 << 20, 'L'), 100); }},
+      {"link", [](const QString &src) {
+         QDir().mkpath(src + "/a/m");
+         ASSERT_TRUE(QFile::link("f0.txt", src + "/a/m/link"));
+       }},
+  };
+  for (const auto &middle : middles) {
+    SCOPED_TRACE(middle.name);
+    QDir(Src()).removeRecursively();
+    for (int i = 0; i < 4; ++i) WriteAged(Src() + QStringLiteral("/a/f%1.txt").arg(i), QByteArray::number(i), 500);
+    middle.write(Src());
+    for (int i = 0; i < 4; ++i) WriteAged(Src() + QStringLiteral("/a/m/d/g%1.txt").arg(i), QByteArray::number(i), 500);
+    cOutcome outcomes[2];
+    for (const int workers : {0, 2}) {
+      EmptyDestination();
+      test::cScriptedRunUi ui;
+      outcomes[workers ? 1 : 0] = RunWith(workers, ui);
+      EXPECT_EQ(errors, 0);
+    }
+    ExpectSame(outcomes[0], outcomes[1]);
+  }
+}
+
 // The pool by itself: a copy taken is placed with its content and stamps; copies never taken
 // leave nothing when the pool ends.
 TEST_F(CopyAheadTest, UntakenCopiesLeaveNothingBehind) {
