@@ -193,9 +193,9 @@ class cCopyLoop {
     const bool create = forward ? m_p.CreateDestDirs : m_p.CreateSrcDirs;
     cDestination &tree = forward ? m_destination : static_cast<cDestination &>(m_source);
     if (!create || !tree.Features().HoldsEmptyDirectories) return;
-    if (forward && m_directoriesAhead.Report(m_run, c.FolderIndex)) return;
     const cRelPath directory =
         cRelPath::Directory(forward ? m_p.DestFolders[c.FolderIndex] : m_p.SrcFolders[c.FolderIndex]);
+    if (forward && m_directoriesAhead.Report(m_run, c.FolderIndex, directory)) return;
     if (!tree.HasDirectory(directory)) CreateDirectoryPath(m_run, tree, directory);
   }
 

@@ -78,7 +78,7 @@ std::vector<cDirectoryMade> MakeDirectoryPath(cDestination &tree, const cRelPath
   for (const QString &part : parts) {
     level = cRelPath::Directory(level.Text() + part);
     if (tree.HasDirectory(level)) continue;
-    made.push_back({tree.Display(level), tree.MakeDirectory(level)});
+    made.push_back({tree.Display(level), tree.MakeDirectory(level), level});
     if (made.back().code && stopAtFailure) break;
   }
   return made;

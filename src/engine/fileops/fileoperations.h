@@ -58,6 +58,7 @@ int CreateDirectoryPath(cRun &run, cDestination &tree, const cRelPath &directory
 struct cDirectoryMade {
   QString shown;
   std::uint32_t code = 0;
+  cRelPath level;  // the level itself
 };
 std::vector<cDirectoryMade> MakeDirectoryPath(cDestination &tree, const cRelPath &directory, bool stopAtFailure);
 // Logs and counts `made` as CreateDirectoryPath does; returns the number of directories made.
