@@ -7,9 +7,9 @@
 // reports it (Report) when it comes to the folder, in the place it would have made it. A level
 // made for a deeper folder may be the directory (or a parent) of a folder the loop comes to
 // first, one with no files written ahead: it is reported at that folder, as the loop would have
-// made it there. A folder
-// the loop never comes to (a cancelled run, a decision to end the copying) has its directories
-// reported at the end of the copying (ReportRest): the log shows every directory the run made.
+// made it there. A folder the loop never comes to (a cancelled run, a decision to end the
+// copying) has its directories reported at the end of the copying (ReportRest): the log shows
+// every directory the run made.
 // A level that cannot be made ahead is left to the loop, which tries again and logs the failure
 // in its place.
 #pragma once
