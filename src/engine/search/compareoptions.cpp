@@ -1,6 +1,14 @@
 #include "engine/search/compareoptions.h"
 
+#include "engine/fileops/stamptransfer.h"
+
 namespace pelmar {
+
+std::uint64_t LastSuccessfulRunInRunTime(const cParameters &p) {
+  // A high half of 0 means no run: no zone applies to it.
+  if (!p.UseUTC || (p.LastSuccessfulRun >> 32) == 0) return p.LastSuccessfulRun;
+  return LocalFileTimeToUtc(p.LastSuccessfulRun);
+}
 
 cCompareOptions CompareOptionsFrom(const cParameters &p, const cDestinationFeatures &destination) {
   cCompareOptions o;
@@ -18,7 +26,7 @@ cCompareOptions CompareOptionsFrom(const cParameters &p, const cDestinationFeatu
   o.CompareProperties = p.CompareProperties;
   o.TimeDifference = p.TimeDifference;
   o.IgnoreDST = p.IgnoreDST;
-  o.LastSuccessfulRun = p.LastSuccessfulRun;
+  o.LastSuccessfulRun = LastSuccessfulRunInRunTime(p);
   o.DestCarriesProperties = destination.CarriesProperties;
   o.RunSizeDifferencesDefault = p.RunSizeDifferencesDefault;
   o.RunDoubleModificationsDefault = p.RunDoubleModificationsDefault;

@@ -49,13 +49,19 @@ struct cCompareOptions {
   bool CompareProperties{};
   std::int32_t TimeDifference{};  // seconds
   std::int32_t IgnoreDST{};       // hours
-  std::uint64_t LastSuccessfulRun{};  // file time, local clock; 0 never
+  std::uint64_t LastSuccessfulRun{};  // file time in the run's time base; 0 never
   // The destination keeps attributes, permissions and owners (CarriesProperties), so they
   // can be compared.
   bool DestCarriesProperties{};
   std::int32_t RunSizeDifferencesDefault{};
   std::int32_t RunDoubleModificationsDefault{};
 };
+
+// p.LastSuccessfulRun in the time base of the run's stamps. It is kept as the local wall time of
+// the run's start, as profiles have always stored it, but a run with UseUTC lists UTC stamps:
+// there it is converted by the zone's rules at that moment (summer time included), so "changed
+// since the last run" means the same moment in every zone.
+std::uint64_t LastSuccessfulRunInRunTime(const cParameters &p);
 
 // The comparison options of the profile and the run copies in `p`, for a destination with
 // `destination`'s features.

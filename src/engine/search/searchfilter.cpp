@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/search/compareoptions.h"
 #include "platform/clock.h"
 #include "platform/filetime.h"
 #include "settings/parameters.h"
@@ -30,7 +31,7 @@ void ComputeLimits(cParameters &p, const cClock &clock) {
       break;
     }
     case 2: p.AgeThreshold = FileTimeFromFields(QDate(1899, 12, 30).addDays(p.AbsoluteAge)); break;
-    case 3: p.AgeThreshold = p.LastSuccessfulRun; break;
+    case 3: p.AgeThreshold = LastSuccessfulRunInRunTime(p); break;
     default: p.AgeThreshold = 0; break;
   }
   p.AgeBefore = (p.AgeMode & 4) != 0;

@@ -22,7 +22,8 @@ struct cPairFilter {
 
 // The run's age and size limits from AgeMode, RelativeAge, AbsoluteAge, LastSuccessfulRun,
 // DateOffset and the size settings: sets AgeThreshold, AgeBefore and, when SizeMode is on,
-// SizeFrom and SizeTo of `p`. Dates become file times from their calendar fields as they are.
+// SizeFrom and SizeTo of `p`. Dates become file times from their calendar fields as they are;
+// the last successful run is taken in the run's time base (LastSuccessfulRunInRunTime).
 void ComputeLimits(cParameters &p, const cClock &clock);
 
 // The filter values of the settings object (after ComputeLimits).
