@@ -78,9 +78,15 @@ TEST(Snapshot, LinesListEveryPairWithFilesInCandidateOrder) {
     c.DestInfo.WriteTime = dest ? 1 : 0;
     return c;
   };
-  const cCandidateList candidates{make(2, "z", ".txt", true, false), make(0, "b", ".", true, true),
-                                  make(2, "a", ".txt", false, true), make(0, "a", ".txt", true, false)};
-  const QStringList lines = SnapshotLines(candidates, {"/A/", "/Empty/", "/C/"}, {"/X/A/", "/X/Empty/", "/X/C/"}, kHere);
+  // A name with a line break, and every name of a folder with one on either side, would take
+  // two lines: they are left out, and a block left without names is not written.
+  const cCandidateList candidates{make(2, "z", ".txt", true, false),  make(0, "b", ".", true, true),
+                                  make(0, "x\ny", ".txt", true, true), make(2, "a", ".txt", false, true),
+                                  make(2, "cr\r", ".", false, true),   make(0, "a", ".txt", true, false),
+                                  make(3, "o", ".txt", true, true),    make(4, "p", ".txt", true, false),
+                                  make(0, "\r\n", ".", true, false)};
+  const QStringList lines = SnapshotLines(candidates, {"/A/", "/Empty/", "/C/", "/Odd\nDir/", "/D/"},
+                                          {"/X/A/", "/X/Empty/", "/X/C/", "/X/Odd\nDir/", "/X/D\r/"}, kHere);
   EXPECT_EQ(lines, WithIdentity({"2", "/A/", "2", "b.", "a.txt", "/X/A/", "1", "b.", "/C/", "1", "z.txt", "/X/C/",
                                  "1", "a.txt"}));
 }
@@ -285,6 +291,38 @@ TEST_F(cSyncSequence, TreeBelowAnUnreadableDirectoryDeletesNothing) {
 }
 
 
+// A name with a line break in it, or a folder with one in its path, does not make the
+// snapshot's lines unreadable: the rest of the snapshot still decides, here the deletion of a
+// file in the same directory and of one in a directory searched after it. The odd file itself
+// is left out of the snapshot, so it is treated as never seen: deleted from the source, it is
+// copied back, never deleted. Each odd path is tried in a synchronisation of its own.
+TEST_F(cSyncSequence, OddNamesKeepTheSnapshotReadable) {
+  t.P.RunSearchDirectories.Clear();
+  t.P.RunSearchDirectories.Add("/Data/*");
+  for (const char *odd : {"x\ny.txt", "carriage\rreturn.txt", "trailing\r", "\nleading.txt", "\r\n",
+                          "Odd\nDir/f.txt", "Dir\r/Deep/g.txt"}) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(odd)));
+    const QString rel = "/Data/" + QString::fromUtf8(odd);
+    QFile::remove(SnapPath());
+    QDir(t.Src()).removeRecursively();
+    QDir(t.Dest()).removeRecursively();
+    t.WriteSrc("/Data/a.txt");
+    t.WriteSrc("/Data/Sub/s.txt");
+    t.WriteSrc(rel);
+    RunOnce();
+    ASSERT_TRUE(QFile::exists(t.Dest() + "/Backup/" + QString::fromUtf8(odd)));
+    QFile::remove(t.Src() + "/Data/a.txt");
+    QFile::remove(t.Dest() + "/Backup/Sub/s.txt");
+    QFile::remove(t.Src() + rel);
+    const std::string oddBack = (rel + ": B").toStdString();
+    EXPECT_EQ(RunOnce(), Lines({"/Data/a.txt: D", "/Data/Sub/s.txt: D", oddBack.c_str()}));
+    EXPECT_EQ(snapshotCode, 0u);
+    EXPECT_FALSE(QFile::exists(t.Dest() + "/Backup/a.txt"));
+    EXPECT_FALSE(QFile::exists(t.Src() + "/Data/Sub/s.txt"));
+    EXPECT_TRUE(QFile::exists(t.Src() + rel));
+  }
+}
+
 // The snapshot written from the search's draft against the one written by searching the trees
 // again, byte for byte, after a run whose actions were carried out except for `failing` (as if
 // those copies or deletions had failed). Returns whether the draft could give the file.
@@ -366,6 +404,33 @@ TEST_F(cDraftedSync, DraftOverSeveralPiecesGivesTheFileOfTheSearch) {
   }
   EXPECT_TRUE(RunAndCompare(failing));
   EXPECT_TRUE(RunAndCompare());
+}
+
+TEST_F(cDraftedSync, DraftLeavesOutNamesWithLineBreaksAsTheSearchDoes) {
+  t.P.RunSearchDirectories.Clear();
+  t.P.RunSearchDirectories.Add("/Data/*");
+  for (const char *rel : {"/Data/a.txt", "/Data/x\ny.txt", "/Data/Sub/trailing\r", "/Data/Sub/s.txt",
+                          "/Data/Odd\nDir/o.txt", "/Data/Odd\nDir/Deep/p.txt", "/Data/Z\r/z.txt"})
+    t.WriteSrc(QString::fromUtf8(rel));
+  for (const char *rel : {"/Backup/\rdest.txt", "/Backup/Sub/b.txt"}) t.WriteDest(QString::fromUtf8(rel));
+  EXPECT_TRUE(RunAndCompare({"/Data/Sub/trailing\r"}));
+
+  // Deletions on both sides, of odd names and of ordinary ones beside them.
+  QFile::remove(t.Src() + QString::fromUtf8("/Data/x\ny.txt"));
+  QFile::remove(t.Dest() + "/Backup/Sub/s.txt");
+  QFile::remove(t.Dest() + QString::fromUtf8("/Backup/Odd\nDir/o.txt"));
+  EXPECT_TRUE(RunAndCompare());
+
+  // The file both wrote is trusted and still decides for the ordinary names.
+  cSnapshot s;
+  ASSERT_EQ(s.ReadSnapshot(SnapPath(), t.Run, CurrentSnapIdentity(t.Run)), 0u);
+  EXPECT_TRUE(s.Trusted());
+  EXPECT_TRUE(s.SnapshotHasSrcFile("/Data/", "a.txt"));
+  EXPECT_TRUE(s.SnapshotHasSrcFile("/Data/Sub/", "b.txt"));
+  for (const cSnapItem &item : s.SrcItems()) {
+    EXPECT_FALSE(HoldsLineBreak(item.Directory)) << item.Directory.toStdString();
+    for (const QString &name : item.Names) EXPECT_FALSE(HoldsLineBreak(name)) << name.toStdString();
+  }
 }
 
 TEST_F(cDraftedSync, DraftGivesWayWhereASourceDirectoryAppears) {

@@ -27,6 +27,10 @@ std::uint32_t SnapshotCode(std::uint32_t code) { return code == win::kInvalidNam
 
 QString SnapshotIdentityMarker() { return QStringLiteral("Made against"); }
 
+bool HoldsLineBreak(QStringView text) { return text.contains(u'\n') || text.contains(u'\r'); }
+
+bool HoldsLineBreak(std::string_view utf8) { return utf8.find_first_of("\r\n") != std::string_view::npos; }
+
 cSnapIdentity CurrentSnapIdentity(const cRun &run) {
   const cParameters &p = run.P;
   const cDestinationFeatures destination = RunDestinationFeatures(run);
@@ -217,6 +221,8 @@ QStringList SnapshotLines(const cCandidateList &candidates, const QStringList &s
     if (c.FolderIndex < 0 || c.FolderIndex >= srcFolders.size()) continue;
     QString key;
     c.AppendFullName(key);
+    // It would take two lines of the file: left out, the pair is looked up as never seen.
+    if (HoldsLineBreak(key)) continue;
     if (c.SrcInfo.exists()) srcNames[std::size_t(c.FolderIndex)].append(key);
     if (c.DestInfo.exists()) destNames[std::size_t(c.FolderIndex)].append(key);
   }
@@ -225,8 +231,11 @@ QStringList SnapshotLines(const cCandidateList &candidates, const QStringList &s
   for (qsizetype i = 0; i < srcFolders.size(); ++i) {
     const QStringList &s = srcNames[std::size_t(i)], &d = destNames[std::size_t(i)];
     if (s.isEmpty() && d.isEmpty()) continue;
+    const QString destFolder = i < destFolders.size() ? destFolders[i] : QString();
+    // A folder with a line break in its path is left out with all its names, as a name is.
+    if (HoldsLineBreak(srcFolders[i]) || HoldsLineBreak(destFolder)) continue;
     lines << srcFolders[i] << QString::number(s.size()) << s;
-    lines << (i < destFolders.size() ? destFolders[i] : QString()) << QString::number(d.size()) << d;
+    lines << destFolder << QString::number(d.size()) << d;
     ++blocks;
   }
   lines.prepend(QString::number(blocks));

@@ -8,6 +8,13 @@
 // it was made against: the line "Made against", then the file system identity and the path of
 // the source root and of the destination. Readers that stop after the blocks ignore them.
 //
+// A line cannot hold a line break: the reader would split it and every line after it would be
+// read as something else, down to the identity, so that the whole file would not be trusted.
+// Names and folders with a line break (both legal on Linux) are therefore left out of the file
+// rather than escaped, which keeps the lines of every other name as they always were: such a
+// pair is looked up as never seen, so it is copied and never deleted, while the rest of the
+// file keeps deciding (HoldsLineBreak below).
+//
 // The snapshot's word deletes files, so it is trusted only for the trees it was made against:
 // when the source or the destination is now another file system or another path (a disk
 // swapped, an empty mount point, a profile pointed elsewhere), or the file does not say, the
@@ -107,9 +114,18 @@ class cSnapshot {
   bool m_trusted = false;
 };
 
+// True when `text` holds a line feed or a carriage return, the characters that end a line of
+// the file (settings/textlinestream.h). A file name that holds one, and every name of a folder
+// whose source or destination path holds one, is left out of the file by both of its writers
+// (SnapshotLines and cSnapshotDraft), alike, so that they give the same bytes. The UTF-8 form
+// is for names as listed: these two bytes stand for nothing else in UTF-8.
+bool HoldsLineBreak(QStringView text);
+bool HoldsLineBreak(std::string_view utf8);
+
 // The lines of a snapshot file: the blocks of every directory pair with a file on one of its
 // sides, each listing, in candidate order, the names of the candidates of that folder index
 // whose source (destination) file exists; the block count first; the identity at the end.
+// Names and folders that HoldsLineBreak are left out; a block left without names is not written.
 QStringList SnapshotLines(const cCandidateList &candidates, const QStringList &srcFolders,
                           const QStringList &destFolders, const cSnapIdentity &identity);
 

@@ -236,12 +236,20 @@ bool cSnapshotDraft::Prepare(cRun &run, cDestination &source, cDestination &dest
     return false;
   if (!DirectoriesAsSearched(source)) return false;
   if (!LookUpCandidates(run, source, destination)) return false;
-  const qsizetype folders = run.P.SrcFolders.Count();
+  const QStringList srcFolders = run.P.SrcFolders.ToStringList();
+  const QStringList destFolders = run.P.DestFolders.ToStringList();
   std::vector<char *> records;
   for (std::size_t r = 0; r < m_runs.size(); ++r) {
     RecordsOf(m_runs[r], records);
+    // Names with a line break are left out as SnapshotLines leaves them out (snapshot.h): the
+    // pair is not listed on either side.
+    for (char *record : records)
+      if (HoldsLineBreak(NameOf(record))) *record = 0;
     if (std::none_of(records.begin(), records.end(), [](const char *record) { return *record != 0; })) continue;
-    if (m_runs[r].Folder < 0 || m_runs[r].Folder >= folders) return false;
+    const std::int32_t folder = m_runs[r].Folder;
+    if (folder < 0 || folder >= srcFolders.size()) return false;
+    // And so is a folder with a line break in its path on either side, with all its names.
+    if (HoldsLineBreak(srcFolders[folder]) || HoldsLineBreak(destFolders.value(folder))) continue;
     m_blocks.push_back(r);
   }
   return true;

@@ -58,7 +58,8 @@ class cSnapshotDraft {
   bool Encode(cRun &run, cDestination &source, cDestination &destination, const cSnapIdentity &identity,
               QByteArray &bytes);
   // Encode in two steps, for writing the file in pieces: Prepare looks up what may have
-  // changed and decides (false: the draft cannot give the file); Emit, after a successful
+  // changed, leaves out the names and folders that SnapshotLines leaves out (a line break,
+  // snapshot.h) and decides (false: the draft cannot give the file); Emit, after a successful
   // Prepare, hands the bytes to `sink` in pieces of about 64 KiB.
   bool Prepare(cRun &run, cDestination &source, cDestination &destination);
   void Emit(cRun &run, const cSnapIdentity &identity, const std::function<void(const QByteArray &)> &sink) const;
