@@ -197,35 +197,36 @@ TEST_F(FtpSessionTest, RefusalsAreFailuresForPathsThatHoldPass) {
   }
 }
 
-// A server that lets files be written and deleted but not renamed: the upload fails, and the
-// file the server had stays as it was.
-TEST(FtpSessionRenameRefused, FailedUploadKeepsTheServersFile) {
-  test::cPyFtpServer server;
-  if (!server.Start(false, QStringLiteral("elradwMT"))) GTEST_SKIP() << "pyftpdlib could not start";
-  QTemporaryDir local;
-  WriteAll(server.Root() + QStringLiteral("/report.txt"), "the only backup");
-  const QString source = local.filePath(QStringLiteral("report.txt"));
-  WriteAll(source, "new version");
-  cFtpSession session(server.Connection());
-  ASSERT_EQ(session.Login(), 0u);
-  EXPECT_EQ(session.Store(source, QStringLiteral("/report.txt")), kFtpFailure);
-  EXPECT_EQ(ReadAll(server.Root() + QStringLiteral("/report.txt")), "the only backup");
-}
-
-// A server that renames but never onto an existing name: the old file moves aside for the new
-// one and goes only once the new one holds its name; no hidden name is left behind.
-TEST(FtpSessionRenameKeepsTarget, UploadReplacesTheServersFile) {
-  test::cPyFtpServer server;
-  if (!server.Start(false, QStringLiteral("elradfmwMT"), false)) GTEST_SKIP() << "pyftpdlib could not start";
-  QTemporaryDir local;
-  WriteAll(server.Root() + QStringLiteral("/report.txt"), "old version");
-  const QString source = local.filePath(QStringLiteral("report.txt"));
-  WriteAll(source, "new version");
-  cFtpSession session(server.Connection());
-  ASSERT_EQ(session.Login(), 0u);
-  EXPECT_EQ(session.Store(source, QStringLiteral("/report.txt")), 0u) << session.LastFailure().toStdString();
-  EXPECT_EQ(ReadAll(server.Root() + QStringLiteral("/report.txt")), "new version");
-  EXPECT_EQ(QDir(server.Root()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.txt")});
+// An upload over the server's file where the server renames only onto free names, or not at
+// all: the old file goes only once the new one holds its name, and where that cannot be, it stays
+// as it was. No hidden name is left behind either way.
+TEST(FtpSessionUploadOverAFile, TheServersFileIsNeverLostOnTheWay) {
+  struct Case {
+    const char *name;
+    const char *permissions;  // pyftpdlib's letters: without "f" no rename at all
+    bool renameReplaces;
+    std::uint32_t code;
+    const char *kept;
+  };
+  const Case cases[] = {
+      {"no rename onto an existing name", "elradfmwMT", false, 0, "new version"},
+      {"no rename at all", "elradwMT", true, kFtpFailure, "the only backup"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    test::cPyFtpServer server;
+    if (!server.Start(false, QString::fromLatin1(c.permissions), c.renameReplaces))
+      GTEST_SKIP() << "pyftpdlib could not start";
+    QTemporaryDir local;
+    WriteAll(server.Root() + QStringLiteral("/report.txt"), "the only backup");
+    const QString source = local.filePath(QStringLiteral("report.txt"));
+    WriteAll(source, "new version");
+    cFtpSession session(server.Connection());
+    ASSERT_EQ(session.Login(), 0u);
+    EXPECT_EQ(session.Store(source, QStringLiteral("/report.txt")), c.code) << session.LastFailure().toStdString();
+    EXPECT_EQ(ReadAll(server.Root() + QStringLiteral("/report.txt")), c.kept);
+    EXPECT_EQ(QDir(server.Root()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.txt")});
+  }
 }
 
 TEST(FtpMaskPassword, MasksEverythingAfterPassAndOneCharacter) {

@@ -4,40 +4,14 @@
 // and for the age filter.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
-#include <string>
-
 #include "engine/run/runprofile.h"
 #include "support/qtprinters.h"
 #include "support/runfakes.h"
+#include "support/scopedzone.h"
 #include "support/treerun.h"
 
 namespace pelmar {
 namespace {
-
-// Sets the process's time zone for the life of the object.
-class cZone {
- public:
-  explicit cZone(const char *tz) {
-    const char *old = std::getenv("TZ");
-    m_had = old != nullptr;
-    if (old) m_old = old;
-    setenv("TZ", tz, 1);
-    tzset();
-  }
-  ~cZone() {
-    if (m_had) setenv("TZ", m_old.c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
-  }
-  cZone(const cZone &) = delete;
-  cZone &operator=(const cZone &) = delete;
-
- private:
-  bool m_had = false;
-  std::string m_old;
-};
 
 class LastRunZoneTest : public test::cTreeRunTest {
  protected:
@@ -80,7 +54,7 @@ TEST_F(LastRunZoneTest, ChangesSinceTheLastRunAreJudgedInTheRunsTimeBase) {
     for (const bool sinceLastRun : {false, true}) {
       SCOPED_TRACE(std::string(c.zone) + " " + c.lastRun.toString(Qt::ISODate).toStdString() +
                    (c.utc ? " UTC" : " local") + (sinceLastRun ? " with the age filter" : ""));
-      const cZone zone(c.zone);
+      const test::cScopedZone zone(c.zone);
       p.UseUTC = c.utc;
       QDir(Src()).removeRecursively();
       QDir(Dest()).removeRecursively();

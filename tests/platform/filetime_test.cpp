@@ -2,33 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
-#include <string>
+#include "support/scopedzone.h"
 
 namespace pelmar {
 namespace {
-
-// Sets TZ for one scope and puts the old value back.
-class cZone {
- public:
-  explicit cZone(const char *tz) {
-    const char *old = std::getenv("TZ");
-    m_had = old != nullptr;
-    if (old) m_old = old;
-    setenv("TZ", tz, 1);
-    tzset();
-  }
-  ~cZone() {
-    if (m_had) setenv("TZ", m_old.c_str(), 1);
-    else unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  bool m_had = false;
-  std::string m_old;
-};
 
 std::uint64_t Utc(int year, int month, int day, int hour, int minute) {
   return FileTimeFromFields(QDate(year, month, day), QTime(hour, minute));
@@ -48,7 +25,7 @@ TEST(LocalTimeConverter, AgreesWithTheTimeByTimeConversionAroundEveryChange) {
       {"UTC0", Utc(2024, 6, 1, 0, 0)},
   };
   for (const Case &c : cases) {
-    const cZone zone(c.zone);
+    const test::cScopedZone zone(c.zone);
     cLocalTimeConverter converter;
     const std::uint64_t step = 7 * 60 * std::uint64_t(kFileTimeTicksPerSecond);
     int shifted = 0;
@@ -62,7 +39,7 @@ TEST(LocalTimeConverter, AgreesWithTheTimeByTimeConversionAroundEveryChange) {
 }
 
 TEST(LocalTimeConverter, KeepsNoFileAsNoFile) {
-  const cZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+  const test::cScopedZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
   cLocalTimeConverter converter;
   EXPECT_EQ(converter.ToLocal(0), 0u);
   EXPECT_EQ(converter.ToLocal(Utc(2024, 1, 1, 12, 0)), Utc(2024, 1, 1, 13, 0));
