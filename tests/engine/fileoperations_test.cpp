@@ -5,6 +5,7 @@
 #include "engine/run/candidate.h"
 #include "fileops_fixture.h"
 #include "log/log.h"
+#include "platform/dirlister.h"
 #include "platform/errorcodes.h"
 #include "platform/fileattributes.h"
 #include "platform/fileopcodes.h"
@@ -32,6 +33,20 @@ class DeleteSideFileTest : public FileOpsTest {
     candidate.FolderIndex = 1;
     candidate.setName("report", ".txt");
   }
+  // The state of the file at `path` as the search lists it.
+  cFileInfo Searched(const QString &path) const {
+    const QByteArray name = QFileInfo(path).fileName().toUtf8();
+    cDirListing listed;
+    EXPECT_EQ(ListSomeEntries(QFileInfo(path).path(), {std::string_view(name.constData(), std::size_t(name.size()))},
+                              P.UseUTC ? eTimeBase::Utc : eTimeBase::Local, listed),
+              0u);
+    cFileInfo info;
+    if (listed.Entries().empty()) return info;
+    info.WriteTime = listed.Entries().front().Info.WriteTime;
+    info.Size = listed.Entries().front().Info.Size;
+    info.FileAttributes = listed.Entries().front().Info.FileAttributes;
+    return info;
+  }
   cCandidate candidate;
 };
 
@@ -46,7 +61,8 @@ TEST_F(DeleteSideFileTest, ReadOnlyFileNeedsTheAttributesFlag) {
   const QString path = dir.file("dst/x/report.txt");
   WriteFile(path, "keep");
   ChangeMode(path, 0444);
-  candidate.DestInfo.FileAttributes = attr::kReadOnly;
+  candidate.DestInfo = Searched(path);
+  ASSERT_EQ(candidate.DestInfo.FileAttributes, attr::kReadOnly);
 
   P.Attributes = 0;
   EXPECT_EQ(DeleteSideFile(run, candidate, eSide::Destination), fileop::kReadOnlyNotAllowed);
@@ -64,12 +80,40 @@ TEST_F(DeleteSideFileTest, ReadOnlyFileNeedsTheAttributesFlag) {
 TEST_F(DeleteSideFileTest, RecycleSendsTheFileToTheTrash) {
   const QString path = dir.file("src/b/c/report.txt");
   WriteFile(path, "old report");
+  candidate.SrcInfo = Searched(path);
   P.Recycle = true;
   EXPECT_EQ(DeleteSideFile(run, candidate, eSide::Source), 0u);
   EXPECT_FALSE(QFileInfo::exists(path));
   EXPECT_EQ(ReadAll(TrashFiles() + "/report.txt"), "old report");
   EXPECT_TRUE(QFileInfo::exists(dir.file("xdg-data/Trash/info/report.txt.trashinfo")));
   EXPECT_EQ(run.Counters.FilesDeleted, 1);
+}
+
+// A file written to after the search (while the preview was open) is another version than the
+// one the run decided to delete: it stays, on either side, also where it would go to the trash.
+TEST_F(DeleteSideFileTest, FileChangedSinceTheSearchStays) {
+  const struct {
+    eSide side;
+    const char *path;
+    bool recycle;
+  } cases[] = {{eSide::Source, "src/b/c/report.txt", false}, {eSide::Destination, "dst/x/report.txt", true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.path);
+    const QString path = dir.file(c.path);
+    WriteFile(path, "as searched");
+    (c.side == eSide::Source ? candidate.SrcInfo : candidate.DestInfo) = Searched(path);
+    WriteFile(path, "written since");
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(written.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime));
+    written.close();
+    P.Recycle = c.recycle;
+    const int errors = run.ErrorCount;
+    EXPECT_EQ(DeleteSideFile(run, candidate, c.side), win::kSharingViolation);
+    EXPECT_EQ(ReadAll(path), "written since");
+    EXPECT_EQ(run.ErrorCount, errors + 1);
+    EXPECT_EQ(run.Counters.FilesDeleted, 0);
+  }
 }
 
 TEST_F(DeleteSideFileTest, MissingFileIsAnErrorWithItsCode) {

@@ -6,6 +6,7 @@
 #include "engine/run/runreport.h"
 #include "log/log.h"
 #include "platform/directories.h"
+#include "platform/dirlister.h"
 #include "platform/dirsep.h"
 #include "platform/errorcodes.h"
 #include "platform/fileattributes.h"
@@ -50,9 +51,42 @@ QString SideFilePath(cRun &run, const cCandidate &candidate, eSide side) {
   return RunSide(run, side).Display(SideRelPath(run, candidate, side));
 }
 
+namespace {
+
+// Whether the file at `file` of a tree of local paths still has the write time the search saw;
+// a file that cannot be looked at, or is gone, counts as unchanged (the removal then reports
+// it). Other trees have no cheap look and count as unchanged too.
+bool UnchangedSinceSearch(const cRun &run, cDestination &tree, const cRelPath &file, const cFileInfo &info) {
+  if (!tree.Features().LocalPaths) return true;
+  const QByteArray name = file.Name().toUtf8();
+  cDirListing listed;
+  const std::uint32_t code = ListSomeEntries(tree.Display(file.Parent()), {std::string_view(name.constData(), std::size_t(name.size()))},
+                                             run.P.UseUTC ? eTimeBase::Utc : eTimeBase::Local, listed);
+  if (code != 0 || listed.Entries().empty()) return true;
+  return listed.Entries().front().Info.WriteTime == info.WriteTime;
+}
+
+}  // namespace
+
 std::uint32_t DeleteSideFile(cRun &run, const cCandidate &candidate, eSide side, const cLogFileText *details) {
   const cFileInfo &info = side == eSide::Source ? candidate.SrcInfo : candidate.DestInfo;
-  return DeleteFileLogged(run, RunSide(run, side), SideRelPath(run, candidate, side), info.FileAttributes, details);
+  cDestination &tree = RunSide(run, side);
+  const cRelPath file = SideRelPath(run, candidate, side);
+  if (!UnchangedSinceSearch(run, tree, file, info)) {
+    // Written to since the search (while the preview was open, say): what the run decided was
+    // about another version, which is left alone, as a copy leaves a source that changes.
+    cLogFileText entry = details ? *details : cLogFileText{};
+    entry.path = tree.Display(file);
+    RunLogFiles(run, u"FILENOTDELETED", entry, win::kSharingViolation);
+    run.CountError();
+    return win::kSharingViolation;
+  }
+  return DeleteFileLogged(run, tree, file, info.FileAttributes, details);
+}
+
+std::uint32_t DeleteWrittenSideFile(cRun &run, const cCandidate &candidate, eSide side) {
+  const cFileInfo &info = side == eSide::Source ? candidate.SrcInfo : candidate.DestInfo;
+  return DeleteFileLogged(run, RunSide(run, side), SideRelPath(run, candidate, side), info.FileAttributes);
 }
 
 std::uint32_t DeleteFileLogged(cRun &run, cDestination &tree, const cRelPath &file, std::uint32_t attributes,

@@ -38,8 +38,13 @@ QString SideFilePath(cRun &run, const cCandidate &candidate, eSide side);
 // otherwise it is removed. Logs FILEDELETED (counting FilesDeleted) or FILENOTDELETED with the
 // code (counting an error). `details`, when given, carries the size, date and time texts of
 // the file for the entry (its path is filled in here). Returns 0 or the code.
+// The file is deleted only as the search saw it: on a tree of local paths, a file whose write
+// time is no longer the candidate's is left alone, logged as not deleted with 32 and counted.
 std::uint32_t DeleteSideFile(cRun &run, const cCandidate &candidate, eSide side,
                              const cLogFileText *details = nullptr);
+// Deletes one side's file that the run itself has just written (a copy that failed its check),
+// as DeleteSideFile does without comparing it with the search.
+std::uint32_t DeleteWrittenSideFile(cRun &run, const cCandidate &candidate, eSide side);
 
 // Deletes the file `file` of `tree` as DeleteSideFile does, with `attributes` as that file's
 // known attributes (the read-only rule looks at them).

@@ -123,7 +123,7 @@ class cVerification {
         Unmark(index, int(m_run.Candidates.size()) - 1);
         break;
       case kDecisionDelete:
-        DeleteSideFile(m_run, c, c.action() == kBackward ? eSide::Source : eSide::Destination);
+        DeleteWrittenSideFile(m_run, c, c.action() == kBackward ? eSide::Source : eSide::Destination);
         Unmark(index, index);
         break;
       case kDecisionQuit:
