@@ -52,6 +52,33 @@ TEST_F(DirectoryRunTest, BackupMirrorsContentAndStampsAndDeletesOrphansWhenTold)
   EXPECT_TRUE(Log().contains(QStringLiteral("no differences found")));
 }
 
+// Files edited while the preview is open: the run decided about the versions the search saw, so
+// the edited ones stay as they are (neither replaced nor deleted), each counted as an error, and
+// the rest of the run goes on.
+TEST_F(DirectoryRunTest, FilesEditedWhileThePreviewIsOpenStay) {
+  Write(Src(), "/newer.txt", "source", 60);
+  Write(Dest(), "/newer.txt", "old copy", 7200);
+  Write(Dest(), "/orphan.txt", "orphan");
+  Write(Src(), "/plain.txt", "plain", 60);
+  p.TouchSrc = false;
+  p.TouchDest = true;
+  p.OrphanModeD2 = 2;  // delete destination orphans
+  p.ShowPreview = true;
+  p.Retry = 0;
+  test::cScriptedRunUi ui;
+  ui.OnPreview = [this](cRun &) {
+    Write(Dest(), "/newer.txt", "edited meanwhile", 30);
+    Write(Dest(), "/orphan.txt", "edited meanwhile", 30);
+  };
+  RunOnce(ui);
+  ASSERT_TRUE(ui.Called(QStringLiteral("ShowPreview")));
+  EXPECT_EQ(Tree(Dest()),
+            QStringList({"/newer.txt=edited meanwhile", "/orphan.txt=edited meanwhile", "/plain.txt=plain"}));
+  EXPECT_EQ(errors, 2) << Log().toStdString();
+  EXPECT_EQ(counters.FilesCopiedForward, 1);
+  EXPECT_EQ(counters.FilesDeleted, 0);
+}
+
 TEST_F(DirectoryRunTest, RestoreCopiesBackwardOnly) {
   Write(Src(), "/doc.txt", "damaged", 7200);
   Write(Dest(), "/doc.txt", "good", 60);

@@ -42,8 +42,9 @@ void cScriptedRunUi::FtpLogLine(eCommLine kind, const QString &line) {
   FtpLog << (kind == eCommLine::Sent ? QStringLiteral("> ") : QStringLiteral("< ")) + line;
 }
 
-int cScriptedRunUi::ShowPreview(cRun &) {
+int cScriptedRunUi::ShowPreview(cRun &run) {
   Calls << QStringLiteral("ShowPreview");
+  if (OnPreview) OnPreview(run);
   return PreviewAnswer;
 }
 

@@ -29,6 +29,9 @@ class cScriptedRunUi : public cRunUi {
   QMap<QString, int> AnswerFor;
   QMap<QString, std::deque<int>> AnswersFor;
   int PreviewAnswer = kAnswerOk;
+  // Called while the preview is shown, before it answers: stands for what a person does
+  // meanwhile (files edited while the preview is open).
+  std::function<void(cRun &)> OnPreview;
   int ConflictAnswer = kAnswerOk;
   // Called while a conflict list is shown, before it answers: stands for the choices a person
   // makes in it (the run copies, the run's exclusion answer).

@@ -51,11 +51,6 @@ QString SideFilePath(cRun &run, const cCandidate &candidate, eSide side) {
   return RunSide(run, side).Display(SideRelPath(run, candidate, side));
 }
 
-namespace {
-
-// Whether the file at `file` of a tree of local paths still has the write time the search saw;
-// a file that cannot be looked at, or is gone, counts as unchanged (the removal then reports
-// it). Other trees have no cheap look and count as unchanged too.
 bool UnchangedSinceSearch(const cRun &run, cDestination &tree, const cRelPath &file, const cFileInfo &info) {
   if (!tree.Features().LocalPaths) return true;
   const QByteArray name = file.Name().toUtf8();
@@ -65,8 +60,6 @@ bool UnchangedSinceSearch(const cRun &run, cDestination &tree, const cRelPath &f
   if (code != 0 || listed.Entries().empty()) return true;
   return listed.Entries().front().Info.WriteTime == info.WriteTime;
 }
-
-}  // namespace
 
 std::uint32_t DeleteSideFile(cRun &run, const cCandidate &candidate, eSide side, const cLogFileText *details) {
   const cFileInfo &info = side == eSide::Source ? candidate.SrcInfo : candidate.DestInfo;

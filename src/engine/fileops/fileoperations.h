@@ -17,6 +17,7 @@ namespace pelmar {
 
 class cRun;
 struct cCandidate;
+struct cFileInfo;
 
 // Moves a file to the Recycle Bin (the trash, platform/trash.h) and lets messages run. Returns
 // 0 when the file is gone, 2 when the path is not an existing file (a directory is not), and
@@ -31,6 +32,12 @@ cRelPath SideRelPath(const cRun &run, const cCandidate &candidate, eSide side);
 // The full path of one side's file of a candidate as logs and windows show it: that side's
 // Display of SideRelPath.
 QString SideFilePath(cRun &run, const cCandidate &candidate, eSide side);
+
+// Whether `file` of `tree` still has the write time `info` (the search's) gives it, so that what
+// the run decided about it still holds. Only trees of local paths are looked at (the others
+// have no cheap look); a file that cannot be looked at, or is gone, counts as unchanged, and the
+// operation on it reports what it finds.
+bool UnchangedSinceSearch(const cRun &run, cDestination &tree, const cRelPath &file, const cFileInfo &info);
 
 // Deletes one side's file of a candidate. A file with the read-only attribute is deleted only
 // when the setting Attributes has the flag 1 (its read-only attribute is cleared first);
