@@ -41,12 +41,4 @@ QString StampCommand(eStampCommand kind, std::uint64_t utc, const QString &remot
   return (kind == eStampCommand::Mfmt ? QStringLiteral("MFMT ") : QStringLiteral("MDTM ")) + when + u' ' + remotePath;
 }
 
-std::uint64_t FileTimeLocalToUtc(std::uint64_t localFileTime) {
-  if (localFileTime == 0) return 0;
-  const QDateTime fields = FileTimeToFields(localFileTime);
-  const QDateTime utc = QDateTime(fields.date(), fields.time(), Qt::LocalTime).toUTC();
-  const std::uint64_t subMs = localFileTime % 10000;
-  return FileTimeFromFields(utc.date(), utc.time()) + subMs;
-}
-
 }  // namespace pelmar

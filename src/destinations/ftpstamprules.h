@@ -34,7 +34,4 @@ enum class eStampCommand { Mfmt, MdtmWrite };
 // "MFMT yyyymmddhhnnss path" or "MDTM yyyymmddhhnnss path".
 QString StampCommand(eStampCommand kind, std::uint64_t utc, const QString &remotePath);
 
-// Local file time <-> UTC file time by this computer's time zone at that moment.
-std::uint64_t FileTimeLocalToUtc(std::uint64_t localFileTime);
-
 }  // namespace pelmar

@@ -63,12 +63,9 @@ bool IsOwnPart(const QFileInfo &item, const std::vector<cWrittenPart> &written) 
   return false;
 }
 
-// Removes everything inside `directory` but this split's own parts (links are removed, never
-// followed).
-void EraseDirectoryContent(const QString &directory, const std::vector<cWrittenPart> &written) {
-  const QFileInfoList items = QDir(directory).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+// Removes `items`, the entries of a disk's directory (links are removed, never followed).
+void EraseItems(const QFileInfoList &items) {
   for (const QFileInfo &item : items) {
-    if (IsOwnPart(item, written)) continue;
     if (item.isDir() && !item.isSymLink()) QDir(item.absoluteFilePath()).removeRecursively();
     else QFile::remove(item.absoluteFilePath());
   }
@@ -108,7 +105,7 @@ cClearResult ClearSplitDisk(const cSplitMergeSettings &s, const std::vector<cWri
     if (answer == kCancel) host.Cancel();
     if (answer != kYes) return {false, false};
   }
-  EraseDirectoryContent(directory, written);
+  EraseItems(items);
   return {true, true};
 }
 

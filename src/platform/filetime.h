@@ -45,6 +45,9 @@ inline double FileTimeToDateTime(std::uint64_t fileTime) {
 
 // Converts a UTC file time to the local time of the process's time zone at that moment.
 std::uint64_t FileTimeUtcToLocal(std::uint64_t utcFileTime);
+// Converts a local file time (the zone of the process, by its rules at that moment) to UTC;
+// 0 stays 0.
+std::uint64_t FileTimeLocalToUtc(std::uint64_t localFileTime);
 
 // FileTimeUtcToLocal for many times in a row, as a directory listing needs: the zone's offset
 // is looked up once per UTC day, and used for the whole day when the day's first and last

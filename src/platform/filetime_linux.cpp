@@ -35,6 +35,17 @@ std::uint64_t FileTimeUtcToLocal(std::uint64_t utcFileTime) {
   return Shifted(utcFileTime, offset);
 }
 
+std::uint64_t FileTimeLocalToUtc(std::uint64_t localFileTime) {
+  if (localFileTime == 0) return 0;
+  const std::int64_t seconds = std::int64_t(localFileTime / kFileTimeTicksPerSecond) - kFileTimeUnixOffsetSeconds;
+  const std::int64_t rest = std::int64_t(localFileTime % kFileTimeTicksPerSecond);
+  // The wall-clock fields, read as a local time of the process's zone.
+  const QDateTime fields = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+  const QDateTime local(fields.date(), fields.time(), Qt::LocalTime);
+  const std::int64_t utc = local.toSecsSinceEpoch() + kFileTimeUnixOffsetSeconds;
+  return utc < 0 ? 0 : std::uint64_t(utc * kFileTimeTicksPerSecond + rest);
+}
+
 std::uint64_t cLocalTimeConverter::ToLocal(std::uint64_t utcFileTime) {
   if (utcFileTime == 0) return 0;
   const std::int64_t day = std::int64_t(utcFileTime / std::uint64_t(kFileTimeTicksPerDay));

@@ -48,18 +48,5 @@ TEST_F(FileOpsTest, DirectoryStampsAreCopied) {
   EXPECT_EQ(TransferDirectoryStamps(disk, DirAt(Work("missing")), disk, DirAt(Work("b"))), win::kFileNotFound);
 }
 
-TEST(StampConversion, LocalTimeIsTakenInTheProcessZone) {
-  const char *old = std::getenv("TZ");
-  const std::string saved = old ? old : "";
-  setenv("TZ", "Europe/Berlin", 1);
-  tzset();
-  // 2023-07-01 14:00:00.5 in Berlin (summer time, UTC+2) is 12:00:00.5 UTC.
-  EXPECT_EQ(LocalFileTimeToUtc(kNoonUtc + 2 * 3600 * 10000000ULL), kNoonUtc);
-  EXPECT_EQ(LocalFileTimeToUtc(0), 0u);
-  if (old) setenv("TZ", saved.c_str(), 1);
-  else unsetenv("TZ");
-  tzset();
-}
-
 }  // namespace
 }  // namespace pelmar

@@ -34,7 +34,9 @@ TEST(LocalTimeConverter, AgreesWithTheTimeByTimeConversionAroundEveryChange) {
       ASSERT_EQ(converter.ToLocal(t), expected) << c.zone << " at " << t;
       if (expected != t) ++shifted;
     }
-    if (std::string(c.zone) != "UTC0") EXPECT_GT(shifted, 0) << c.zone;
+    if (std::string(c.zone) != "UTC0") {
+      EXPECT_GT(shifted, 0) << c.zone;
+    }
   }
 }
 
@@ -43,6 +45,17 @@ TEST(LocalTimeConverter, KeepsNoFileAsNoFile) {
   cLocalTimeConverter converter;
   EXPECT_EQ(converter.ToLocal(0), 0u);
   EXPECT_EQ(converter.ToLocal(Utc(2024, 1, 1, 12, 0)), Utc(2024, 1, 1, 13, 0));
+}
+
+// A local time goes back to UTC by the zone's rules at that moment (summer and winter), with
+// the ticks below a second kept; no file stays no file.
+TEST(LocalTimeConverter, LocalTimesGoBackToUtc) {
+  const test::cScopedZone zone("Europe/Berlin");
+  const std::uint64_t hour = 3600 * std::uint64_t(kFileTimeTicksPerSecond);
+  const std::uint64_t summerNoon = Utc(2023, 7, 1, 12, 0) + 5000000;  // and half a second
+  EXPECT_EQ(FileTimeLocalToUtc(summerNoon + 2 * hour), summerNoon);
+  EXPECT_EQ(FileTimeLocalToUtc(Utc(2024, 1, 1, 13, 0)), Utc(2024, 1, 1, 12, 0));
+  EXPECT_EQ(FileTimeLocalToUtc(0), 0u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/checks/checkfailure.h"
 #include "engine/run/run.h"
+#include "engine/run/rundestination.h"
 #include "engine/run/runreport.h"
 #include "engine/reports/showreport.h"
 #include "log/errordescription.h"
@@ -155,7 +156,7 @@ std::unique_ptr<cFtpDestination> OpenFtpDestination(cRun &run) {
   settings.UseMdtm = p.FtpUseMdtm;
   settings.UseList = p.FtpUseList && !p.Untitled;
   settings.ListedStamps = {p.FtpFixFuture, p.FtpServerLocal};
-  settings.TimeBase = p.UseUTC ? eTimeBase::Utc : eTimeBase::Local;
+  settings.TimeBase = TimeBaseOf(p);
   settings.HiddenNamesDirectory = cRelPath::Directory(DestinationDirectory(run));
   if (run.TempDirs) {
     const cResult<QString> temp = run.TempDirs->GetInstanceTempDir(true);

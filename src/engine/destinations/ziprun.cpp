@@ -277,7 +277,7 @@ bool cZipRun::OpenForSearch() {
   m_archiveExisted = QFileInfo(ArchivePath()).isFile();
   if (!OpenArchive(true)) return false;
   m_lister = std::make_unique<cZipLister>(m_archive->Entries(), VariationDirectory(),
-                                          m_run.P.UseUTC ? eTimeBase::Utc : eTimeBase::Local);
+                                          TimeBaseOf(m_run.P));
   QString bad;
   if (const std::uint32_t code = m_lister->Validate(bad)) {
     const QString text = QStringLiteral("The Zip archive \"%1\" holds an entry that cannot be used safely: \"%2\"")

@@ -212,6 +212,11 @@ class cCopyLoop {
   }
 
   bool CopyContent(int index, cCandidate &c, bool forward, cSide &giving, cSide &taking) {
+    // The file to be replaced was written to since the search: the run decided about another
+    // version, which stays as it is (its attributes too), as a source that changes while it is
+    // read does.
+    if (taking.info->exists() && !UnchangedSinceSearch(m_run, *taking.tree, taking.rel, *taking.info))
+      return Failure(index, c, giving, taking, win::kSharingViolation);
     const std::uint32_t targetAttributes = PrepareTarget(taking);
     std::int64_t bytes = giving.info->Size;
     std::uint32_t code = fileop::kReadOnlyNotAllowed;
@@ -222,10 +227,6 @@ class cCopyLoop {
       // destination that HoldsLinks is given one (the search leaves links out elsewhere).
       code = m_destination.Features().HoldsLinks ? CopyLink(giving.path, taking.path) : win::kNotSupported;
       stampsSet = true;
-    } else if (taking.info->exists() && !UnchangedSinceSearch(m_run, *taking.tree, taking.rel, *taking.info)) {
-      // The file to be replaced was written to since the search: the run decided about another
-      // version, which stays, as a source that changes while it is read does.
-      code = win::kSharingViolation;
     } else if (!(targetAttributes & kAttrReadOnly) || !taking.info->exists()) {
       cTransferResult result;
       result.BytesRead = bytes;

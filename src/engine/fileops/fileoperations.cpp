@@ -56,24 +56,37 @@ bool UnchangedSinceSearch(const cRun &run, cDestination &tree, const cRelPath &f
   const QByteArray name = file.Name().toUtf8();
   cDirListing listed;
   const std::uint32_t code = ListSomeEntries(tree.Display(file.Parent()), {std::string_view(name.constData(), std::size_t(name.size()))},
-                                             run.P.UseUTC ? eTimeBase::Utc : eTimeBase::Local, listed);
+                                             TimeBaseOf(run.P), listed);
   if (code != 0 || listed.Entries().empty()) return true;
   return listed.Entries().front().Info.WriteTime == info.WriteTime;
 }
+
+namespace {
+
+// Logs and counts the deletion of `file` with its result `code`; returns the code.
+std::uint32_t LogDeletion(cRun &run, const cDestination &tree, const cRelPath &file, const cLogFileText *details,
+                          std::uint32_t code) {
+  cLogFileText entry = details ? *details : cLogFileText{};
+  entry.path = tree.Display(file);
+  if (code == 0) {
+    RunLogFiles(run, u"FILEDELETED", entry);
+    ++run.Counters.FilesDeleted;
+  } else {
+    RunLogFiles(run, u"FILENOTDELETED", entry, code);
+    run.CountError();
+  }
+  return code;
+}
+
+}  // namespace
 
 std::uint32_t DeleteSideFile(cRun &run, const cCandidate &candidate, eSide side, const cLogFileText *details) {
   const cFileInfo &info = side == eSide::Source ? candidate.SrcInfo : candidate.DestInfo;
   cDestination &tree = RunSide(run, side);
   const cRelPath file = SideRelPath(run, candidate, side);
-  if (!UnchangedSinceSearch(run, tree, file, info)) {
-    // Written to since the search (while the preview was open, say): what the run decided was
-    // about another version, which is left alone, as a copy leaves a source that changes.
-    cLogFileText entry = details ? *details : cLogFileText{};
-    entry.path = tree.Display(file);
-    RunLogFiles(run, u"FILENOTDELETED", entry, win::kSharingViolation);
-    run.CountError();
-    return win::kSharingViolation;
-  }
+  // Written to since the search (while the preview was open, say): what the run decided was
+  // about another version, which is left alone, as a copy leaves a source that changes.
+  if (!UnchangedSinceSearch(run, tree, file, info)) return LogDeletion(run, tree, file, details, win::kSharingViolation);
   return DeleteFileLogged(run, tree, file, info.FileAttributes, details);
 }
 
@@ -84,18 +97,8 @@ std::uint32_t DeleteWrittenSideFile(cRun &run, const cCandidate &candidate, eSid
 
 std::uint32_t DeleteFileLogged(cRun &run, cDestination &tree, const cRelPath &file, std::uint32_t attributes,
                                const cLogFileText *details) {
-  cLogFileText entry = details ? *details : cLogFileText{};
-  entry.path = tree.Display(file);
   cRunTransfer transfer(run);
-  const std::uint32_t code = tree.Remove(file, attributes, OverwritesReadOnly(run), transfer);
-  if (code == 0) {
-    RunLogFiles(run, u"FILEDELETED", entry);
-    ++run.Counters.FilesDeleted;
-  } else {
-    RunLogFiles(run, u"FILENOTDELETED", entry, code);
-    run.CountError();
-  }
-  return code;
+  return LogDeletion(run, tree, file, details, tree.Remove(file, attributes, OverwritesReadOnly(run), transfer));
 }
 
 std::vector<cDirectoryMade> MakeDirectoryPath(cDestination &tree, const cRelPath &directory, bool stopAtFailure) {

@@ -1,10 +1,8 @@
 #include "engine/fileops/stamptransfer.h"
 
-#include <QDateTime>
-#include <QTimeZone>
-
 #include "engine/run/candidate.h"
 #include "engine/run/run.h"
+#include "platform/filetime.h"
 #include "settings/parameters.h"
 
 namespace pelmar {
@@ -12,8 +10,6 @@ namespace pelmar {
 namespace {
 
 constexpr int kAttempts = 4;
-constexpr std::int64_t kTicksPerSecond = 10000000LL;
-constexpr std::int64_t kUnixEpochSeconds = 11644473600LL;  // 1601-01-01 .. 1970-01-01
 
 void PauseBeforeAttempt(cRun &run, int attempt) {
   if (attempt == 0) return;
@@ -22,17 +18,6 @@ void PauseBeforeAttempt(cRun &run, int attempt) {
 }
 
 }  // namespace
-
-std::uint64_t LocalFileTimeToUtc(std::uint64_t localFileTime) {
-  if (localFileTime == 0) return 0;
-  const std::int64_t seconds = std::int64_t(localFileTime / kTicksPerSecond) - kUnixEpochSeconds;
-  const std::int64_t rest = std::int64_t(localFileTime % kTicksPerSecond);
-  // The wall-clock fields, read as a local time of the process's zone.
-  const QDateTime fields = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
-  const QDateTime local(fields.date(), fields.time(), Qt::LocalTime);
-  const std::int64_t utc = local.toSecsSinceEpoch() + kUnixEpochSeconds;
-  return utc < 0 ? 0 : std::uint64_t(utc * kTicksPerSecond + rest);
-}
 
 cStampsResult TransferStamps(cRun &run, cDestination &givingTree, const cRelPath &giving, cDestination &takingTree,
                              const cRelPath &taking, const cFileInfo &givingInfo) {
@@ -45,7 +30,7 @@ cStampsResult TransferStamps(cRun &run, cDestination &givingTree, const cRelPath
     if (code == 0) return {true, 0};
     result.Code = code;
   }
-  const std::uint64_t recorded = run.P.UseUTC ? givingInfo.WriteTime : LocalFileTimeToUtc(givingInfo.WriteTime);
+  const std::uint64_t recorded = run.P.UseUTC ? givingInfo.WriteTime : FileTimeLocalToUtc(givingInfo.WriteTime);
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     PauseBeforeAttempt(run, attempt);
     if ((recorded >> 32) == 0 || (recorded & 0xFFFFFFFFu) == 0) continue;

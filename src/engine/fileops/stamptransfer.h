@@ -28,7 +28,4 @@ cStampsResult TransferStamps(cRun &run, cDestination &givingTree, const cRelPath
 std::uint32_t TransferDirectoryStamps(cDestination &sourceTree, const cRelPath &source, cDestination &targetTree,
                                       const cRelPath &target);
 
-// A file time in local time (the zone of the process) as UTC; 0 stays 0.
-std::uint64_t LocalFileTimeToUtc(std::uint64_t localFileTime);
-
 }  // namespace pelmar

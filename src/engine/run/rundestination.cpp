@@ -9,11 +9,7 @@
 
 namespace pelmar {
 
-namespace {
-
 eTimeBase TimeBaseOf(const cParameters &p) { return p.UseUTC ? eTimeBase::Utc : eTimeBase::Local; }
-
-}  // namespace
 
 QString DestinationRefusal(const cRun &run) {
   switch (run.P.DestType) {

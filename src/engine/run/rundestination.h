@@ -10,6 +10,10 @@
 namespace pelmar {
 
 class cRun;
+class cParameters;
+
+// The time base of the run's listings: UTC with UseUTC, otherwise the local time of the zone.
+eTimeBase TimeBaseOf(const cParameters &p);
 
 // Why the profile's kind of destination cannot be run by this build; empty when it can.
 QString DestinationRefusal(const cRun &run);

@@ -33,7 +33,7 @@ void ExpandRunValues(cRun &run) {
   // The run's two sides, now that their drives are known; none when the destination step
   // refused the profile's kind.
   if (!run.CancelRun) {
-    run.Source = std::make_unique<cDirectoryTree>(p.RunSrcDrive, p.UseUTC ? eTimeBase::Utc : eTimeBase::Local);
+    run.Source = std::make_unique<cDirectoryTree>(p.RunSrcDrive, TimeBaseOf(p));
     run.Destination = MakeRunDestination(run);
   }
 }

@@ -1,13 +1,13 @@
 #include "engine/search/compareoptions.h"
 
-#include "engine/fileops/stamptransfer.h"
+#include "platform/filetime.h"
 
 namespace pelmar {
 
 std::uint64_t LastSuccessfulRunInRunTime(const cParameters &p) {
   // A high half of 0 means no run: no zone applies to it.
   if (!p.UseUTC || (p.LastSuccessfulRun >> 32) == 0) return p.LastSuccessfulRun;
-  return LocalFileTimeToUtc(p.LastSuccessfulRun);
+  return FileTimeLocalToUtc(p.LastSuccessfulRun);
 }
 
 cCompareOptions CompareOptionsFrom(const cParameters &p, const cDestinationFeatures &destination) {

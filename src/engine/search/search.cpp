@@ -47,11 +47,11 @@ class cSearch::cContext final : public cDecisionContext {
 
   bool SnapshotHasDestFile(const cPairPlace &place) override {
     const cSnapshot *s = m_search.m_services.Snapshot;
-    return s && m_search.m_pairTrusted && s->SnapshotHasDestFile(place.DestRel, SnapshotName(place.DiskName));
+    return s && m_search.m_unreadSides == 0 && s->SnapshotHasDestFile(place.DestRel, SnapshotName(place.DiskName));
   }
   bool SnapshotHasSrcFile(const cPairPlace &place) override {
     const cSnapshot *s = m_search.m_services.Snapshot;
-    return s && m_search.m_pairTrusted && s->SnapshotHasSrcFile(place.RelDir, SnapshotName(place.DiskName));
+    return s && m_search.m_unreadSides == 0 && s->SnapshotHasSrcFile(place.RelDir, SnapshotName(place.DiskName));
   }
   bool SecurityDiffers(const cPairPlace &place) override {
     // Only a destination that CarriesProperties is asked, and such a one is on a local file
@@ -76,7 +76,7 @@ cSearch::cSearch(cRun &run, const cSearchServices &services)
       m_services(services),
       m_source(RunSource(run)),
       m_destination(services.Destination ? *services.Destination : RunDestination(run)),
-      m_timeBase(run.P.UseUTC ? eTimeBase::Utc : eTimeBase::Local),
+      m_timeBase(TimeBaseOf(run.P)),
       m_options(CompareOptionsFrom(run.P, m_destination.Features())),
       m_filter(PairFilterFrom(run.P)),
       m_compare(run.P.RunCompareFiles.ToStringList()),
@@ -173,21 +173,21 @@ void cSearch::SearchDirectory(const QString &relDir, bool snapshotMode, bool res
   FinishListing(pair);
   QStringList srcSubs = std::move(m_side[0]->subdirs), destSubs = std::move(m_side[1]->subdirs);
   const std::uint32_t srcCode = m_side[0]->code, destCode = m_side[1]->code;
+  // A side that does not exist (2, 3) is listed as empty; any other failure leaves it unread.
   const auto listedOk = [](std::uint32_t code) { return code == 0 || code == 2 || code == 3; };
-  if (!snapshotMode) ReportUnlisted(relDir, destRel, listedOk(srcCode) ? 0 : srcCode, listedOk(destCode) ? 0 : destCode);
+  const int unread = (listedOk(srcCode) ? 0 : kSideSource) | (listedOk(destCode) ? 0 : kSideDest);
+  if (!snapshotMode) ReportUnlisted(relDir, destRel, unread, srcCode, destCode);
   ReportInvalidNames(relDir, destRel);
   SettleLinkConflicts(relDir, destRel, srcSubs, destSubs, included && !snapshotMode);
   SettleLeftOut();
   ReportPassedOver(relDir, destRel, !snapshotMode);
   // A side that could not be read may still hold the files the snapshot remembers; its word
   // deletes nothing in this pair, nor below it, where the subdirectories of the unread side are
-  // unknown and those of the other side would look like orphans.
-  const bool listed = listedOk(srcCode) && listedOk(destCode);
+  // unknown and those of the other side would look like orphans (m_unreadSides).
   if (m_services.Draft && !snapshotMode)
-    m_services.Draft->Directory(relDir, (sides & kSideSource) && srcCode == 0, listed);
-  m_pairTrusted = listed && !m_untrustedTree;
+    m_services.Draft->Directory(relDir, (sides & kSideSource) && srcCode == 0, unread == 0);
   const int unreadBefore = m_unreadSides;
-  m_unreadSides |= (listedOk(srcCode) ? 0 : kSideSource) | (listedOk(destCode) ? 0 : kSideDest);
+  m_unreadSides |= unread;
   if (included && folderIndex >= 0) {
     if (m_p.MonitorPulse) CheckDrivesAlive(m_run);
     for (eKind kind : {kCompareKind, kEnforceKind, kDeleteKind}) {
@@ -195,22 +195,18 @@ void cSearch::SearchDirectory(const QString &relDir, bool snapshotMode, bool res
       JudgePairs(kind, relDir, destRel, folderIndex, snapshotMode);
     }
   }
-  if (!m_run.CancelRun && recursive) {
-    const bool untrustedBefore = m_untrustedTree;
-    m_untrustedTree = m_untrustedTree || !listed;
+  if (!m_run.CancelRun && recursive)
     SearchSubdirectories(std::move(srcSubs), std::move(destSubs), snapshotMode, restricted);
-    m_untrustedTree = untrustedBefore;
-  }
   m_unreadSides = unreadBefore;
 }
 
 // A directory that exists but cannot be listed is not an empty one: the failure is an error of
 // the run (the FTP destination reports its own and stops the run).
-void cSearch::ReportUnlisted(const QString &srcRel, const QString &destRel, std::uint32_t srcCode,
+void cSearch::ReportUnlisted(const QString &srcRel, const QString &destRel, int unread, std::uint32_t srcCode,
                              std::uint32_t destCode) {
   for (int side = 0; side < 2; ++side) {
+    if (!(unread & (side == 0 ? kSideSource : kSideDest)) || m_run.CancelRun) continue;
     const std::uint32_t code = side == 0 ? srcCode : destCode;
-    if (code == 0 || m_run.CancelRun) continue;
     const cDestination &tree = side == 0 ? m_source : m_destination;
     RunLog(m_run, u"DIRNOTLISTED", tree.Display(cRelPath::Directory(side == 0 ? srcRel : destRel)), code);
     m_run.CountError();

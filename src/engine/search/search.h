@@ -127,7 +127,8 @@ class cSearch {
   void SortOutSide(const cSidePass &s, cSideListing &out);
   int Classify(cSideScratch &scratch, const cDirListing &listing, const cDirListing::cEntry &entry,
                bool &valid) const;
-  void ReportUnlisted(const QString &srcRel, const QString &destRel, std::uint32_t srcCode, std::uint32_t destCode);
+  void ReportUnlisted(const QString &srcRel, const QString &destRel, int unread, std::uint32_t srcCode,
+                      std::uint32_t destCode);
   void SettleLeftOut();
   void ReportInvalidNames(const QString &srcRel, const QString &destRel);
   void ReportPassedOver(const QString &srcRel, const QString &destRel, bool log);
@@ -161,10 +162,9 @@ class cSearch {
   std::vector<std::shared_ptr<cSideListing>> m_spareSides;  // listed before, kept for their buffers
   QStringDecoder m_decoder;
   bool m_carriesLinks = false;  // the destination holds links as links
-  bool m_pairTrusted = true;   // the snapshot may decide in the current pair
-  bool m_untrustedTree = false;  // a side of a pair above could not be listed
   // The sides (kSideSource, kSideDest) that could not be listed in the current pair or a pair
-  // above it: a file missing there may exist, so no pair missing on such a side is acted on.
+  // above it: a file missing there may exist, so no pair missing on such a side is acted on,
+  // and the snapshot decides nothing while any side is unread.
   int m_unreadSides = 0;
   cContext *m_context;
   // Lists directories ahead on a second thread where both sides allow it; null: on this one.

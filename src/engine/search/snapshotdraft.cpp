@@ -6,6 +6,7 @@
 #include "destinations/destination.h"
 #include "engine/fileops/linkcopy.h"
 #include "engine/run/run.h"
+#include "engine/run/rundestination.h"
 #include "engine/search/search.h"
 #include "engine/search/searchfilter.h"
 #include "engine/search/snapshot.h"
@@ -148,7 +149,7 @@ bool cSnapshotDraft::DirectoriesAsSearched(cDestination &source) const {
 // Looks up both sides of every candidate pair as they are now and decides, as the search of the
 // snapshot would, whether the pair is listed and on which sides.
 bool cSnapshotDraft::LookUpCandidates(cRun &run, cDestination &source, cDestination &destination) {
-  const eTimeBase timeBase = run.P.UseUTC ? eTimeBase::Utc : eTimeBase::Local;
+  const eTimeBase timeBase = TimeBaseOf(run.P);
   const cPairFilter filter = PairFilterFrom(run.P);
   const bool carriesLinks = destination.Features().HoldsLinks;
   const QStringList srcFolders = run.P.SrcFolders.ToStringList();
