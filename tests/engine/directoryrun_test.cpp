@@ -79,6 +79,22 @@ TEST_F(DirectoryRunTest, FilesEditedWhileThePreviewIsOpenStay) {
   EXPECT_EQ(counters.FilesDeleted, 0);
 }
 
+// Search directories that overlap ("/*" and "/sub/"): every file is copied or deleted once and
+// the run, having done everything, ends as a success.
+TEST_F(DirectoryRunTest, OverlappingSearchDirectoriesActOnEachFileOnce) {
+  Write(Src(), "/sub/new.txt", "new");
+  Write(Dest(), "/sub/orphan.txt", "orphan");
+  p.TouchSrc = false;
+  p.TouchDest = true;
+  p.OrphanModeD2 = 2;  // delete destination orphans
+  p.SearchDirectories.Add(QStringLiteral("/sub/"));
+  ASSERT_EQ(RunOnce(), kRunSuccess) << Log().toStdString();
+  EXPECT_EQ(errors, 0);
+  EXPECT_EQ(Tree(Dest()), QStringList({"/sub/new.txt=new"}));
+  EXPECT_EQ(counters.FilesCopiedForward, 1);
+  EXPECT_EQ(counters.FilesDeleted, 1);
+}
+
 TEST_F(DirectoryRunTest, RestoreCopiesBackwardOnly) {
   Write(Src(), "/doc.txt", "damaged", 7200);
   Write(Dest(), "/doc.txt", "good", 60);

@@ -111,22 +111,48 @@ TEST(Search, WildcardSearchDirectoriesTakeFilesOnlyFromMatchingDirectories) {
   t.P.RunSearchDirectories.Add("/Data/?Logs?");
   SearchAll(t.Run, {});
   // Both patterns search the tree below /Data/, each taking the files of every directory that
-  // matches some search directory: each file appears once per search directory.
+  // matches some search directory; the first search judges them all, so each file appears once.
   EXPECT_EQ(t.Found(), L({"/Data/Other/Logs/l.txt: F", "/Data/Projects/Inner/i.txt: F", "/Data/Projects/p.txt: F",
-                          "/Data/x/Program/q.txt: F", "/Data/Other/Logs/l.txt: F", "/Data/Projects/Inner/i.txt: F",
-                          "/Data/Projects/p.txt: F", "/Data/x/Program/q.txt: F"}));
-  EXPECT_EQ(J(t.P.SrcFolders), "/Data/Other/Logs/,/Data/Projects/,/Data/Projects/Inner/,/Data/x/Program/,"
-                               "/Data/Other/Logs/,/Data/Projects/,/Data/Projects/Inner/,/Data/x/Program/");
+                          "/Data/x/Program/q.txt: F"}));
+  EXPECT_EQ(J(t.P.SrcFolders), "/Data/Other/Logs/,/Data/Projects/,/Data/Projects/Inner/,/Data/x/Program/");
 }
 
-TEST(Search, DirectoryCoveredByTwoSearchDirectoriesIsSearchedTwice) {
-  cSearchTree t;
-  t.WriteSrc("/Data/a.txt");
-  t.WriteSrc("/Data/Sub/b.txt");
-  t.P.RunSearchDirectories.Add("/Data/*");
-  t.P.RunSearchDirectories.Add("/Data/Sub/");
-  SearchAll(t.Run, {});
-  EXPECT_EQ(t.Found(), L({"/Data/a.txt: F", "/Data/Sub/b.txt: F", "/Data/Sub/b.txt: F"}));
+// A directory that two search directories cover is judged once, where the search first comes
+// to it: each file pair is one candidate, so nothing is copied or deleted twice. The directory
+// keeps the place of its first visit among the folders, and a later visit still searches the
+// tree below it ("/Data/Sub/" before "/Data/Sub/*").
+TEST(Search, DirectoryCoveredByTwoSearchDirectoriesIsJudgedOnce) {
+  const std::string deep = L({"/Data/Sub/b.txt: F", "/Data/Sub/orphan.txt: D", "/Data/Sub/Deep/c.txt: F"});
+  const std::string all =
+      L({"/Data/a.txt: F", "/Data/Sub/b.txt: F", "/Data/Sub/orphan.txt: D", "/Data/Sub/Deep/c.txt: F"});
+  const struct {
+    std::vector<const char *> searchDirs;
+    std::string found;
+    const char *srcFolders;
+  } cases[] = {
+      {{"/Data/*", "/Data/Sub/"}, all, "/Data/,/Data/Sub/,/Data/Sub/Deep/"},
+      {{"/Data/Sub/*", "/Data/Sub/"}, deep, "/Data/Sub/,/Data/Sub/Deep/"},
+      {{"/Data/*", "/Data/Sub/*"}, all, "/Data/,/Data/Sub/,/Data/Sub/Deep/"},
+      {{"/Data/*", "/Data/S*"}, all, "/Data/,/Data/Sub/,/Data/Sub/Deep/"},
+      {{"/Data/S*", "/Data/Sub/"}, deep, "/Data/Sub/,/Data/Sub/Deep/"},
+  };
+  for (const auto &c : cases) {
+    cSearchTree t;
+    t.WriteSrc("/Data/a.txt");
+    t.WriteSrc("/Data/Sub/b.txt");
+    t.WriteSrc("/Data/Sub/Deep/c.txt");
+    t.WriteDest("/Backup/Data/Sub/orphan.txt");
+    t.P.ShortenPaths = 0;
+    t.P.OrphanModeD2 = 2;
+    for (const char *dir : c.searchDirs) t.P.RunSearchDirectories.Add(QString::fromUtf8(dir));
+    SearchAll(t.Run, {});
+    const std::string label = J(t.P.RunSearchDirectories);
+    EXPECT_EQ(t.Found(), c.found) << label;
+    EXPECT_EQ(J(t.P.SrcFolders), c.srcFolders) << label;
+    EXPECT_EQ(J(t.P.DestFolders), QString::fromUtf8(c.srcFolders).replace("/Data/", "/Backup/Data/").toStdString())
+        << label;
+    EXPECT_EQ(t.Run.Counters.DirPairsSearched, t.P.SrcFolders.Count()) << label;
+  }
 }
 
 // With MonitorPulse every directory pair asks whether both drives are still there; a drive

@@ -102,6 +102,7 @@ void cSearch::SearchAll(bool snapshotMode) {
   m_run.Ui.InfoProgress(0, dirs.size());
   m_p.SrcFolders.Clear();
   m_p.DestFolders.Clear();
+  m_judgedDirs.clear();
   m_p.CommonRoot = ComputeCommonRoot(m_p.ShortenPaths, m_p.PathOffset, dirs);
   m_destination.Prepare(m_source.Display(cRelPath::Directory(m_p.CommonRoot)));
   if (m_services.Draft && !snapshotMode) m_services.Draft->Begin(m_run);
@@ -130,7 +131,12 @@ void cSearch::SearchAll(bool snapshotMode) {
   }
 }
 
+// A directory that two search directories cover ("/Data/*" and "/Data/Sub/") takes part once,
+// where the search first comes to it: a second visit would make every file of it a candidate
+// again, to be copied twice or deleted a second time after it is gone. A later visit still
+// searches the directories below it.
 bool cSearch::Included(const QString &relDir, bool restricted) const {
+  if (m_judgedDirs.contains(relDir)) return false;
   if (restricted && !m_searchDirs.Matches(relDir)) return false;
   return !m_excludeDirs.Matches(relDir);
 }
@@ -164,6 +170,7 @@ void cSearch::SearchDirectory(const QString &relDir, bool snapshotMode, bool res
     ++m_run.Counters.DirPairsSearched;
     ShowPair(m_source.Display(cRelPath::Directory(relDir)), m_destination.Display(cRelPath::Directory(destRel)));
     folderIndex = std::int32_t(m_p.SrcFolders.Count());
+    m_judgedDirs.insert(relDir);
     m_p.SrcFolders.Add(relDir);
     m_p.DestFolders.Add(destRel);
   }

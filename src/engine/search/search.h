@@ -166,6 +166,8 @@ class cSearch {
   // above it: a file missing there may exist, so no pair missing on such a side is acted on,
   // and the snapshot decides nothing while any side is unread.
   int m_unreadSides = 0;
+  // The source directories whose files this search judged: each is judged once (Included).
+  QSet<QString> m_judgedDirs;
   cContext *m_context;
   // Lists directories ahead on a second thread where both sides allow it; null: on this one.
   // Last, so that it ends before the members its work reads.
