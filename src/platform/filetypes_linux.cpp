@@ -29,6 +29,11 @@ QString DesktopEntryArgument(const QString &argument) {
   // In a desktop file a backslash in a string value is itself escaped, and a percent sign doubled.
   quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
   quoted.replace(QLatin1Char('%'), QStringLiteral("%%"));
+  // A line break or tab taken as it is would end the Exec line and let the rest of the folder's
+  // name stand as lines of its own; a string value carries them only as escapes.
+  quoted.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+  quoted.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+  quoted.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
   return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
