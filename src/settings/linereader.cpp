@@ -1,5 +1,7 @@
 #include "settings/linereader.h"
 
+#include <limits>
+
 #include "platform/dirsep.h"
 #include "settings/passwordscramble.h"
 
@@ -48,14 +50,16 @@ void cLineReader::Int(std::int32_t &value) {
   if (Next(line)) value = ToInt(line);
 }
 
-void cLineReader::Int(std::uint8_t &value) {
-  QString line;
-  if (Next(line)) value = std::uint8_t(ToInt(line));
-}
+void cLineReader::Int(std::uint8_t &value) { Narrow(value); }
 
-void cLineReader::Int(std::uint16_t &value) {
+void cLineReader::Int(std::uint16_t &value) { Narrow(value); }
+
+template <typename T>
+void cLineReader::Narrow(T &value) {
   QString line;
-  if (Next(line)) value = std::uint16_t(ToInt(line));
+  if (!Next(line)) return;
+  const std::int32_t number = ToInt(line);
+  if (number >= std::numeric_limits<T>::min() && number <= std::numeric_limits<T>::max()) value = T(number);
 }
 
 void cLineReader::Bool(bool &value) {

@@ -41,7 +41,8 @@ class cLineReader {
   // that a profile written on Windows still names the same directories.
   void Directory(QString &value);
   // Signed decimal as a 32-bit integer; a line that is not one gives 0. The narrow overloads
-  // keep the low bits, as storing the integer in the narrow field does.
+  // leave the setting as it was when the number does not fit the field: cut to its low bits, a
+  // damaged line could turn into any mode (an orphan mode that deletes, say).
   void Int(std::int32_t &value);
   void Int(std::uint8_t &value);
   void Int(std::uint16_t &value);
@@ -66,6 +67,10 @@ class cLineReader {
   static std::int32_t ToInt(const QString &line);
 
  private:
+  // A number into a narrow field, when it fits.
+  template <typename T>
+  void Narrow(T &value);
+
   QStringList m_lines;
   qsizetype m_next = 0;
 };

@@ -11,6 +11,7 @@
 #include "settings/parameters.h"
 #include "settings/passwordscramble.h"
 #include "settings/profileformat.h"
+#include "settings/settingregistry.h"
 #include "settings/settingsfile.h"
 #include "settings/textcodec.h"
 #include "support/scriptedrunui.h"
@@ -298,6 +299,38 @@ TEST(SettingsFile, ReaderChangesOutOfRangeValues) {
   cLineReader batch(BatchLines(p.BatchParameters).mid(1));
   ReadBatchRows(batch, read.BatchParameters);
   EXPECT_EQ(read.BatchParameters.AutoShutdown, 3);
+}
+
+// A damaged line whose number does not fit its one- or two-byte setting keeps the default: cut
+// to its low bits, "258" would read as 2, which makes an orphan mode delete files.
+TEST(SettingsFile, NumberTooLargeForItsSettingKeepsTheDefault) {
+  struct Row {
+    const char *name;
+    int marker;  // a value written only to find the setting's line
+    const char *damaged;
+  };
+  const Row rows[] = {{"OrphanModeD1", 201, "258"},   {"OrphanModeD2", 202, "-254"},
+                      {"OrphanModeB", 203, "514"},    {"OrphanModeS1", 204, "770"},
+                      {"OrphanModeS2", 205, "65794"}, {"DestType", 206, "257"},
+                      {"Variation", 207, "261"},      {"FtpPort", 60001, "65558"}};
+  cParameters p = Defaults();
+  for (const Row &row : rows) ASSERT_TRUE(SetSettingValue(p, *FindProfileSetting(QString::fromLatin1(row.name)), row.marker)) << row.name;
+  QStringList lines = ProfileLines(p);
+  for (const Row &row : rows) {
+    const QString marker = QString::number(row.marker);
+    ASSERT_EQ(lines.count(marker), 1) << row.name;
+    lines[lines.indexOf(marker)] = QString::fromLatin1(row.damaged);
+  }
+  test::cTestDir dir;
+  const QString path = dir.file("damaged.pel");
+  Put(path, EncodeLines(lines));
+  cParameters read;
+  ASSERT_TRUE(ReadFile(read, path, nullptr));
+  const cParameters defaults = Defaults();
+  for (const Row &row : rows) {
+    const cSettingInfo &info = *FindProfileSetting(QString::fromLatin1(row.name));
+    EXPECT_EQ(SettingValue(read, info), SettingValue(defaults, info)) << row.name << " read from " << row.damaged;
+  }
 }
 
 TEST(SettingsFile, BatchWithoutThe62BlockKeepsOptionsPage) {
