@@ -10,6 +10,8 @@
 
 #include "destinations/ftpstamprules.h"
 #include "platform/errorcodes.h"
+#include "platform/errortext.h"
+#include "platform/filecopy.h"
 #include <cstring>
 
 namespace pelmar {
@@ -411,12 +413,17 @@ std::uint32_t cFtpSession::Retrieve(const QString &remote, const QString &localP
 }
 
 std::uint32_t cFtpSession::StoreFrom(std::function<std::size_t(char *, std::size_t)> read, std::int64_t total,
-                                     const QString &remote, const cProgress &progress) {
+                                     const QString &remote, const cProgress &progress,
+                                     const std::function<bool()> &sourceChanged) {
   const QString temp = UploadTempName(remote);
   m_impl->Read = std::move(read);
   m_impl->UploadSize = total;
   std::uint32_t code = Perform(UrlOf(temp), kUpload, {}, progress);
   m_impl->Read = {};
+  if (code != kFtpInterrupted && sourceChanged && sourceChanged()) {
+    m_lastFailure = QStringLiteral("The file was changed while it was sent");
+    code = win::kSharingViolation;
+  }
   if (code != 0) {
     // No ABOR after an interruption (see Retrieve): the transfer ended with its connections,
     // and the partial upload goes on the next connection.
@@ -455,23 +462,28 @@ std::uint32_t cFtpSession::StoreFrom(std::function<std::size_t(char *, std::size
 }
 
 std::uint32_t cFtpSession::Store(const QString &localPath, const QString &remote, const cProgress &progress) {
-  QFile file(localPath);
-  if (!file.open(QIODevice::ReadOnly)) {
-    m_lastFailure = file.errorString();
-    return file.exists() ? win::kAccessDenied : win::kFileNotFound;
+  cFileHandle::cStatus status;
+  auto opened = cFileHandle::OpenForReading(localPath, &status);
+  if (!opened) {
+    m_lastFailure = SystemErrorText(opened.error().code);
+    return opened.error().code == win::kFileNotFound ? win::kFileNotFound : win::kAccessDenied;
   }
-  bool readFailed = false;
+  cFileHandle &file = *opened;
+  std::uint32_t readFailure = 0;
   auto read = [&](char *buffer, std::size_t size) -> std::size_t {
-    const qint64 n = file.read(buffer, qint64(size));
-    if (n < 0) {
-      readFailed = true;
+    const auto n = file.Read(buffer, std::int64_t(size));
+    if (!n) {
+      readFailure = n.error().code;
       return std::size_t(-1);
     }
-    return std::size_t(n);
+    return std::size_t(*n);
   };
-  const std::uint32_t code = StoreFrom(read, file.size(), remote, progress);
-  if (readFailed) {
-    m_lastFailure = file.errorString();
+  // A source written to while it was sent gave the server a mixture of its old and new content
+  // (or a part of it): the upload is refused as a local copy of it would be.
+  const auto changed = [&] { return file.Version() != status.version; };
+  const std::uint32_t code = StoreFrom(read, status.version.size, remote, progress, changed);
+  if (readFailure != 0 && code != win::kSharingViolation) {
+    m_lastFailure = SystemErrorText(readFailure);
     return win::kReadFault;
   }
   return code;

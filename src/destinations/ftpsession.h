@@ -99,7 +99,8 @@ class cFtpSession {
   // Uploads `localPath` to `remote` under a temporary name in the same server directory and
   // renames it over `remote` when complete (when the server refuses to rename over an existing
   // file, the old one is deleted first). On failure or interruption the temporary file is
-  // deleted and the old server file stays as it was.
+  // deleted and the old server file stays as it was. A source whose size or write time changes
+  // while it is sent fails with 32 the same way (the upload would mix two versions of it).
   std::uint32_t Store(const QString &localPath, const QString &remote, const cProgress &progress = {});
   // Uploads bytes held in memory the same way (the stamps list).
   std::uint32_t StoreBytes(const QByteArray &data, const QString &remote);
@@ -132,8 +133,11 @@ class cFtpSession {
 
  private:
   std::uint32_t Perform(const QString &url, int mode, const QStringList &quote, const cProgress &progress);
+  // Uploads what `read` gives; `sourceChanged`, when given, is asked once the transfer ended:
+  // true drops the upload with 32 before it takes the server's name.
   std::uint32_t StoreFrom(std::function<std::size_t(char *, std::size_t)> read, std::int64_t total,
-                          const QString &remote, const cProgress &progress);
+                          const QString &remote, const cProgress &progress,
+                          const std::function<bool()> &sourceChanged = {});
   QString UrlOf(const QString &path) const;
 
   cFtpConnection m_connection;

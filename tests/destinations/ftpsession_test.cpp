@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -129,6 +130,55 @@ TEST_F(FtpSessionTest, InterruptedTransfersLeaveTheOldCopiesWhole) {
   EXPECT_EQ(session.Size(u"/big.bin"_qs, size), 0u);
   EXPECT_EQ(size, 4 * 1024 * 1024);
   EXPECT_TRUE(session.ConnectionOpen());
+}
+
+// A source written to while it is sent would leave on the server a mixture of two versions:
+// the upload is refused with 32, as a local copy of it would be, and the server's file stays.
+TEST_F(FtpSessionTest, SourceWrittenDuringTheUploadIsRefusedAndTheServersFileStays) {
+  struct cWriter {
+    const char *name;
+    void (*apply)(const QString &path);
+  };
+  const cWriter writers[] = {
+      {"appends", [](const QString &path) {
+         QFile f(path);
+         ASSERT_TRUE(f.open(QIODevice::Append));
+         f.write("more");
+       }},
+      {"truncates", [](const QString &path) { ASSERT_TRUE(QFile::resize(path, 10)); }},
+      {"overwrites the start", [](const QString &path) {
+         QFile f(path);
+         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+         f.write("X");
+         // A write time that surely differs from the one at the open.
+         ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime));
+       }},
+  };
+  cFtpSession session(server.Connection());
+  ASSERT_EQ(session.Login(), 0u) << session.LastFailure().toStdString();
+  const QString source = local.filePath(u"moving.bin"_qs);
+  for (const cWriter &writer : writers) {
+    SCOPED_TRACE(writer.name);
+    WriteAll(server.Root() + QStringLiteral("/moving.bin"), "old server copy");
+    WriteAll(source, QByteArray(4 * 1024 * 1024, 'm'));
+    bool written = false;
+    const auto writeOnce = [&](std::int64_t done) {
+      if (done > 0 && !written) {
+        writer.apply(source);
+        written = true;
+      }
+      return true;
+    };
+    EXPECT_EQ(session.Store(source, u"/moving.bin"_qs, writeOnce), win::kSharingViolation)
+        << session.LastFailure().toStdString();
+    EXPECT_TRUE(written);
+    EXPECT_EQ(ReadAll(server.Root() + QStringLiteral("/moving.bin")), "old server copy");
+    EXPECT_EQ(QDir(server.Root()).entryList(QDir::Files | QDir::Hidden), QStringList{u"moving.bin"_qs});
+  }
+  // An unchanged file goes up as before.
+  WriteAll(source, "steady");
+  EXPECT_EQ(session.Store(source, u"/moving.bin"_qs), 0u) << session.LastFailure().toStdString();
+  EXPECT_EQ(ReadAll(server.Root() + QStringLiteral("/moving.bin")), "steady");
 }
 
 // Logout sends QUIT on the open connection and reports the server's refusal; with no open
