@@ -131,6 +131,7 @@ struct cZipArchive::cAddedFile {
   const cZipCommitHooks *hooks = nullptr;
   bool *stopped = nullptr;
   cFileHandle file;
+  cFileHandle::cVersion version;  // the source's size and write time when it was opened
   std::uint32_t failure = 0;
   QString failureDetail;
   zip_error_t error;
@@ -146,9 +147,11 @@ struct cZipArchive::cAddedFile {
     auto &f = *static_cast<cAddedFile *>(userdata);
     switch (cmd) {
       case ZIP_SOURCE_OPEN: {
-        auto opened = cFileHandle::OpenForReading(f.sourcePath);
+        cFileHandle::cStatus status;
+        auto opened = cFileHandle::OpenForReading(f.sourcePath, &status);
         if (!opened) return f.Fail(opened.error().code, opened.error().detail, EIO);
         f.file = std::move(*opened);
+        f.version = status.version;
         f.read = 0;
         if (f.hooks->fileStarted) f.hooks->fileStarted(f.entryName, f.sourcePath);
         return 0;
@@ -164,6 +167,10 @@ struct cZipArchive::cAddedFile {
         f.read += *n;
         if (f.read > kZipMaxFileSize) return f.Fail(owncode::kZipFileTooLarge, {}, EFBIG);
         if (*n > 0 && f.hooks->fileBytes) f.hooks->fileBytes(f.read);
+        // A source written to while it was read would be stored as a mixture of two versions:
+        // it is refused as a local copy of it is, and its old entry stays.
+        if (*n == 0 && f.file.Version() != f.version)
+          return f.Fail(win::kSharingViolation, QStringLiteral("the file was changed while it was read"), EIO);
         if (*n == 0 && f.hooks->fileDone) f.hooks->fileDone(f.read);
         return *n;
       }

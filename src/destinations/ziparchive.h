@@ -113,9 +113,10 @@ class cZipArchive {
   bool HasChanges() const { return m_changes > 0; }
 
   // Writes the archive with the staged changes and reads its directory again. Files that
-  // could not be read, that grew beyond the file limit, or that would push the archive past
-  // its size limit (checked against the largest size the new data could take) are left out
-  // and named in `leftOut`; the rest is written. An archive left without entries is removed
+  // could not be read, that grew beyond the file limit, that were written to while they were
+  // read (32, as a local copy of them gives), or that would push the archive past its size
+  // limit (checked against the largest size the new data could take) are left out and named
+  // in `leftOut`; the rest is written. An archive left without entries is removed
   // (`removedEmpty` set). Fails with the code of the failure, the archive unchanged; with 1235
   // when the hooks stopped it (the staged changes are dropped then).
   cError Commit(std::vector<cZipLeftOut> &leftOut, bool *removedEmpty = nullptr);

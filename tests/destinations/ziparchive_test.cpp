@@ -3,6 +3,7 @@
 // ones too) are read, updated and extracted.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -160,6 +161,67 @@ TEST_F(cZipArchiveTest, UnreadableSourceIsLeftOutAndTheRestIsWritten) {
   EXPECT_FALSE(a->ReadEntry(a->Entries()[std::size_t(a->Find(QStringLiteral("a.txt")))], {}, data));
   EXPECT_EQ(data, oldA);
   EXPECT_EQ(RunTool(QStringLiteral("unzip"), {QStringLiteral("-t"), zip()}).exitCode, 0);
+}
+
+// A source written to while the archive reads it would be stored as a mixture of two
+// versions: it is left out with 32, as a local copy of it is refused, its old entry stays, and
+// the rest is written.
+TEST_F(cZipArchiveTest, SourceWrittenWhileItIsAddedIsLeftOutWithItsOldEntry) {
+  struct cWriter {
+    const char *name;
+    void (*apply)(const QString &path);
+  };
+  const cWriter writers[] = {
+      {"appends", [](const QString &path) {
+         QFile f(path);
+         ASSERT_TRUE(f.open(QIODevice::Append));
+         f.write("more");
+       }},
+      {"truncates", [](const QString &path) { ASSERT_TRUE(QFile::resize(path, 10)); }},
+      {"overwrites the start", [](const QString &path) {
+         QFile f(path);
+         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+         f.write("X");
+         // A write time that surely differs from the one at the open.
+         ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime));
+       }},
+  };
+  MakeTree(src());
+  const QString moving = src() + QStringLiteral("/sub/b.bin");
+  for (const cWriter &writer : writers) {
+    SCOPED_TRACE(writer.name);
+    QFile::remove(zip());
+    const QByteArray oldEntry = test::SampleContent(2, 30000);
+    WriteTestFile(moving, oldEntry);
+    auto a = OpenOrDie();
+    AddTree(*a, {QStringLiteral("sub/b.bin")});
+    WriteTestFile(moving, test::SampleContent(7, 1 << 20));
+    ASSERT_FALSE(a->StageAdd(QStringLiteral("sub/b.bin"), moving, {}));
+    ASSERT_FALSE(a->StageAdd(QStringLiteral("a.txt"), src() + QStringLiteral("/a.txt"), {}));
+    QString reading;
+    bool written = false;
+    cZipCommitHooks hooks;
+    hooks.fileStarted = [&](const QString &entryName, const QString &) { reading = entryName; };
+    hooks.fileBytes = [&](std::int64_t) {
+      if (written || reading != u"sub/b.bin") return;
+      writer.apply(moving);
+      written = true;
+    };
+    a->SetCommitHooks(hooks);
+    std::vector<cZipLeftOut> left;
+    ASSERT_FALSE(a->Commit(left));
+    EXPECT_TRUE(written);
+    EXPECT_EQ(left.size(), 1u);
+    for (const cZipLeftOut &l : left) {
+      EXPECT_EQ(l.EntryName, u"sub/b.bin");
+      EXPECT_EQ(l.Code, win::kSharingViolation);
+    }
+    QByteArray data;
+    EXPECT_FALSE(a->ReadEntry(a->Entries()[std::size_t(a->Find(QStringLiteral("sub/b.bin")))], {}, data));
+    EXPECT_EQ(data, oldEntry);
+    EXPECT_GE(a->Find(QStringLiteral("a.txt")), 0);
+    EXPECT_EQ(RunTool(QStringLiteral("unzip"), {QStringLiteral("-t"), zip()}).exitCode, 0);
+  }
 }
 
 TEST_F(cZipArchiveTest, WorkDirectoryBuildsTheNewArchiveElsewhere) {

@@ -9,6 +9,7 @@
 #include "engine/preview/previewrename.h"
 #include "engine/run/rundestination.h"
 #include "log/errordescription.h"
+#include "platform/errorcodes.h"
 #include "platform/tempdir.h"
 #include "support/treerun.h"
 #include "ziptesttools.h"
@@ -365,6 +366,35 @@ TEST_F(cZipRunTest, AddingShowsByteProgressAndInterruptLeavesTheOldArchive) {
   ASSERT_EQ(RunZip(quiet), kRunSuccess) << Log().toStdString();
   EXPECT_EQ(counters.FilesCopiedForward, 2);
   EXPECT_GT(quiet.ProgressBytesCalls, 4);
+  EXPECT_EQ(ArchiveTree(), Tree(Src()));
+}
+
+// A source written to while the archive reads it is logged as a local copy of it would be
+// (code 32); its old entry stays and the next run adds the new version.
+TEST_F(cZipRunTest, SourceWrittenWhileItIsAddedIsAnErrorAndTheOldEntryStays) {
+  // The same size in both versions: no question about the size difference.
+  WriteAged(Src() + QStringLiteral("/a.txt"), test::SampleContent(0, 3 << 20));
+  ASSERT_EQ(RunZip(), kRunSuccess);
+  const QStringList before = ArchiveTree();
+  WriteAged(Src() + QStringLiteral("/a.txt"), test::SampleContent(1, 3 << 20), 60);
+
+  test::cScriptedRunUi ui;
+  bool written = false;
+  ui.OnProcessMessages = [&] {
+    if (written || ui.ProgressBytesCalls < 1) return;
+    QFile f(Src() + QStringLiteral("/a.txt"));
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("more");
+    written = true;
+  };
+  EXPECT_EQ(RunZip(ui), kRunErrors) << Log().toStdString();
+  EXPECT_TRUE(written);
+  EXPECT_EQ(counters.FilesCopiedForward, 0);
+  EXPECT_EQ(ArchiveTree(), before);
+  EXPECT_TRUE(Log().contains(ErrorDescription(win::kSharingViolation))) << Log().toStdString();
+
+  ASSERT_EQ(RunZip(), kRunSuccess) << Log().toStdString();
+  EXPECT_EQ(counters.FilesCopiedForward, 1);
   EXPECT_EQ(ArchiveTree(), Tree(Src()));
 }
 

@@ -548,8 +548,10 @@ void cZipRun::AddPhase() {
     m_run.CountError();
     return;
   }
+  // A source written to while it was read keeps the code a local copy of it gives.
   for (const cZipLeftOut &left : leftOut)
-    logFailure(left.EntryName, left.Code == owncode::kZipFileTooLarge || left.Code == owncode::kZipArchiveTooLarge
+    logFailure(left.EntryName, left.Code == owncode::kZipFileTooLarge || left.Code == owncode::kZipArchiveTooLarge ||
+                                       left.Code == win::kSharingViolation
                                    ? left.Code
                                    : owncode::kZipCannotRead);
   int processed = 0;
