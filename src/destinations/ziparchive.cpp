@@ -13,6 +13,7 @@
 #include "destinations/zipnames.h"
 #include "destinations/zipworkfile.h"
 #include "log/errordescription.h"
+#include "platform/directories.h"
 #include "platform/errorcodes.h"
 #include "platform/fileattributes.h"
 #include "platform/filecopy.h"
@@ -461,6 +462,9 @@ cError cZipArchive::Extract(const cZipEntry &entry, const QString &targetPath, c
     if (*w != n) return cError::failed(win::kDiskFull, targetPath);
     return {};
   });
+  // Replacing a file: the data reaches the device before the rename, so that a crash leaves the
+  // old version or the new one, never an empty file under the target's name.
+  if (!failure && IsExistingFile(targetPath)) failure = temp->Flush();
   if (cError closed = temp->Close(); !failure && closed) failure = closed;
   if (!failure) {
     cFileStamps stamps;

@@ -127,7 +127,8 @@ class cZipArchive {
 
   // Extracts entry `entry` (from Entries()) to `targetPath`, whose directory must exist, via a
   // temporary file that replaces the target only when the data's size and CRC match the
-  // directory. The write time becomes the entry's. Fails with 87 for an unsafe name, 86 for a
+  // directory; where it replaces a file, its data is flushed to the device before the rename.
+  // The write time becomes the entry's. Fails with 87 for an unsafe name, 86 for a
   // missing or wrong password, 23 for a CRC or size mismatch, 13 for damaged data, or the
   // system's code; the target is then untouched.
   cError Extract(const cZipEntry &entry, const QString &targetPath, const QByteArray &password) const;

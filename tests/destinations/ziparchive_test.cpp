@@ -6,8 +6,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 
 #include "destinations/ziparchive.h"
+#include "flushrecorder.h"
 #include "log/errordescription.h"
 #include "platform/errorcodes.h"
 #include "support/qtprinters.h"
@@ -112,6 +115,26 @@ TEST_F(cZipArchiveTest, WrongPasswordNeverReplacesTheTarget) {
   }
   EXPECT_EQ(refused, 600);
   EXPECT_EQ(QDir(dir.file(QStringLiteral("r"))).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// An extraction that replaces a file flushes the new content before the rename, so that a
+// crash leaves the old version or the new one, never an empty file under the target's name.
+TEST_F(cZipArchiveTest, ExtractionOverAFileFlushesBeforeTheRename) {
+  MakeTree(src());
+  auto a = OpenOrDie();
+  AddTree(*a, {QStringLiteral("a.txt")});
+  QDir().mkpath(dir.file(QStringLiteral("r")));
+  const QString target = dir.file(QStringLiteral("r/a.txt"));
+  WriteTestFile(target, "old version");
+  test::cFlushRecorder recorder;
+  ASSERT_FALSE(a->Extract(a->Entries()[std::size_t(a->Find(QStringLiteral("a.txt")))], target, {}));
+  EXPECT_EQ(ReadTestFile(target), ReadTestFile(src() + QStringLiteral("/a.txt")));
+  // Flushed under its temporary name beside the target, that is before it took the target's.
+  const QStringList flushed = recorder.Flushed();
+  EXPECT_TRUE(std::any_of(flushed.begin(), flushed.end(), [&](const QString &name) {
+    return name != QFileInfo(target).canonicalFilePath() &&
+           QFileInfo(name).absolutePath() == QFileInfo(target).canonicalPath();
+  })) << flushed.join(u' ').toStdString();
 }
 
 TEST_F(cZipArchiveTest, Aes256IsReadBy7z) {
