@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const QString path = fuzz::PutTempFile(QStringLiteral("stored"), stored);
 
   const cStoredSize header = ReadStoredHeader(path);
-  PELMAR_FUZZ_CHECK((header.state == eStoredHeader::Ok) == (stored.size() >= 10 && stored.startsWith("ZL")));
+  PELMAR_FUZZ_CHECK((header.state == eStoredHeader::Ok) ==
+                    (stored.size() >= 10 && stored.startsWith("ZL") && StoredHeaderSize(stored.constData()) >= 0));
 
   cChainRequest request;
   request.Compression = eCompression::Expand;

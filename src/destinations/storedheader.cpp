@@ -42,7 +42,10 @@ std::int64_t StoredHeaderSize(const char *header) {
 cStoredSize ParseStoredHeader(const char *data, std::int64_t length) {
   if (length < 2 || data[0] != 'Z' || data[1] != 'L') return {eStoredHeader::NoMarker, -1, 0};
   if (length < kStoredHeaderSize) return {eStoredHeader::Unreadable, -1, win::kHandleEof};
-  return {eStoredHeader::Ok, StoredHeaderSize(data), 0};
+  // The upper bit set: a damaged header, whose size no file can have.
+  const std::int64_t size = StoredHeaderSize(data);
+  if (size < 0) return {eStoredHeader::Unreadable, -1, win::kInvalidData};
+  return {eStoredHeader::Ok, size, 0};
 }
 
 cStoredSize ReadStoredHeader(const QString &path) {

@@ -32,7 +32,7 @@ struct cStoredSize {
 
 // Parses a header from the first bytes of a stored file: NoMarker when `length` < 2 or the
 // first two bytes are not "ZL", Unreadable (code 38, end of file) when the marker is there
-// but the size is cut short.
+// but the size is cut short, Unreadable (code 13, invalid data) when the size is negative.
 cStoredSize ParseStoredHeader(const char *data, std::int64_t length);
 
 // Opens the stored file at `path` for reading and parses its header. Logs nothing.
