@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +13,7 @@
 #include "ftpservers.h"
 #include "platform/errorcodes.h"
 #include "platform/filetime.h"
+#include "sourcewriters.h"
 
 namespace pelmar {
 namespace {
@@ -135,29 +135,10 @@ TEST_F(FtpSessionTest, InterruptedTransfersLeaveTheOldCopiesWhole) {
 // A source written to while it is sent would leave on the server a mixture of two versions:
 // the upload is refused with 32, as a local copy of it would be, and the server's file stays.
 TEST_F(FtpSessionTest, SourceWrittenDuringTheUploadIsRefusedAndTheServersFileStays) {
-  struct cWriter {
-    const char *name;
-    void (*apply)(const QString &path);
-  };
-  const cWriter writers[] = {
-      {"appends", [](const QString &path) {
-         QFile f(path);
-         ASSERT_TRUE(f.open(QIODevice::Append));
-         f.write("more");
-       }},
-      {"truncates", [](const QString &path) { ASSERT_TRUE(QFile::resize(path, 10)); }},
-      {"overwrites the start", [](const QString &path) {
-         QFile f(path);
-         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-         f.write("X");
-         // A write time that surely differs from the one at the open.
-         ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime));
-       }},
-  };
   cFtpSession session(server.Connection());
   ASSERT_EQ(session.Login(), 0u) << session.LastFailure().toStdString();
   const QString source = local.filePath(u"moving.bin"_qs);
-  for (const cWriter &writer : writers) {
+  for (const test::cSourceWriter &writer : test::kSourceWriters) {
     SCOPED_TRACE(writer.name);
     WriteAll(server.Root() + QStringLiteral("/moving.bin"), "old server copy");
     WriteAll(source, QByteArray(4 * 1024 * 1024, 'm'));

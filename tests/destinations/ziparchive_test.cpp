@@ -3,7 +3,6 @@
 // ones too) are read, updated and extracted.
 #include <gtest/gtest.h>
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +12,7 @@
 #include "flushrecorder.h"
 #include "log/errordescription.h"
 #include "platform/errorcodes.h"
+#include "sourcewriters.h"
 #include "support/qtprinters.h"
 #include "support/tempdir.h"
 #include "ziptesttools.h"
@@ -190,28 +190,9 @@ TEST_F(cZipArchiveTest, UnreadableSourceIsLeftOutAndTheRestIsWritten) {
 // versions: it is left out with 32, as a local copy of it is refused, its old entry stays, and
 // the rest is written.
 TEST_F(cZipArchiveTest, SourceWrittenWhileItIsAddedIsLeftOutWithItsOldEntry) {
-  struct cWriter {
-    const char *name;
-    void (*apply)(const QString &path);
-  };
-  const cWriter writers[] = {
-      {"appends", [](const QString &path) {
-         QFile f(path);
-         ASSERT_TRUE(f.open(QIODevice::Append));
-         f.write("more");
-       }},
-      {"truncates", [](const QString &path) { ASSERT_TRUE(QFile::resize(path, 10)); }},
-      {"overwrites the start", [](const QString &path) {
-         QFile f(path);
-         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-         f.write("X");
-         // A write time that surely differs from the one at the open.
-         ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime));
-       }},
-  };
   MakeTree(src());
   const QString moving = src() + QStringLiteral("/sub/b.bin");
-  for (const cWriter &writer : writers) {
+  for (const test::cSourceWriter &writer : test::kSourceWriters) {
     SCOPED_TRACE(writer.name);
     QFile::remove(zip());
     const QByteArray oldEntry = test::SampleContent(2, 30000);
