@@ -30,7 +30,9 @@ class cChangeWatcher {
   virtual ~cChangeWatcher() = default;
   // Stops the trees watched so far and starts one watcher per tree. `properties`: changes of
   // attributes and permissions count too, not only names and contents. A tree that cannot be
-  // watched (it does not exist) is dropped at once and reports nothing.
+  // watched (it does not exist) is dropped at once and reports nothing. A tree that goes away
+  // later (removed, unmounted, renamed) is looked for again and watched once it is back; its
+  // going and its coming back both count as changes.
   virtual void Watch(const QList<cWatchedTree> &trees, bool properties) = 0;
   // Stops and joins every watcher; nothing is reported afterwards.
   virtual void StopAll() = 0;

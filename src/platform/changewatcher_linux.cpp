@@ -63,6 +63,7 @@ class cTreeWatcher {
     QMutexLocker lock(&m_mutex);
     if (m_fd >= 0) ReadEvents();
     else Compare();
+    if (m_fd >= 0 && m_rootWd < 0) RestoreRoot();
   }
 
   cChanges Take() {
@@ -106,7 +107,29 @@ class cTreeWatcher {
       return true;  // a directory that vanished meanwhile or cannot be read: go on without it
     }
     m_watches.insert(wd, dir);
+    if (dir == m_tree.Path) m_rootWd = wd;
     return true;
+  }
+
+  // The tree is no longer at its path (removed, unmounted or renamed away; a watch follows a
+  // renamed directory). Its watches are given up, and RestoreRoot looks for it again. Called
+  // with m_mutex held.
+  void LoseRoot() {
+    for (auto it = m_watches.cbegin(); it != m_watches.cend(); ++it) ::inotify_rm_watch(m_fd, it.key());
+    m_watches.clear();
+    m_rootWd = -1;
+  }
+
+  // Watches the tree again once a directory is back at its path (the disk plugged in again, the
+  // directory made again). What it holds now is new to us: that counts as a change. Called with
+  // m_mutex held.
+  void RestoreRoot() {
+    struct stat st{};
+    if (::stat(QFile::encodeName(m_tree.Path).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    AddTree(m_tree.Path);
+    if (m_outOfWatches) SwitchToPolling();
+    else if (m_rootWd < 0) return;
+    Note();
   }
 
   void Note() {
@@ -125,8 +148,10 @@ class cTreeWatcher {
         at += ssize_t(sizeof(inotify_event) + event->len);
         if (event->mask & IN_IGNORED) {
           m_watches.remove(event->wd);
+          if (event->wd == m_rootWd) LoseRoot();
           continue;
         }
+        if ((event->mask & IN_MOVE_SELF) && event->wd == m_rootWd) LoseRoot();
         if (m_tree.Recursive && (event->mask & IN_ISDIR) && (event->mask & (IN_CREATE | IN_MOVED_TO)) &&
             event->len > 0) {
           const QString parent = m_watches.value(event->wd);
@@ -178,13 +203,17 @@ class cTreeWatcher {
   void Loop() {
     for (;;) {
       int fd;
+      bool rootLost;
       {
         QMutexLocker lock(&m_mutex);
         fd = m_fd;
+        rootLost = m_rootWd < 0;
       }
       pollfd fds[2] = {{m_stop, POLLIN, 0}, {fd, POLLIN, 0}};
       const int count = fd >= 0 ? 2 : 1;
-      const int ready = ::poll(fds, count, fd >= 0 ? -1 : m_pollIntervalMs);
+      // Without notifications (polling, or waiting for the tree to come back) look again after
+      // the interval.
+      const int ready = ::poll(fds, count, fd >= 0 && !rootLost ? -1 : m_pollIntervalMs);
       if (ready < 0 && errno == EINTR) continue;
       if (ready < 0 || (fds[0].revents & POLLIN)) return;
       Collect();
@@ -197,6 +226,7 @@ class cTreeWatcher {
   int m_watchLimit;
   int m_fd = -1;
   int m_stop = -1;
+  int m_rootWd = -1;  // the watch on the tree's own directory; -1 while the tree is gone
   bool m_outOfWatches = false;
   std::function<void(const QString &)> m_outOfWatchesNotice;
   QHash<int, QString> m_watches;

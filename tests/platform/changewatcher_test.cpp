@@ -134,3 +134,33 @@ TEST(ChangeWatcher, FallsBackToPollingWhenWatchesRunOutAndSaysSoOnce) {
   ASSERT_EQ(notices.size(), 1) << "said once, not per tree";
   EXPECT_TRUE(notices.first().contains("inotify"));
 }
+
+TEST(ChangeWatcher, KeepsWatchingATreeThatIsRemovedAndMadeAgain) {
+  struct cCase {
+    const char *Name;
+    bool Recursive;
+    std::function<bool(const QString &tree)> TakeAway;
+    QString Changed;  // written below the tree once it is back
+  };
+  const QList<cCase> cases = {
+      {"recursive tree removed", true, [](const QString &t) { return QDir(t).removeRecursively(); }, "sub/f.txt"},
+      {"flat tree removed", false, [](const QString &t) { return QDir(t).removeRecursively(); }, "f.txt"},
+      {"tree renamed away", true, [](const QString &t) { return QDir().rename(t, t + ".old"); }, "f.txt"},
+  };
+  for (const cCase &c : cases) {
+    cTestDir dir;
+    const QString tree = dir.file("tree");
+    ASSERT_TRUE(QDir(dir.path()).mkpath("tree/sub")) << c.Name;
+    auto w = MakeInotifyWatcher({}, 100);
+    w->Watch({{tree, c.Recursive}}, false);
+    ASSERT_EQ(w->ActiveTrees().size(), 1) << c.Name;
+
+    ASSERT_TRUE(c.TakeAway(tree)) << c.Name;
+    EXPECT_TRUE(WaitForChange(*w).Idle) << c.Name << ": the tree going away is a change";
+    ASSERT_TRUE(QDir(dir.path()).mkpath("tree/sub")) << c.Name;
+    Settle(*w, 500);  // the tree coming back may count as a change as well
+
+    Write(tree + u'/' + c.Changed);
+    EXPECT_TRUE(WaitForChange(*w).Idle) << c.Name << ": a change in the tree made again";
+  }
+}
