@@ -98,7 +98,11 @@ class cTreeWatcher {
       m_outOfWatches = true;
       return false;
     }
-    const int wd = ::inotify_add_watch(m_fd, QFile::encodeName(dir).constData(), m_mask | IN_ONLYDIR | IN_DONT_FOLLOW);
+    // The tree itself may be named through a link (as a run reads it); links below it are not
+    // followed.
+    const bool root = dir == m_tree.Path;
+    const int wd = ::inotify_add_watch(m_fd, QFile::encodeName(dir).constData(),
+                                       m_mask | IN_ONLYDIR | (root ? 0 : IN_DONT_FOLLOW));
     if (wd < 0) {
       if (errno == ENOSPC) {
         m_outOfWatches = true;
@@ -107,7 +111,7 @@ class cTreeWatcher {
       return true;  // a directory that vanished meanwhile or cannot be read: go on without it
     }
     m_watches.insert(wd, dir);
-    if (dir == m_tree.Path) m_rootWd = wd;
+    if (root) m_rootWd = wd;
     return true;
   }
 

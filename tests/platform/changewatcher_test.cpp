@@ -164,3 +164,32 @@ TEST(ChangeWatcher, KeepsWatchingATreeThatIsRemovedAndMadeAgain) {
     EXPECT_TRUE(WaitForChange(*w).Idle) << c.Name << ": a change in the tree made again";
   }
 }
+
+TEST(ChangeWatcher, FollowsALinkThatNamesTheTreeButNoneBelowIt) {
+  cTestDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkpath("real/sub"));
+  ASSERT_TRUE(QDir(dir.path()).mkpath("outside"));
+  ASSERT_TRUE(QFile::link(dir.file("real"), dir.file("tree")));
+  ASSERT_TRUE(QFile::link(dir.file("outside"), dir.file("real/sub/out")));
+  auto w = MakeInotifyWatcher({});
+  w->Watch({{dir.file("tree"), true}}, false);
+  EXPECT_EQ(w->ActiveTrees().size(), 1) << "a tree named through a link is watched";
+  Settle(*w);
+
+  struct cCase {
+    const char *Name;
+    QString File;
+    bool Seen;
+  };
+  const QList<cCase> cases = {
+      {"a file at the top", "real/a.txt", true},
+      {"a file below", "real/sub/b.txt", true},
+      {"a file behind a link inside the tree", "outside/c.txt", false},
+  };
+  for (const cCase &c : cases) {
+    Write(dir.file(c.File));
+    const cChanges seen = c.Seen ? WaitForChange(*w) : Settle(*w);
+    EXPECT_EQ(seen.Idle, c.Seen) << c.Name;
+    Settle(*w);
+  }
+}
