@@ -153,4 +153,54 @@ TEST_F(AutomationWiring, SchedulerCommandEditsTheTimetableAndRearms) {
   EXPECT_TRUE(window->Automation()->Controller().TimerActive(eAutomationTimer::Scheduler));
 }
 
+TEST_F(AutomationWiring, NoTriggerStartsARunWhileTheSaveQuestionBeforeARunIsOpen) {
+  // A modified profile that shuts down after its run asks to save before the run starts.
+  const QString path = WriteProfile([](cParameters &profile) {
+    profile.AutoRun = true;
+    profile.AutoShutdown = 1;
+  });
+  {
+    QFile source(dir.file(QStringLiteral("src/a.txt")));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("a");
+  }
+  auto window = Window();
+  ASSERT_TRUE(window->OpenFile(path));
+  p.Modified = true;
+  window->Automation()->ArmAfterOpening(false);
+  int triggered = 0;
+  QObject::connect(&window->Automation()->Controller(), &cAutomationController::StartRequested,
+                   [&triggered](std::uint8_t) { ++triggered; });
+
+  int questions = 0;
+  test::WhenShown<TMessageDlg>([&](TMessageDlg *question) {
+    ++questions;
+    // Should the trigger ask the same question again, that one is cancelled.
+    QTimer::singleShot(50, [&questions, question] {
+      for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *other = qobject_cast<TMessageDlg *>(widget); other && other != question && other->isVisible()) {
+          ++questions;
+          other->Button(kBtnCancel)->click();
+        }
+    });
+    // The run after opening comes due while the question waits for its answer.
+    window->Automation()->Controller().DelayTick();
+    question->Button(kBtnNo)->click();
+  });
+  window->StartRun(kStartByHand);
+  EXPECT_EQ(questions, 1);
+  EXPECT_EQ(triggered, 0) << "no run starts under the question";
+  EXPECT_EQ(session.Actions.size(), 1u) << "one run, one shutdown";
+  EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("dest/a.txt"))));
+
+  {
+    QFile source(dir.file(QStringLiteral("src/b.txt")));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("b");
+  }
+  window->Automation()->Controller().DelayTick();
+  EXPECT_EQ(triggered, 1) << "the trigger that waited starts its run afterwards";
+  EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("dest/b.txt"))));
+}
+
 }  // namespace pelmar

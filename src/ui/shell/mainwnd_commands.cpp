@@ -196,7 +196,12 @@ bool TMainWnd::SaveFileAs(const QString &path) {
   return true;
 }
 
-bool TMainWnd::AskSaveChanges() { return m_guard.AskSaveChanges(); }
+bool TMainWnd::AskSaveChanges() {
+  // The question (and the save dialog it may open) counts as an open dialog: no automatic run
+  // may start under it, least of all one that asks the same question before its own run.
+  cDialogCount count(m_close.OpenDialogCount);
+  return m_guard.AskSaveChanges();
+}
 
 bool TMainWnd::CloseTest(bool shutdown) {
   if (m_close.CloseTestRunning) return false;
