@@ -297,6 +297,34 @@ TEST(AutomationController, ChangesDuringARunLeadToOneFurtherRunOnly) {
   EXPECT_EQ(h.TakeRuns(), (QList<int>{kStartByHand, kStartAfterChange}));
 }
 
+TEST(AutomationController, AChangeSeenUnderADialogStillRunsAfterItReArms) {
+  struct cCase {
+    const char *Name;
+    QList<cWatchedTree> TreesAfter;  // what the arming after the dialog watches
+    QList<int> Expected;
+  };
+  const QList<cCase> cases = {
+      {"the same trees", {{"/src/Docs", true}}, {kStartAfterChange}},
+      {"another file's trees", {{"/other/Work", true}}, {}},
+  };
+  for (const cCase &c : cases) {
+    cHarness h;
+    cAutomationSettings s = Profile();
+    s.AutoMonitor = true;
+    s.WatchedTrees = {{"/src/Docs", true}};
+    h.Controller.Arm(s);
+    h.Guard.Dialog = true;
+    h.Watcher.Change();
+    h.Controller.MonitorTick();
+    h.Guard.Dialog = false;
+    s.WatchedTrees = c.TreesAfter;
+    h.Controller.Arm(s);  // the dialog was confirmed
+    h.Controller.MonitorTick();
+    h.Controller.MonitorTick();
+    EXPECT_EQ(h.TakeRuns(), c.Expected) << c.Name;
+  }
+}
+
 TEST(AutomationController, ShutdownHookRunsOnceAndThenLetsTheSystemGoOn) {
   cHarness h;
   cAutomationSettings s = Profile();

@@ -64,6 +64,11 @@ QString cAutomationController::Expand(const QString &text) const {
 
 void cAutomationController::Arm(const cAutomationSettings &settings) {
   for (QTimer &timer : m_timers) timer.stop();
+  // Changes not yet taken by the monitor timer (it waits while a dialog is open, and arming
+  // follows every dialog) still start their run when the same trees are watched again.
+  m_carriedChanges = {};
+  if (m_settings.AutoMonitor && settings.AutoMonitor && m_settings.WatchedTrees == settings.WatchedTrees)
+    m_carriedChanges = m_services.Watcher.TakeChanges();
   m_settings = settings;
   const bool scheduled = HasActiveEntry(settings.Schedule);
   m_lights = {settings.AutoRun, settings.AutoApp,  settings.AutoSense1, settings.AutoMonitor,
@@ -176,7 +181,10 @@ void cAutomationController::DrivesChanged() {
 
 void cAutomationController::MonitorTick() {
   if (Busy() || !TimerActive(eAutomationTimer::Monitor)) return;
-  const cChanges changes = m_services.Watcher.TakeChanges();
+  cChanges changes = m_services.Watcher.TakeChanges();
+  const cChanges carried = std::exchange(m_carriedChanges, {});
+  changes.Idle |= carried.Idle;
+  changes.DuringRun |= carried.DuringRun;
   // A change seen while no run was going starts a run. Changes seen during a run (which may be
   // the run's own writes) start one more run, but changes seen during that further run do not
   // start yet another: a run that writes into its own source cannot start itself forever.

@@ -112,7 +112,8 @@ class cAutomationController : public QObject {
   // application and availability timers as asked, restarts the change watchers and the
   // monitor timer, takes or gives back the shutdown lock, and enables the scheduler when the
   // timetable has an entry switched on. The scheduler keeps the minutes it has examined, so
-  // arming again within a minute never starts that minute's entry twice.
+  // arming again within a minute never starts that minute's entry twice. Changes the monitor has
+  // not yet taken still start their run when the same trees are watched again.
   void Arm(const cAutomationSettings &settings);
   // After the start-up file was read: with AutoRun and no Shift key, the delay timer starts the
   // run of kind 1 on its first free tick.
@@ -168,6 +169,7 @@ class cAutomationController : public QObject {
   // Change monitor: the run now going was started only by changes seen during the previous run
   // (its own writes, or the user's); changes seen during such a run start nothing more.
   bool m_nextRunIsFollowUp = false;
+  cChanges m_carriedChanges;  // taken from the watchers when arming again, for MonitorTick
   bool m_runIsFollowUp = false;
   bool m_lastRunWasFollowUp = false;
   bool m_hookRunStarted = false;
