@@ -13,7 +13,7 @@
 #include "ftpservers.h"
 #include "platform/errorcodes.h"
 #include "platform/filetime.h"
-#include "sourcewriters.h"
+#include "support/sourcewriters.h"
 
 namespace pelmar {
 namespace {

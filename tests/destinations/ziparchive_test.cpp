@@ -12,7 +12,7 @@
 #include "flushrecorder.h"
 #include "log/errordescription.h"
 #include "platform/errorcodes.h"
-#include "sourcewriters.h"
+#include "support/sourcewriters.h"
 #include "support/qtprinters.h"
 #include "support/tempdir.h"
 #include "ziptesttools.h"

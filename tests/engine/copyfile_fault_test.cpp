@@ -5,6 +5,7 @@
 
 #include "destinations/copyfile.h"
 #include "fileops_fixture.h"
+#include "support/sourcewriters.h"
 
 namespace pelmar::test {
 namespace {
@@ -32,32 +33,9 @@ TEST_F(CopyFileFaultTest, SafeCopyNamesItsTemporaryFileOnlyWhenComplete) {
   EXPECT_TRUE(TempFiles(dir.file("work")).isEmpty());
 }
 
-// What someone does to the source after the copy's first block.
-struct cWriter {
-  const char *name;
-  void (*apply)(const QString &path);
-};
-
 TEST_F(CopyFileFaultTest, SourceWrittenDuringTheCopyIsRefusedAndNothingStays) {
-  const cWriter writers[] = {
-      {"appends", [](const QString &path) {
-         QFile f(path);
-         ASSERT_TRUE(f.open(QIODevice::Append));
-         f.write("more");
-       }},
-      {"truncates", [](const QString &path) { ASSERT_TRUE(QFile::resize(path, 10)); }},
-      {"overwrites the start", [](const QString &path) {
-         QFile f(path);
-         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-         f.write("X");
-         f.close();
-         // Give the change a write time that surely differs from the one at the open.
-         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-         ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime));
-       }},
-  };
   for (const bool safe : {true, false}) {
-    for (const cWriter &writer : writers) {
+    for (const cSourceWriter &writer : kSourceWriters) {
       SCOPED_TRACE(std::string(writer.name) + (safe ? " (safe)" : " (in place)"));
       WriteFile(Work("src"), Pattern(4 << 20, 3));
       QFile::remove(Work("dst"));

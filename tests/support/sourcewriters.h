@@ -1,5 +1,5 @@
-// What someone may do to a file while it is being sent or archived: each leaves a version of
-// the file that differs from the one at the open in its size or its write time.
+// What someone may do to a file while it is being copied, sent or archived: each leaves a
+// version of the file that differs from the one at the open in its size or its write time.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,7 +26,9 @@ inline const cSourceWriter kSourceWriters[] = {
        QFile f(path);
        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
        f.write("X");
+       f.close();
        // A write time that surely differs from the one at the open.
+       ASSERT_TRUE(f.open(QIODevice::ReadWrite));
        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime));
      }},
 };
