@@ -1,5 +1,7 @@
 #include "destinations/ftpstamprules.h"
 
+#include <algorithm>
+
 #include "platform/filetime.h"
 
 namespace pelmar {
@@ -16,10 +18,11 @@ std::uint64_t ListedStampToUtc(const QDate &date, const QTime &time, const QDate
     // addYears turns 29 February into 28 February of a common year.
     d = d.addYears(-1);
   }
-  if (!rules.ServerLocal) return FileTimeFromFields(d, t);
-  const QDateTime local(d, t, Qt::LocalTime);
-  const QDateTime utc = local.toUTC();
-  return FileTimeFromFields(utc.date(), utc.time());
+  QDateTime utc(d, t, Qt::UTC);
+  if (rules.ServerLocal) utc = QDateTime(d, t, Qt::LocalTime).toUTC();
+  // A listed file exists whatever its date: one before 1601 gets the earliest stamp, not the
+  // 0 of a missing file.
+  return std::max(FileTimeFromFields(utc.date(), utc.time()), kFileTimeEarliest);
 }
 
 std::uint64_t ParseMdtmReply(const QString &reply) {

@@ -18,7 +18,8 @@ struct cListedStampRules {
 };
 
 // The UTC file time of a listed date and time. `now` is the current moment (any zone). Moving
-// 29 February back one year gives 28 February. 0 when the date is before 1601.
+// 29 February back one year gives 28 February. A date before 1601 gives the earliest stamp,
+// never the 0 of a missing file.
 std::uint64_t ListedStampToUtc(const QDate &date, const QTime &time, const QDateTime &now,
                                const cListedStampRules &rules);
 

@@ -14,11 +14,20 @@ constexpr std::int64_t kFileTimeUnixOffsetSeconds = 11644473600LL;  // 1601-01-0
 constexpr std::int64_t kFileTimeTicksPerSecond = 10000000LL;
 constexpr std::int64_t kFileTimeTicksPerDay = 86400LL * kFileTimeTicksPerSecond;
 
-// Seconds and nanoseconds since 1970 UTC to a file time. Times before 1601 give 0.
+// The earliest and the latest file time of an existing file. 0 means "no file", so a file
+// dated at or before 1601 gets the earliest tick; one beyond the signed 64-bit range gets the
+// latest instead of wrapping round into ordinary years.
+constexpr std::uint64_t kFileTimeEarliest = 1;
+constexpr std::uint64_t kFileTimeLatest = std::uint64_t(INT64_MAX);
+
+// Seconds and nanoseconds since 1970 UTC to a file time, held to the range above.
 inline std::uint64_t FileTimeFromUnix(std::int64_t seconds, std::int64_t nanoseconds) {
-  const std::int64_t s = seconds + kFileTimeUnixOffsetSeconds;
-  if (s < 0) return 0;
-  return std::uint64_t(s) * kFileTimeTicksPerSecond + std::uint64_t(nanoseconds / 100);
+  std::int64_t s = 0, ticks = 0;
+  if (__builtin_add_overflow(seconds, kFileTimeUnixOffsetSeconds, &s) ||
+      __builtin_mul_overflow(s, kFileTimeTicksPerSecond, &ticks) ||
+      __builtin_add_overflow(ticks, nanoseconds / 100, &ticks))
+    return seconds < 0 ? kFileTimeEarliest : kFileTimeLatest;
+  return ticks < std::int64_t(kFileTimeEarliest) ? kFileTimeEarliest : std::uint64_t(ticks);
 }
 
 // The calendar fields of a file time, taken as they are (no zone conversion).

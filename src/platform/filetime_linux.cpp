@@ -17,8 +17,12 @@ bool LocalOffsetAt(std::int64_t unixSeconds, std::int32_t &offsetSeconds) {
   return true;
 }
 
+// A time that the shift would carry past either end of the range stays as it is.
 std::uint64_t Shifted(std::uint64_t utcFileTime, std::int32_t offsetSeconds) {
-  const std::int64_t shifted = std::int64_t(utcFileTime) + std::int64_t(offsetSeconds) * kFileTimeTicksPerSecond;
+  std::int64_t shifted = 0;
+  if (__builtin_add_overflow(std::int64_t(utcFileTime), std::int64_t(offsetSeconds) * kFileTimeTicksPerSecond,
+                             &shifted))
+    return utcFileTime;
   return shifted > 0 ? std::uint64_t(shifted) : utcFileTime;
 }
 

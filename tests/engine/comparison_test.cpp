@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "destinations/ftpstamprules.h"
+#include "engine/search/searchfilter.h"
 #include "platform/filetime.h"
+#include "support/scopedzone.h"
 
 namespace pelmar {
 namespace {
@@ -50,6 +53,40 @@ TEST(CompareStamps, ToleranceHoursAndTruncation) {
     EXPECT_EQ(CompareStamps(At(c.diff), kBase, c.t, c.h), c.expected) << c.t << " " << c.h << " " << c.diff;
   EXPECT_EQ(CompareStamps(0, 0, 2, 1), 1);
   EXPECT_EQ(CompareStamps(kBase, 0, 2, 1), 1);
+}
+
+// A file whose time lies outside what a file time holds still exists: its stamp must not be
+// the 0 that stands for "no file" (it would be taken for an orphan, and deleted or copied over),
+// nor wrap round into the years the comparison accepts. It is out of range, so the search
+// reports it and leaves the pair alone, and it sorts on its own side of every accepted stamp.
+TEST(CompareStamps, StampsOfFilesBeyondTheFileTimeRange) {
+  constexpr std::int64_t kUnix1601 = -kFileTimeUnixOffsetSeconds;
+  constexpr std::int64_t kWrapSeconds = std::int64_t(~std::uint64_t(0) / std::uint64_t(kFileTimeTicksPerSecond));
+  const QDateTime now(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC);
+  const test::cScopedZone east("JST-9");
+  cLocalTimeConverter local;
+  struct Case {
+    const char *what;
+    std::uint64_t stamp;
+    int versusNow;  // CompareStamps(stamp, now)
+  } cases[] = {
+      {"year 1300", FileTimeFromUnix(kUnix1601 - 300LL * 365 * 86400, 0), -1},
+      {"the first second of 1601", FileTimeFromUnix(kUnix1601, 0), -1},
+      {"50 ns into 1601", FileTimeFromUnix(kUnix1601, 50), -1},
+      {"one file-time range after 2026", FileTimeFromUnix(now.toSecsSinceEpoch() + kWrapSeconds, 0), 1},
+      {"the last representable second", FileTimeFromUnix(INT64_MAX - kFileTimeUnixOffsetSeconds, 999999999), 1},
+      {"the last representable second, local time east of UTC", local.ToLocal(FileTimeFromUnix(INT64_MAX, 0)), 1},
+      {"listed in the year 1500", ListedStampToUtc(QDate(1500, 3, 1), QTime(10, 0), now, {true, false}), -1},
+      {"listed in the year 1500, server time", ListedStampToUtc(QDate(1500, 3, 1), QTime(10, 0), now, {true, true}),
+       -1},
+  };
+  const std::uint64_t nowStamp = FileTimeFromUnix(now.toSecsSinceEpoch(), 0);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NE(c.stamp, 0u);
+    EXPECT_FALSE(StampInRange(c.stamp));
+    EXPECT_EQ(CompareStamps(c.stamp, nowStamp, 2, 1), c.versusNow);
+  }
 }
 
 enum eTouch { kBackup, kSync, kRestore };
