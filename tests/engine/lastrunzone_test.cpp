@@ -47,6 +47,9 @@ TEST_F(LastRunZoneTest, ChangesSinceTheLastRunAreJudgedInTheRunsTimeBase) {
       {"EST5EDT,M3.2.0,M11.1.0", january},        // west, standard time
       {"AEST-10AEDT,M10.1.0,M4.1.0/3", january},  // east, summer time
       {"JST-9", june, false},                     // local stamps: the last run as it is kept
+      // The first 02:30 of the night summer time ends: the wall time names two moments, and
+      // edits made in the hour between them are changes since the run.
+      {"CET-1CEST,M3.5.0,M10.5.0/3", QDateTime{QDate(2026, 10, 25), QTime(0, 30), Qt::UTC}},
   };
   p.TouchSrc = p.TouchDest = true;
   ASSERT_EQ(p.DoubleModificationsDefault, 2);  // skip
