@@ -185,6 +185,58 @@ TEST(Decide, EveryOrphanModeInEveryTouchMode) {
   }
 }
 
+// A synchronisation's decision for pairs whose stamps lie at the edges of the tolerance (two
+// seconds and one summer-time hour unless a row says otherwise), with sizes and the last
+// successful run. The destination is written at 0; a stamp of -3.0000001 is 100 ns past the
+// tolerance, so the whole seconds between the two stamps decide.
+TEST(Decide, SynchronisationAtTheEdgesOfTheTolerance) {
+  constexpr double kTick = 1e-7;
+  constexpr double kNoRun = 1e9;  // a row without a last successful run
+  constexpr std::uint16_t kF = kForward | kCopyContent, kB = kBackward | kCopyContent;
+  struct Case {
+    const char *what;
+    double srcAt;  // seconds from the destination's stamp
+    std::int64_t srcSize, destSize;
+    double lastRunAt = kNoRun;
+    std::int32_t t = 2, h = 1;
+    cDecision expected;
+  } cases[] = {
+      {"just inside the tolerance, newer", 3 - kTick, 100, 100, kNoRun, 2, 1, {false, kForward}},
+      {"just inside the tolerance, older", -3 + kTick, 100, 100, kNoRun, 2, 1, {false, kForward}},
+      {"just past the tolerance, newer", 3, 100, 100, kNoRun, 2, 1, {true, kF}},
+      {"just past the tolerance, older", -3, 100, 100, kNoRun, 2, 1, {true, kB}},
+      {"one summer-time hour ahead", 3600, 100, 100, kNoRun, 2, 1, {false, kForward}},
+      {"one hour and the tolerance behind", -3603 + kTick, 100, 100, kNoRun, 2, 1, {false, kForward}},
+      {"just past the hour's tolerance, newer", 3603, 100, 100, kNoRun, 2, 1, {true, kF}},
+      {"just past the hour's tolerance, older", -3603, 100, 100, kNoRun, 2, 1, {true, kB}},
+      {"an hour without summer time ignored", -3600, 100, 100, kNoRun, 2, 0, {true, kB}},
+      {"no tolerance, under a second", 1 - kTick, 100, 100, kNoRun, 0, 0, {false, kForward}},
+      {"no tolerance, one second older", -1, 100, 100, kNoRun, 0, 0, {true, kB}},
+      {"a negative tolerance is none, newer", 2, 100, 100, kNoRun, -5, 0, {true, kF}},
+      {"a negative tolerance is none, equal", 0, 100, 100, kNoRun, -5, 0, {false, kForward}},
+      {"equal stamps, destination bigger", 0, 100, 101, kNoRun, 2, 1, {true, kF | kSizeDifference}},
+      {"within the tolerance, source older and smaller", -2.5, 100, 101, kNoRun, 2, 1,
+       {true, kF | kSizeDifference}},
+      {"destination changed at the last run's start", 10, 100, 100, 0, 2, 1, {true, kF | kDoubleModification}},
+      {"destination changed just before the last run", 10, 100, 100, kTick, 2, 1, {true, kF}},
+      {"source changed at the last run's start", -10, 100, 100, -10, 2, 1, {true, kB | kDoubleModification}},
+      {"source unchanged since the last run", -10, 100, 100, -10 + kTick, 2, 1, {true, kB}},
+      {"both changed, equal within the tolerance", -1, 100, 100, -5, 2, 1, {false, kForward | kDoubleModification}},
+  };
+  cFakeContext ctx;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    cCompareOptions o = Options(kSync);
+    o.TimeDifference = c.t;
+    o.IgnoreDST = c.h;
+    o.LastSuccessfulRun = c.lastRunAt == kNoRun ? 0 : At(c.lastRunAt);
+    const cFileInfo src = File(At(c.srcAt), c.srcSize), dest = File(At(0), c.destSize);
+    const int cmp = CompareStamps(src.WriteTime, dest.WriteTime, o);
+    EXPECT_EQ(cmp >= 0 ? DecideNewer(o, ctx, kPlace, false, cmp, src, dest) : DecideOlder(o, ctx, kPlace, cmp, src, dest),
+              c.expected);
+  }
+}
+
 TEST(Decide, SizeDifferencesAndContent) {
   cCompareOptions o = Options(kBackup);
   o.SizeDifferencesFactor = 3;

@@ -1,5 +1,6 @@
 #include "engine/search/comparison.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/run/run.h"
@@ -12,7 +13,9 @@ int CompareStamps(std::uint64_t a, std::uint64_t b, std::int32_t timeDifference,
   if (b == 0) return 1;
   // The difference of two file times fits in signed 64 bits for every time up to 30828.
   const std::int64_t d = (std::int64_t(a) - std::int64_t(b)) / kFileTimeTicksPerSecond;
-  const std::int64_t t = timeDifference;
+  // A negative tolerance (a damaged or hand-edited profile) is none: taken as it is, it would
+  // call a newer file older and copy the other side's old version over it.
+  const std::int64_t t = std::max(timeDifference, 0);
   int result = d < -t ? -1 : (d > t ? 1 : 0);
   if (result != 0) {
     const std::int64_t absD = std::llabs(d);

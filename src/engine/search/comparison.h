@@ -17,7 +17,7 @@ class cRun;
 // -1 when `a` is older than `b`, 1 when newer, 0 when equal within the tolerance: stamps count
 // as equal when they differ by less than timeDifference + 1 whole seconds (the difference is
 // truncated toward zero), or by a whole number of hours up to ignoreDst plus or minus the
-// tolerance. A missing `b` (0) gives 1.
+// tolerance; a negative timeDifference counts as 0. A missing `b` (0) gives 1.
 int CompareStamps(std::uint64_t a, std::uint64_t b, std::int32_t timeDifference, std::int32_t ignoreDst);
 inline int CompareStamps(std::uint64_t a, std::uint64_t b, const cCompareOptions &o) {
   return CompareStamps(a, b, o.TimeDifference, o.IgnoreDST);
