@@ -298,6 +298,58 @@ TEST(Decide, DoubleModification) {
   }
 }
 
+// The snapshot says the file was deleted on the other side; when this side's file changed
+// since the last successful run, both sides changed: the deletion carries the double
+// modification flag, and its default never copies from the side that has no file.
+TEST(Decide, SnapshotDeletionOfAFileChangedSinceTheLastRun) {
+  cCompareOptions o = Options(kSync);
+  o.OrphanModeB = eOrphanMode::Snapshot;
+  cFakeContext ctx;
+  ctx.HasDest = ctx.HasSrc = true;
+  struct Case {
+    const char *what;
+    std::uint64_t lastRun;
+    bool srcSide;  // the file left is the source's
+    double age;
+    bool flagged;
+  } cases[] = {
+      {"source file changed since the last run", At(-50), true, 0, true},
+      {"source file unchanged since the last run", At(-50), true, -60, false},
+      {"destination file changed since the last run", At(-50), false, 0, true},
+      {"destination file unchanged since the last run", At(-50), false, -60, false},
+      {"no last run", 0, true, 0, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    o.LastSuccessfulRun = c.lastRun;
+    const cFileInfo left = File(At(c.age));
+    const cDecision d = c.srcSide ? DecideNewer(o, ctx, kPlace, true, 1, left, cFileInfo{})
+                                  : DecideOlder(o, ctx, kPlace, -1, cFileInfo{}, left);
+    EXPECT_EQ(d.Flags & kActionMask, kDelete);
+    EXPECT_EQ((d.Flags & kDoubleModification) != 0, c.flagged);
+  }
+
+  struct DefaultCase {
+    std::int32_t def;
+    bool srcSide;
+    std::uint16_t action;
+  } defaults[] = {
+      {kKeepNewer, true, kForward},       {kKeepNewer, false, kBackward},   {kDefaultSkip, true, kSkip},
+      {kDefaultForward, true, kForward},  {kDefaultForward, false, kSkip},  {kDefaultBackward, true, kSkip},
+      {kDefaultBackward, false, kBackward}, {kNoDefault, true, kDelete},
+  };
+  for (const DefaultCase &c : defaults) {
+    SCOPED_TRACE(std::to_string(c.def) + (c.srcSide ? " source left" : " destination left"));
+    o.RunDoubleModificationsDefault = c.def;
+    cCandidate candidate;
+    candidate.Flags = kDelete | kDoubleModification;
+    (c.srcSide ? candidate.SrcInfo : candidate.DestInfo) = File(At(0));
+    cCandidateList list{candidate};
+    ResolveDefaults(list, o, false);
+    EXPECT_EQ(list[0].action(), c.action);
+  }
+}
+
 TEST(Decide, PropertiesOnlyForDirectoryDestinationsWithTheOptionOn) {
   cCompareOptions o = Options(kBackup);
   cFakeContext ctx;

@@ -5,9 +5,11 @@
 #include <QFileInfo>
 
 #include "engine/run/rundestination.h"
+#include "engine/search/comparison.h"
 #include "engine/search/search.h"
 #include "engine/search/snapshotdraft.h"
 #include "platform/errorcodes.h"
+#include "platform/filetime.h"
 #include "searchtree.h"
 #include "settings/textcodec.h"
 
@@ -231,6 +233,50 @@ TEST_F(cSyncSequence, DecidesForwardBackwardAndDeleteAsTheSnapshotSays) {
 
   // Both sides agree now.
   EXPECT_EQ(RunOnce(), "");
+}
+
+// A file deleted on one side and changed on the other since the last successful run is both
+// sides' change: the deletion is held back as a double modification, whose default decides
+// (here Skip), and the changed file comes back to the other side on the next run.
+TEST_F(cSyncSequence, FileDeletedOnOneSideAndChangedOnTheOtherSinceTheLastRunIsKept) {
+  t.WriteSrc("/Data/edited-in-source.txt");
+  t.WriteSrc("/Data/edited-in-destination.txt");
+  t.WriteSrc("/Data/unchanged.txt");
+  RunOnce();
+  const QDateTime lastRun = cSearchTree::kNow.addSecs(-1800).toLocalTime();
+  t.P.LastSuccessfulRun = FileTimeFromFields(lastRun.date(), lastRun.time());
+  t.P.RunDoubleModificationsDefault = 2;  // Skip
+
+  QFile::remove(t.Dest() + "/Backup/edited-in-source.txt");
+  t.WriteSrc("/Data/edited-in-source.txt", "new in source", 60);
+  QFile::remove(t.Src() + "/Data/edited-in-destination.txt");
+  t.WriteDest("/Backup/edited-in-destination.txt", "new in destination", 60);
+  QFile::remove(t.Dest() + "/Backup/unchanged.txt");
+
+  cSnapshot snapshot;
+  ASSERT_EQ(snapshot.ReadSnapshot(SnapPath(), t.Run, CurrentSnapIdentity(t.Run)), 0u);
+  t.Run.Candidates.clear();
+  cSearchServices services;
+  services.Snapshot = &snapshot;
+  SearchAll(t.Run, services);
+  snapshot.ReleaseLookups();
+  QStringList flagged;
+  for (const cCandidate &c : t.Run.Candidates)
+    if (c.Flags & kDoubleModification) flagged << c.fileName();
+  flagged.sort();
+  EXPECT_EQ(flagged.join(u' ').toStdString(), "edited-in-destination.txt edited-in-source.txt");
+  ResolveDefaults(t.Run);
+  EXPECT_EQ(t.Found(), Lines({"/Data/edited-in-destination.txt: S", "/Data/edited-in-source.txt: S",
+                              "/Data/unchanged.txt: D"}));
+  for (const cCandidate &c : t.Run.Candidates) Carry(c);
+  t.Run.Candidates.clear();
+  ASSERT_EQ(WriteSnapshot(SnapPath(), t.Run), 0u);
+
+  // The next run copies each changed file back to the side where it was deleted.
+  EXPECT_EQ(RunOnce(), Lines({"/Data/edited-in-destination.txt: B", "/Data/edited-in-source.txt: F"}));
+  EXPECT_TRUE(QFile::exists(t.Dest() + "/Backup/edited-in-source.txt"));
+  EXPECT_TRUE(QFile::exists(t.Src() + "/Data/edited-in-destination.txt"));
+  EXPECT_FALSE(QFile::exists(t.Src() + "/Data/unchanged.txt"));
 }
 
 TEST_F(cSyncSequence, EmptiedDestinationOnAnotherFileSystemDeletesNothing) {

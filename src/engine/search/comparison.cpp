@@ -72,12 +72,13 @@ cDecision DecideNewer(const cCompareOptions &o, cDecisionContext &ctx, const cPa
                       int cmp, const cFileInfo &src, const cFileInfo &dest) {
   std::uint16_t action = kForward;
   const bool both = o.RunTouchSrc && o.RunTouchDest;
+  bool deletedThere = false;
   if (!dest.exists()) {
     if (both) {
       if (o.OrphanModeB == eOrphanMode::Skip) action = kSkip;
       else if (o.OrphanModeB == eOrphanMode::Delete) action = kDelete;
       else if (o.OrphanModeB == eOrphanMode::Snapshot && ctx.SnapshotHasDestFile(place))
-        action = kDelete;
+        action = kDelete, deletedThere = true;
     } else if (o.RunTouchDest) {
       if (o.OrphanModeD1 == eOrphanMode::Skip) action = kSkip;
     } else {
@@ -93,7 +94,7 @@ cDecision DecideNewer(const cCompareOptions &o, cDecisionContext &ctx, const cPa
   if (action == kSkip && !o.ListSkip) return {};
   std::uint16_t flags = action;
   if (ForwardSizeDifference(o, cmp, src, dest)) flags |= kSizeDifference;
-  if (DoubleModification(o, dest.WriteTime)) flags |= kDoubleModification;
+  if (DoubleModification(o, deletedThere ? src.WriteTime : dest.WriteTime)) flags |= kDoubleModification;
   if (dest.exists() && PropertiesDiffer(o, ctx, place, src, dest)) flags |= kPropertiesDiffer;
   return Finish(flags, cmp, snapshotMode);
 }
@@ -103,12 +104,13 @@ cDecision DecideOlder(const cCompareOptions &o, cDecisionContext &ctx, const cPa
   (void)cmp;
   std::uint16_t action = kBackward;
   const bool both = o.RunTouchSrc && o.RunTouchDest;
+  bool deletedThere = false;
   if (!src.exists()) {
     if (both) {
       if (o.OrphanModeB == eOrphanMode::Skip) action = kSkip;
       else if (o.OrphanModeB == eOrphanMode::Delete) action = kDelete;
       else if (o.OrphanModeB == eOrphanMode::Snapshot && ctx.SnapshotHasSrcFile(place))
-        action = kDelete;
+        action = kDelete, deletedThere = true;
     } else if (o.RunTouchDest) {
       // Backup: the source may not be written, so an orphan in the destination is only
       // deleted or listed.
@@ -124,7 +126,7 @@ cDecision DecideOlder(const cCompareOptions &o, cDecisionContext &ctx, const cPa
   if (action == kSkip && !o.ListSkip) return {};
   std::uint16_t flags = action | kCopyContent;
   if (o.SizeDifferencesCompare && src.exists() && FactorRule(o, src.Size, dest.Size)) flags |= kSizeDifference;
-  if (DoubleModification(o, src.WriteTime)) flags |= kDoubleModification;
+  if (DoubleModification(o, deletedThere ? dest.WriteTime : src.WriteTime)) flags |= kDoubleModification;
   if (src.exists() && PropertiesDiffer(o, ctx, place, src, dest)) flags |= kPropertiesDiffer;
   return {true, flags};
 }
@@ -168,8 +170,10 @@ std::uint16_t DefaultAction(std::int32_t def, const cCandidate &c, const cCompar
     default: action = CompareStamps(c.SrcInfo.WriteTime, c.DestInfo.WriteTime, o) < 0 ? kBackward : kForward;
   }
   // A default never writes to a side the run may not touch: a backup does not copy backward
-  // and a restore does not copy forward.
+  // and a restore does not copy forward. Nor does it copy from a side that has no file (a
+  // file deleted on one side and changed on the other since the last run).
   if ((action == kForward && !o.RunTouchDest) || (action == kBackward && !o.RunTouchSrc)) return kSkip;
+  if ((action == kForward && !c.SrcInfo.exists()) || (action == kBackward && !c.DestInfo.exists())) return kSkip;
   return action;
 }
 
