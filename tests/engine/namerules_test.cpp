@@ -51,6 +51,19 @@ TEST(NameRulesTest, DirectoryNames) {
               {"/Da>ta/", false}});
 }
 
+TEST(NameRulesTest, SearchDirectoriesThatLeaveTheirDrive) {
+  ExpectRule("stays on its drive", [](const QString &t) { return !LeavesItsDrive(t); },
+             {{"/Data/*", true},
+              {"/", true},
+              {"/Data/..old/*", true},
+              {"/Data/.../", true},
+              {"/Data/*..", true},
+              {"/../", false},
+              {"/..", false},
+              {"/Data/../../*", false},
+              {"../Data/", false}});
+}
+
 TEST(NameRulesTest, FileAndArchiveNames) {
   ExpectRule("file", [](const QString &t) { return IsValidFileName(t, true); },
              {{"report.odt", true},

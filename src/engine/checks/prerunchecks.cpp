@@ -41,6 +41,11 @@ bool NamesValid(cRun &run) {
   }
   if (!NameValid(run, eReportKey::BADDIRECTORY, p.RunDestDirectory, IsValidDirectoryName(p.RunDestDirectory, unicode)))
     return false;
+  // Drives are directories here, so a ".." in a search directory would leave the source drive.
+  for (int i = 0; i < p.RunSearchDirectories.Count(); ++i) {
+    const QString &search = p.RunSearchDirectories[i];
+    if (!NameValid(run, eReportKey::BADDIRECTORY, search, !LeavesItsDrive(search))) return false;
+  }
   if (destination.OneArchiveFile &&
       !NameValid(run, eReportKey::BADARCHIVE, p.RunDestZipName, IsValidArchiveName(p.RunDestZipName, false)))
     return false;

@@ -14,7 +14,8 @@ void CheckDialUp(cRun &run);
 
 // Before the effective destination is known: label found (LABELNOTFOUND), SameDrive, the
 // source drive name (BADDRIVE), the server name (BADSERVER) or destination drive name
-// (BADDRIVE), the destination directory name (BADDIRECTORY), the archive name (BADARCHIVE),
+// (BADDRIVE), the destination directory name and the search directories, none of which may
+// climb out of its drive with ".." (BADDIRECTORY), the archive name (BADARCHIVE),
 // nothing to do (NOTHINGTODO), identical paths (IDENTICAL), the source drive ready, the
 // destination label (WRONGLABEL), the format offer, the destination drive ready, and the
 // midnight question (MIDNIGHT, not an error; Yes sets DateOffset to 1).

@@ -61,6 +61,13 @@ bool IsValidArchiveName(const QString &text, bool unicodeAllowed) {
   return IsValidFileName(text, unicodeAllowed);
 }
 
+bool LeavesItsDrive(const QString &searchDirectory) {
+  for (const QStringView part : QStringView(searchDirectory).split(QChar(kDirSep))) {
+    if (part == u"..") return true;
+  }
+  return false;
+}
+
 bool CheckServerName(const QString &text, bool unicodeAllowed) {
   const QString name = text.toLower();
   if (name.isEmpty()) return false;

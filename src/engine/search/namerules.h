@@ -21,6 +21,10 @@ bool IsValidFileName(const QString &text, bool unicodeAllowed);
 // A valid file name whose extension (from the last "." of the name) is ".zip" in any case.
 bool IsValidArchiveName(const QString &text, bool unicodeAllowed);
 
+// True when a component of a search directory ("/Data/../*") is "..": the search would
+// list directories outside the source drive, and copy into or delete from them.
+bool LeavesItsDrive(const QString &searchDirectory);
+
 // The FTP server name check: lower-cased; not empty; a dotted IPv4 form of 1-3 digits per
 // block is valid; otherwise a letter a..z first, then letters, digits, '-' and '.', without
 // ".." and without a trailing ".".
