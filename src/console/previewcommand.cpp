@@ -163,7 +163,8 @@ int PreviewCommand(const QStringList &arguments, QTextStream &out, QTextStream &
   run.CommandLine = a.switches;
   run.TempDirs = &startup.TempDirs();
   run.OnStep = [&](int step) {
-    // Step 9 computes the destination, rotating generations: the dry run fixes it first.
+    // Step 9 computes the destination and step 10 rotates the generations: the dry run fixes
+    // the destination first.
     if (step == 9) generation = FixGeneration(run);
   };
   ClearRunLists(p);

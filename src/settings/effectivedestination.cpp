@@ -77,6 +77,25 @@ int RotateGenerations(const QString &base, const QString &prefix, const QString 
 }
 
 void cParameters::ComputeEffectiveDestination() {
+  RotateDestinationGenerations();
+  ComputeEffectiveDestinationNames();
+}
+
+void cParameters::RotateDestinationGenerations() {
+  if (Variation != kVariationGenerations || DestType == kDestFtp) return;
+  // Only an absolute base is rotated: a relative one would rename below the working directory.
+  const QString base = joinDrive(RunDestDrive, RunDestDirectory);
+  if (!base.startsWith(QChar(kDirSep))) return;
+  if (DestType == kDestZip && ZipAddVariation) {
+    const QString extension = ArchiveExtension(RunDestZipName);
+    const QString stem = RunDestZipName.left(RunDestZipName.size() - extension.size());
+    RotateGenerations(base, stem + QLatin1Char(' '), extension);
+  } else {
+    RotateGenerations(base, {}, {});
+  }
+}
+
+void cParameters::ComputeEffectiveDestinationNames() {
   EffectiveDestDir = RunDestDirectory;
   EffectiveZipName = RunDestZipName;
   if (Variation == kVariationFixed) return;
@@ -84,23 +103,7 @@ void cParameters::ComputeEffectiveDestination() {
   const qint64 offsetMs = qint64(DateOffset * 86400.0 * 1000.0);
   const QDate today = Clock->Now().addMSecs(-offsetMs).date();
   const QString text = VariationText(Variation, today, Locale, LongDateFormat, *Env);
-  const bool intoArchiveName = DestType == kDestZip && ZipAddVariation;
-
-  if (Variation == kVariationGenerations && DestType != kDestFtp) {
-    // Only an absolute base is rotated: a relative one would rename below the working directory.
-    const QString base = joinDrive(RunDestDrive, RunDestDirectory);
-    if (base.startsWith(QChar(kDirSep))) {
-      if (intoArchiveName) {
-        const QString extension = ArchiveExtension(RunDestZipName);
-        const QString stem = RunDestZipName.left(RunDestZipName.size() - extension.size());
-        RotateGenerations(base, stem + QLatin1Char(' '), extension);
-      } else {
-        RotateGenerations(base, {}, {});
-      }
-    }
-  }
-
-  if (intoArchiveName)
+  if (DestType == kDestZip && ZipAddVariation)
     EffectiveZipName = InsertBeforeExtension(RunDestZipName, QLatin1Char(' ') + text);
   else
     EffectiveDestDir = RunDestDirectory + text + QChar(kDirSep);

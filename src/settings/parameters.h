@@ -589,9 +589,15 @@ class cParameters {
   QString CommonSearchPath(const std::function<QString(const QString &)> &expand) const;
   // Derives EffectiveDestDir and EffectiveZipName from Variation, using the expanded RunDestDrive,
   // RunDestDirectory and RunDestZipName, Clock, Locale, Env and DateOffset. For the three
-  // generations it first rotates the generation directories (or archives) on disk; a rename that
-  // fails, or whose target exists, is skipped. FTP destinations are not rotated on the local disk.
+  // generations it first rotates the generation directories (or archives) on disk
+  // (RotateDestinationGenerations).
   void ComputeEffectiveDestination();
+  // The names of ComputeEffectiveDestination alone, without touching the disk.
+  void ComputeEffectiveDestinationNames();
+  // For the three generations: rotates the generation directories (or archives) below the
+  // expanded RunDestDrive + RunDestDirectory; a rename that fails, or whose target exists, is
+  // skipped. FTP destinations are not rotated on the local disk. Nothing for other variations.
+  void RotateDestinationGenerations();
   // Overwrites every byte of KeyCache with 0xAA, then empties it. Only bytes that KeyCache does
   // not share with another QByteArray are reached, so the key should not be copied elsewhere.
   void WipeKeyCache();

@@ -33,5 +33,46 @@ TEST_F(RunPathsTest, SearchDirectoryThatClimbsOutOfTheSourceIsRefused) {
   EXPECT_EQ(Log().count(QStringLiteral("is not a valid directory name")), 3);
 }
 
+// A destination inside the searched tree is refused before the three generations are rotated:
+// the folders so named are the user's own and keep their names.
+TEST_F(RunPathsTest, OverlapIsRefusedBeforeGenerationsAreRotated) {
+  struct Row {
+    const char *name;
+    std::uint8_t destType;
+    const char *destDirectory;
+    QStringList files;  // below the source drive
+  };
+  const Row rows[] = {
+      {"directory", kDestDirectory, "/",
+       {"/Father/letter.txt=father's", "/Son/letter.txt=son's", "/Grandfather/old.txt=grandfather's"}},
+      {"archive", kDestZip, "/Zips/",
+       {"/Zips/Backup Son.zip=son's", "/Zips/Backup Father.zip=father's", "/Zips/notes.txt=notes"}},
+  };
+  for (const Row &row : rows) {
+    QDir(Src()).removeRecursively();
+    for (const QString &file : row.files) WriteAged(Src() + file.section('=', 0, 0), file.section('=', 1).toUtf8());
+    p.DestType = row.destType;
+    p.DestDrive = Src();
+    p.DestDirectory = QString::fromUtf8(row.destDirectory);
+    p.DestZipName = QStringLiteral("Backup.zip");
+    p.ZipAddVariation = true;
+    p.Variation = kVariationGenerations;
+    EXPECT_EQ(RunOnce(), kRunErrors) << row.name;
+    QStringList expected = row.files;
+    expected.sort();
+    EXPECT_EQ(Tree(Src()), expected) << row.name;
+  }
+  EXPECT_EQ(Log().count(QStringLiteral("Source and destination overlap")), 2);
+
+  // A destination apart from the source still turns its generations at every run.
+  QDir(Src()).removeRecursively();
+  WriteAged(Src() + "/f.txt", "source");
+  p.DestType = kDestDirectory;
+  p.DestDrive = Dest();
+  p.DestDirectory = QStringLiteral("/");
+  for (int run = 0; run < 2; ++run) EXPECT_EQ(RunOnce(), kRunSuccess) << run;
+  EXPECT_EQ(Tree(Dest()), QStringList({"/Grandson/f.txt=source", "/Son/f.txt=source"}));
+}
+
 }  // namespace
 }  // namespace pelmar

@@ -31,11 +31,15 @@ void CheckDialUp(cRun &run) { pelmar::CheckDialUp(run); }
 
 void ChecksBeforeDestination(cRun &run) { pelmar::ChecksBeforeDestination(run); }
 
-// The destination prepares its part of the run once the overlap check has passed (an archive's
-// work directory, test file and name; a server's login and stamps list).
+// Once the overlap check has passed, the three generations turn (before that, the folders or
+// archives so named may be the user's own files in the source) and the destination prepares its
+// part of the run (an archive's work directory, test file and name; a server's login and stamps
+// list).
 void ChecksAfterDestination(cRun &run) {
   CheckOverlap(run);
-  if (!run.CancelRun && run.Destination) run.Destination->PrepareRun();
+  if (run.CancelRun) return;
+  run.P.RotateDestinationGenerations();
+  if (run.Destination) run.Destination->PrepareRun();
 }
 
 void ChecksAfterSearch(cRun &run) {

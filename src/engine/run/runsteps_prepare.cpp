@@ -38,7 +38,8 @@ void ExpandRunValues(cRun &run) {
   }
 }
 
-void ComputeDestination(cRun &run) { run.P.ComputeEffectiveDestination(); }
+// The names only: the generations turn once the overlap check has passed (ChecksAfterDestination).
+void ComputeDestination(cRun &run) { run.P.ComputeEffectiveDestinationNames(); }
 
 void CleanTemporaryFiles(cRun &run) {
   if (run.TempDirs) run.TempDirs->CleanInstanceTempDir();
