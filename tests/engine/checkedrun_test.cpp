@@ -45,6 +45,15 @@ TEST_F(CheckedRunTest, FailingChecksStopTheRunWithErrors) {
        QStringLiteral("ERROR: Source and destination are identical")},
       {"OVERLAP", [&] { p.DestDrive = p.SrcDrive, p.DestDirectory = QStringLiteral("/Backup/"); },
        QStringLiteral("ERROR: Source and destination overlap")},
+      // A destination directory that came out as the source drive's root (an unset variable,
+      // say), with a search directory below it: the root's own files would be orphans.
+      {"OVERLAP",
+       [&] {
+         p.DestDrive = p.SrcDrive, p.DestDirectory = QStringLiteral("/"), p.ShortenPaths = 1;
+         p.SearchDirectories.Clear();
+         p.SearchDirectories.Add(QStringLiteral("/Data/"));
+       },
+       QStringLiteral("ERROR: Source and destination overlap")},
       {"DRIVENOTREADY", [&] { p.SrcDrive = dir.file(QStringLiteral("unplugged")); },
        QStringLiteral(" not ready: ")},
   };

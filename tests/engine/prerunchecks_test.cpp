@@ -279,6 +279,18 @@ TEST_F(PreRunChecksTest, AfterTheSearchADeadDriveOrIdenticalShortenedPathsStop) 
   RunSteps::ChecksAfterSearch(run);
   EXPECT_FALSE(run.CancelRun);
   EXPECT_TRUE(ui.Dialogs.empty());
+
+  // Shortened paths whose destination holds the common root: its files would land in a folder
+  // above them, among files taken for orphans there.
+  for (const char *holder : {"/", "/Data"}) {
+    p.CommonRoot = QStringLiteral("/Data/Sub");
+    p.EffectiveDestDir = QString::fromLatin1(holder);
+    ui.Dialogs.clear();
+    RunSteps::ChecksAfterSearch(run);
+    EXPECT_TRUE(run.CancelRun) << holder;
+    EXPECT_EQ(Reports(), QStringList({"OVERLAP"})) << holder;
+    run.CancelRun = false;
+  }
 }
 
 TEST_F(PreRunChecksTest, WakeUpAndEject) {

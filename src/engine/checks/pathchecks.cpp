@@ -42,6 +42,13 @@ bool IdenticalAfterShortening(const cParameters &p, const cDestinationFeatures &
   return Resolved(p.RunSrcDrive, WithSeparators(p.CommonRoot)) == Resolved(p.RunDestDrive, p.EffectiveDestDir);
 }
 
+bool ShortenedDestinationHoldsSource(const cParameters &p, const cDestinationFeatures &destination) {
+  if (!destination.LocalPaths || p.ShortenPaths <= 0) return false;
+  const QString root = Resolved(p.RunSrcDrive, WithSeparators(p.CommonRoot));
+  const QString target = Resolved(p.RunDestDrive, p.EffectiveDestDir);
+  return root != target && PathWithin(root, target);
+}
+
 bool SourceAndDestinationOverlap(const cParameters &p, const cDestinationFeatures &features) {
   if (!features.OnLocalDrive) return false;
   const QString destination = Resolved(p.RunDestDrive, p.EffectiveDestDir);

@@ -25,6 +25,12 @@ bool IdenticalBeforeDestination(const cParameters &p, const cDestinationFeatures
 // destination directory is the common root of the searched directories.
 bool IdenticalAfterShortening(const cParameters &p, const cDestinationFeatures &destination);
 
+// After the search: a destination of LocalPaths with path shortening whose effective
+// destination directory holds the common root of the searched directories (an unset variable
+// in the destination directory can make it the source drive itself). The common root's files
+// would be copied into a folder above them, and that folder's own files taken for orphans.
+bool ShortenedDestinationHoldsSource(const cParameters &p, const cDestinationFeatures &destination);
+
 // For a destination OnLocalDrive: a search directory with a wildcard whose fixed part holds
 // the effective destination (or, for a destination of LocalPaths, lies inside it), or a search
 // directory without a wildcard that is the effective destination.

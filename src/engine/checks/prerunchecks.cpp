@@ -127,7 +127,9 @@ bool CheckDrivesAlive(cRun &run) {
 
 void ChecksAfterSearch(cRun &run) {
   if (!CheckDrivesAlive(run)) return;
-  if (IdenticalAfterShortening(run.P, RunDestinationFeatures(run))) FailCheck(run, eReportKey::IDENTICAL, {}, {});
+  const cDestinationFeatures &features = RunDestinationFeatures(run);
+  if (IdenticalAfterShortening(run.P, features)) FailCheck(run, eReportKey::IDENTICAL, {}, {});
+  else if (ShortenedDestinationHoldsSource(run.P, features)) FailCheck(run, eReportKey::OVERLAP, {}, {});
 }
 
 }  // namespace pelmar

@@ -24,8 +24,8 @@ void ChecksBeforeDestination(cRun &run);
 // After the effective destination is known: OVERLAP.
 void CheckOverlap(cRun &run);
 
-// After the search: the drives still reachable (DRIVEDEAD) and identical paths after
-// shortening (IDENTICAL).
+// After the search: the drives still reachable (DRIVEDEAD), identical paths after shortening
+// (IDENTICAL), and a shortened destination that holds the searched tree (OVERLAP).
 void ChecksAfterSearch(cRun &run);
 
 // The source drive and, unless the destination is an FTP server, the destination drive are
