@@ -57,6 +57,9 @@ std::uint64_t FileTimeUtcToLocal(std::uint64_t utcFileTime);
 // Converts a local file time (the zone of the process, by its rules at that moment) to UTC;
 // 0 stays 0.
 std::uint64_t FileTimeLocalToUtc(std::uint64_t localFileTime);
+// FileTimeLocalToUtc, but where the wall time names two moments (the hour repeated when summer
+// time ends) always the earlier one.
+std::uint64_t FileTimeLocalToEarliestUtc(std::uint64_t localFileTime);
 
 // FileTimeUtcToLocal for many times in a row, as a directory listing needs: the zone's offset
 // is looked up once per UTC day, and used for the whole day when the day's first and last

@@ -50,6 +50,19 @@ std::uint64_t FileTimeLocalToUtc(std::uint64_t localFileTime) {
   return utc < 0 ? 0 : std::uint64_t(utc * kFileTimeTicksPerSecond + rest);
 }
 
+std::uint64_t FileTimeLocalToEarliestUtc(std::uint64_t localFileTime) {
+  const std::uint64_t found = FileTimeLocalToUtc(localFileTime);
+  const std::uint64_t day = std::uint64_t(kFileTimeTicksPerDay);
+  if (found <= day) return found;
+  std::uint64_t earliest = found;
+  // A wall time can carry only the zone's offsets of the day before and of the day after.
+  for (const std::uint64_t around : {found - day, found + day}) {
+    const std::uint64_t other = localFileTime - (FileTimeUtcToLocal(around) - around);
+    if (other < earliest && FileTimeUtcToLocal(other) == localFileTime) earliest = other;
+  }
+  return earliest;
+}
+
 std::uint64_t cLocalTimeConverter::ToLocal(std::uint64_t utcFileTime) {
   if (utcFileTime == 0) return 0;
   const std::int64_t day = std::int64_t(utcFileTime / std::uint64_t(kFileTimeTicksPerDay));

@@ -76,11 +76,6 @@ int RotateGenerations(const QString &base, const QString &prefix, const QString 
   return renames;
 }
 
-void cParameters::ComputeEffectiveDestination() {
-  RotateDestinationGenerations();
-  ComputeEffectiveDestinationNames();
-}
-
 void cParameters::RotateDestinationGenerations() {
   if (Variation != kVariationGenerations || DestType == kDestFtp) return;
   // Only an absolute base is rotated: a relative one would rename below the working directory.
@@ -95,7 +90,7 @@ void cParameters::RotateDestinationGenerations() {
   }
 }
 
-void cParameters::ComputeEffectiveDestinationNames() {
+void cParameters::ComputeEffectiveDestination() {
   EffectiveDestDir = RunDestDirectory;
   EffectiveZipName = RunDestZipName;
   if (Variation == kVariationFixed) return;

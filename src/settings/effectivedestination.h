@@ -1,5 +1,5 @@
-// The pieces of cParameters::ComputeEffectiveDestination: the variation text, the archive name
-// with the variation, and the rotation of the three generations on disk.
+// The pieces of cParameters::ComputeEffectiveDestination and RotateDestinationGenerations: the
+// variation text, the archive name with the variation, and the rotation of the three generations.
 #pragma once
 
 #include <QDate>

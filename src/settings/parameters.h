@@ -588,12 +588,10 @@ class cParameters {
   // trailing separator; "" when there are none or they share only the root.
   QString CommonSearchPath(const std::function<QString(const QString &)> &expand) const;
   // Derives EffectiveDestDir and EffectiveZipName from Variation, using the expanded RunDestDrive,
-  // RunDestDirectory and RunDestZipName, Clock, Locale, Env and DateOffset. For the three
-  // generations it first rotates the generation directories (or archives) on disk
-  // (RotateDestinationGenerations).
+  // RunDestDirectory and RunDestZipName, Clock, Locale, Env and DateOffset. Touches no disk: a
+  // run turns the three generations (RotateDestinationGenerations) only once the overlap check
+  // has passed, since before it the folders so named may be the user's own.
   void ComputeEffectiveDestination();
-  // The names of ComputeEffectiveDestination alone, without touching the disk.
-  void ComputeEffectiveDestinationNames();
   // For the three generations: rotates the generation directories (or archives) below the
   // expanded RunDestDrive + RunDestDirectory; a rename that fails, or whose target exists, is
   // skipped. FTP destinations are not rotated on the local disk. Nothing for other variations.

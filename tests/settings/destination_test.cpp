@@ -204,6 +204,7 @@ TEST_F(EffectiveDestinationTest, ThreeGenerationsOfDirectoriesOverFourRuns) {
   const QString base = dir.path() + QStringLiteral("/gen/");
   QStringList seenInGrandson;
   for (int run = 1; run <= 4; ++run) {
+    P.RotateDestinationGenerations();
     P.ComputeEffectiveDestination();
     ASSERT_EQ(P.EffectiveDestDir, QStringLiteral("/gen/Grandson/"));
     const QString target = joinDrive(P.RunDestDrive, P.EffectiveDestDir);
@@ -231,6 +232,7 @@ TEST_F(EffectiveDestinationTest, ThreeGenerationsOfArchivesOverFourRuns) {
   const QString base = dir.path() + QLatin1Char('/');
   QStringList before;
   for (int run = 1; run <= 4; ++run) {
+    P.RotateDestinationGenerations();
     P.ComputeEffectiveDestination();
     ASSERT_EQ(P.EffectiveDestDir, QStringLiteral("/"));
     ASSERT_EQ(P.EffectiveZipName, QStringLiteral("Docs Grandson.zip"));

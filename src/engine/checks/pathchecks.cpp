@@ -1,5 +1,8 @@
 #include "engine/checks/pathchecks.h"
 
+#include <optional>
+#include <utility>
+
 #include "platform/dirsep.h"
 #include "platform/resolvedpath.h"
 #include "settings/parameters.h"
@@ -37,16 +40,26 @@ bool IdenticalBeforeDestination(const cParameters &p, const cDestinationFeatures
   return Resolved(p.RunDestDrive, p.RunDestDirectory) == ResolvedPath(p.RunSrcDrive);
 }
 
+namespace {
+
+// With shortened paths, the common root of the searched directories and the destination
+// directory it maps onto, both resolved; nothing for other destinations or without shortening.
+std::optional<std::pair<QString, QString>> ShortenedMapping(const cParameters &p,
+                                                            const cDestinationFeatures &destination) {
+  if (!destination.LocalPaths || p.ShortenPaths <= 0) return std::nullopt;
+  return std::pair{Resolved(p.RunSrcDrive, WithSeparators(p.CommonRoot)), Resolved(p.RunDestDrive, p.EffectiveDestDir)};
+}
+
+}  // namespace
+
 bool IdenticalAfterShortening(const cParameters &p, const cDestinationFeatures &destination) {
-  if (!destination.LocalPaths || p.ShortenPaths <= 0) return false;
-  return Resolved(p.RunSrcDrive, WithSeparators(p.CommonRoot)) == Resolved(p.RunDestDrive, p.EffectiveDestDir);
+  const auto mapping = ShortenedMapping(p, destination);
+  return mapping && mapping->first == mapping->second;
 }
 
 bool ShortenedDestinationHoldsSource(const cParameters &p, const cDestinationFeatures &destination) {
-  if (!destination.LocalPaths || p.ShortenPaths <= 0) return false;
-  const QString root = Resolved(p.RunSrcDrive, WithSeparators(p.CommonRoot));
-  const QString target = Resolved(p.RunDestDrive, p.EffectiveDestDir);
-  return root != target && PathWithin(root, target);
+  const auto mapping = ShortenedMapping(p, destination);
+  return mapping && mapping->first != mapping->second && PathWithin(mapping->first, mapping->second);
 }
 
 bool SourceAndDestinationOverlap(const cParameters &p, const cDestinationFeatures &features) {

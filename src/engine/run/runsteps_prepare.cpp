@@ -39,7 +39,7 @@ void ExpandRunValues(cRun &run) {
 }
 
 // The names only: the generations turn once the overlap check has passed (ChecksAfterDestination).
-void ComputeDestination(cRun &run) { run.P.ComputeEffectiveDestinationNames(); }
+void ComputeDestination(cRun &run) { run.P.ComputeEffectiveDestination(); }
 
 void CleanTemporaryFiles(cRun &run) {
   if (run.TempDirs) run.TempDirs->CleanInstanceTempDir();

@@ -4,29 +4,12 @@
 
 namespace pelmar {
 
-namespace {
-
-// The earliest moment whose local time is `local`. In the hour repeated when summer time ends
-// a wall time names two moments; taking the later one would leave out the changes made between
-// them, which are changes since the run.
-std::uint64_t EarliestUtcOf(std::uint64_t local) {
-  const std::uint64_t found = FileTimeLocalToUtc(local);
-  const std::uint64_t day = std::uint64_t(kFileTimeTicksPerDay);
-  std::uint64_t earliest = found;
-  // The zone's offsets on the day before and the day after are the two a wall time can carry.
-  for (const std::uint64_t around : {found - day, found + day}) {
-    const std::uint64_t other = local - (FileTimeUtcToLocal(around) - around);
-    if (other < earliest && FileTimeUtcToLocal(other) == local) earliest = other;
-  }
-  return earliest;
-}
-
-}  // namespace
-
 std::uint64_t LastSuccessfulRunInRunTime(const cParameters &p) {
   // A high half of 0 means no run: no zone applies to it.
   if (!p.UseUTC || (p.LastSuccessfulRun >> 32) == 0) return p.LastSuccessfulRun;
-  return EarliestUtcOf(p.LastSuccessfulRun);
+  // In the hour repeated when summer time ends, the earlier moment: the changes made between
+  // the two are changes since the run.
+  return FileTimeLocalToEarliestUtc(p.LastSuccessfulRun);
 }
 
 cCompareOptions CompareOptionsFrom(const cParameters &p, const cDestinationFeatures &destination) {
