@@ -153,6 +153,48 @@ TEST_F(StartRunTest, AnUnreadableEntryIsSkippedAndDoesNotCountAsFailure) {
   EXPECT_TRUE(ran.isEmpty());
 }
 
+TEST_F(StartRunTest, ABatchFileListedAsAnEntryRunsNothingAndLeavesTheOpenBatchAlone) {
+  WriteProfile(QStringLiteral("a"));
+  WriteProfile(QStringLiteral("b"));
+  // Another batch file, under a profile's name (as the editor stores names).
+  cParameters other;
+  other.SetBatchDefaults();
+  other.BatchParameters.Profiles.Drives.Add(dir.path());
+  other.BatchParameters.Profiles.Directories.Add(QStringLiteral("/"));
+  other.BatchParameters.Profiles.FileNames.Add(QStringLiteral("b.pel"), kContinueOnFailure);
+  other.BatchParameters.AutoShutdown = 1;
+  const QString otherPath = dir.file(QStringLiteral("other.pel"));
+  ASSERT_TRUE(WriteFile(other, otherPath, nullptr));
+
+  OpenBatch({{QStringLiteral("a")}, {QStringLiteral("other")}, {QStringLiteral("b")}},
+            [](cBatchParameters &b) { b.ShowSummary = 1; });
+  const cBatchParameters before = p.BatchParameters;
+  const cStartOutcome outcome = Start();
+  // Neither the profile read before it nor any default profile runs in its place.
+  EXPECT_EQ(ran, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+  EXPECT_EQ(ui.CountCalls(QStringLiteral("TimedError Error reading")), 1);
+  EXPECT_EQ(outcome.Result, kRunSuccess);
+  // The open batch keeps its entries, settings and names, and its wishes count.
+  EXPECT_EQ(p.BatchParameters.Profiles.FileNames, before.Profiles.FileNames);
+  EXPECT_EQ(p.BatchParameters.Profiles.Drives, before.Profiles.Drives);
+  EXPECT_EQ(p.BatchParameters.ShowSummary, 1);
+  EXPECT_EQ(p.BatchParameters.AutoShutdown, 0);
+  EXPECT_TRUE(session.Actions.empty());
+  EXPECT_EQ(p.FileKind, kFileBatch);
+  EXPECT_EQ(p.BatchFileName, batchPath);
+  EXPECT_EQ(p.CurrentFileName, batchPath);
+  EXPECT_EQ(p.ProgrammParameters.LastFile, batchPath);
+  EXPECT_NE(ReadLastSuccessfulRunOf(p.OptionsFile, batchPath), 0u);
+  EXPECT_EQ(ReadLastSuccessfulRunOf(p.OptionsFile, otherPath), 0u);
+
+  // With "continue on success" it ends the chain like any entry that cannot be read.
+  ran.clear();
+  OpenBatch({{QStringLiteral("other"), kContinueOnSuccess}, {QStringLiteral("a")}});
+  Start();
+  EXPECT_TRUE(ran.isEmpty());
+  EXPECT_EQ(p.BatchParameters.Profiles.Count(), 2);
+}
+
 TEST_F(StartRunTest, NoLastSuccessfulRunForTheBatchAfterAFailure) {
   WriteProfile(QStringLiteral("a"));
   WriteProfile(QStringLiteral("b"));

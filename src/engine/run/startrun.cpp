@@ -18,15 +18,25 @@ namespace {
 // The names and flags of the open file that reading the batch's profiles would change.
 struct cOpenFileState {
   explicit cOpenFileState(const cParameters &p)
-      : CurrentFileName(p.CurrentFileName), Untitled(p.Untitled), Modified(p.Modified), Converted(p.Converted),
+      : Batch(p.BatchParameters), BatchFileName(p.BatchFileName), LastFile(p.ProgrammParameters.LastFile),
+        CurrentFileName(p.CurrentFileName), Untitled(p.Untitled), Modified(p.Modified), Converted(p.Converted),
         LastSuccessfulRun(p.LastSuccessfulRun) {}
+  // An entry that named a batch file replaced the batch's settings and names on reading.
+  void RestoreBatch(cParameters &p) const {
+    p.BatchParameters = Batch;
+    p.BatchFileName = BatchFileName;
+    p.ProgrammParameters.LastFile = LastFile;
+  }
   void Restore(cParameters &p) const {
+    RestoreBatch(p);
     p.CurrentFileName = CurrentFileName;
     p.LastSuccessfulRun = LastSuccessfulRun;
     p.Untitled = Untitled;
     p.Modified = Modified;
     p.Converted = Converted;
   }
+  cBatchParameters Batch;
+  QString BatchFileName, LastFile;
   QString CurrentFileName;
   bool Untitled, Modified, Converted;
   // Reading a profile replaces it with the profile's; the batch file stays the open file, so
@@ -53,8 +63,7 @@ void ApplyOverrides(cParameters &p) {
   }
 }
 
-QString EntryPath(const cParameters &p, int index) {
-  const cBatchProfiles &entries = p.BatchParameters.Profiles;
+QString EntryPath(const cParameters &p, const cBatchProfiles &entries, int index) {
   const QString joined =
       joinDrive(joinDrive(entries.Drives.Strings(index), entries.Directories.Strings(index)),
                 entries.FileNames.Strings(index));
@@ -95,9 +104,19 @@ std::uint8_t RunBatch(cRun &run, cRunServices &services, std::uint8_t StartKind,
       }
     }
     const std::int32_t condition = entries.FileNames.Objects(index);
+    const QString path = EntryPath(p, entries, index);
     cError failure;
-    if (!ReadFile(p, EntryPath(p, index), &failure)) {
-      ReportFileFailure(run.Ui, QStringLiteral("Error reading"), EntryPath(p, index), failure);
+    bool read = ReadFile(p, path, &failure);
+    if (read && p.FileKind != kFileProfile) {
+      // A batch file where a profile belongs: running would repeat the profile read before.
+      openFile.RestoreBatch(p);
+      p.FileKind = kFileUnknown;
+      p.ProfileFileName = kNoFile.toString();
+      failure = cError::failed(0, path, kInvalidFileFormat);
+      read = false;
+    }
+    if (!read) {
+      ReportFileFailure(run.Ui, QStringLiteral("Error reading"), path, failure);
       if (condition == kContinueOnSuccess) break;
       continue;
     }
