@@ -98,10 +98,14 @@ bool WriteFile(cParameters &p, const QString &path, cError *failure) {
     p.ProfileFileName.clear();
   } else {
     p.ProfileFileName = path;
-    p.BatchFileName.clear();
+    // A profile of a running batch saved (after its preview): as with reading it, the batch
+    // file stays the open one.
+    if (!p.BatchRunning) p.BatchFileName.clear();
   }
-  p.CurrentFileName = path;
-  p.ProgrammParameters.LastFile = path;
+  if (batch || !p.BatchRunning) {
+    p.CurrentFileName = path;
+    p.ProgrammParameters.LastFile = path;
+  }
   const cError error = WriteTextFile(path, lines, eFileMode::Private);
   if (error) {
     if (failure) *failure = error;

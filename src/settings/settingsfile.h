@@ -27,7 +27,8 @@ bool ReadFile(cParameters &p, const QString &path, cError *failure = nullptr);
 
 // Writes the open file to `path` by FileKind: 2 the batch format, any other kind the profile
 // format. The names (ProfileFileName or BatchFileName, CurrentFileName, LastFile) become
-// `path` and Converted is cleared before the file is written. On success Untitled and Modified
+// `path` and Converted is cleared before the file is written; a profile written while
+// BatchRunning changes only ProfileFileName. On success Untitled and Modified
 // are cleared; on failure they keep their values, `failure` (when not null) receives the
 // failure, and the old file is untouched.
 bool WriteFile(cParameters &p, const QString &path, cError *failure = nullptr);

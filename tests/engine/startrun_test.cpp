@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QTimeZone>
@@ -25,7 +26,13 @@ namespace {
 class cShiftUi : public test::cScriptedRunUi {
  public:
   bool Shift = false;
+  // What the window does when the question is answered (its Save command, say).
+  std::function<int(cParameters &)> Save;
   bool ShiftHeld() override { return Shift; }
+  int AskSaveChanges(cParameters &p) override {
+    const int answer = cScriptedRunUi::AskSaveChanges(p);
+    return Save ? Save(p) : answer;
+  }
 };
 
 struct cEntry {
@@ -193,6 +200,40 @@ TEST_F(StartRunTest, ABatchFileListedAsAnEntryRunsNothingAndLeavesTheOpenBatchAl
   Start();
   EXPECT_TRUE(ran.isEmpty());
   EXPECT_EQ(p.BatchParameters.Profiles.Count(), 2);
+}
+
+TEST_F(StartRunTest, AProfileSavedDuringTheBatchLeavesTheBatchTheOpenFile) {
+  WriteProfile(QStringLiteral("a"), [](cParameters &profile) { profile.ShowPreview = true; });
+  WriteProfile(QStringLiteral("b"));
+  QFile source(dir.file(QStringLiteral("src/new.txt")));
+  ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+  source.write("new");
+  source.close();
+  // The preview changes the profile; the save question that follows is answered by saving it,
+  // as the window's Save command does (to CurrentFileName, which the run points at the profile).
+  ui.OnPreview = [](cRun &r) {
+    r.P.Verify = true;
+    r.P.Modified = true;
+  };
+  ui.Save = [](cParameters &profile) {
+    EXPECT_TRUE(WriteFile(profile, profile.CurrentFileName, nullptr));
+    return kAnswerYes;
+  };
+  OpenBatch({{QStringLiteral("a")}, {QStringLiteral("b")}});
+  const cStartOutcome outcome = Start();
+  EXPECT_EQ(ran, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+  EXPECT_EQ(outcome.Result, kRunSuccess);
+  EXPECT_EQ(ui.CountCalls(QStringLiteral("AskSaveChanges")), 1);
+  // The profile was saved where it came from.
+  cParameters saved;
+  ASSERT_TRUE(ReadFile(saved, dir.file(QStringLiteral("a.pel")), nullptr));
+  EXPECT_TRUE(saved.Verify);
+  // The later entry still ran from the batch, and the batch is the open (and last) file.
+  EXPECT_EQ(seen.at(QStringLiteral("b")).BatchFileName, batchPath);
+  EXPECT_EQ(p.BatchFileName, batchPath);
+  EXPECT_EQ(p.CurrentFileName, batchPath);
+  EXPECT_EQ(p.ProgrammParameters.LastFile, batchPath);
+  EXPECT_NE(ReadLastSuccessfulRunOf(p.OptionsFile, batchPath), 0u);
 }
 
 TEST_F(StartRunTest, NoLastSuccessfulRunForTheBatchAfterAFailure) {
