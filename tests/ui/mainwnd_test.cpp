@@ -26,6 +26,7 @@
 #include "support/runfakes.h"
 #include "support/runnableprofile.h"
 #include "support/tempdir.h"
+#include "ui/batch/batchprofilesdlg.h"
 #include "ui/log/viewlogdlg.h"
 #include "ui/profile/destinationdlg.h"
 #include "ui/profile/sourcedlg.h"
@@ -34,6 +35,7 @@
 #include "ui/run/guirunui.h"
 #include "ui/run/messagedlg.h"
 #include "ui/run/soundplayer.h"
+#include "ui/run/timeddlg.h"
 #include "ui/shell/dropfiles.h"
 #include "ui/shell/mainwnd.h"
 #include "ui/shell/newtreeview.h"
@@ -164,6 +166,57 @@ TEST_F(MainWndTest, ABatchFileShowsItsOwnCommands) {
   EXPECT_FALSE(window->Action(QStringLiteral("PreviewItm"))->isVisible());
   EXPECT_TRUE(window->Action(QStringLiteral("GoItm"))->isVisible());
   EXPECT_GE(window->Tree()->Tree().Section(eTreeSection::Profiles), 0);
+}
+
+TEST_F(MainWndTest, ViewingABatchEntryShowsItOrSaysWhyItCannot) {
+  WriteRunnableProfile(0);
+  cParameters batch;
+  batch.SetBatchDefaults();
+  for (const char *name : {"missing.pel", "daily.pel"}) {
+    batch.BatchParameters.Profiles.Drives.Add(dir.path());
+    batch.BatchParameters.Profiles.Directories.Add(QStringLiteral("/"));
+    batch.BatchParameters.Profiles.FileNames.Add(QString::fromLatin1(name), 0);
+  }
+  const QString path = dir.file(QStringLiteral("nightly.pbf"));
+  ASSERT_TRUE(WriteFile(batch, path, nullptr));
+  auto window = Window();
+  ASSERT_TRUE(window->OpenFile(path));
+
+  // The texts of every "Error reading" window shown; the window is closed at once. Shared, as
+  // a look that finds none may come after the test's locals are gone.
+  const auto errors = std::make_shared<QStringList>();
+  const auto closeErrors = [errors] {
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+      auto *timed = qobject_cast<TTimedDlg *>(widget);
+      if (!timed || !timed->isVisible()) continue;
+      QStringList texts;
+      for (QLabel *label : timed->findChildren<QLabel *>()) texts << label->text();
+      *errors << texts.join(u'|');
+      timed->reject();
+    }
+  };
+  bool shown = false;
+  QTimer::singleShot(0, window.get(), [&] {
+    auto *dlg = qobject_cast<TBatchProfilesDlg *>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    shown = true;
+    for (int row : {0, 1}) {
+      QTimer::singleShot(0, closeErrors);
+      dlg->SelectRows({row});
+      dlg->Button(QStringLiteral("ViewBtn"))->click();
+    }
+    dlg->reject();
+  });
+  window->Action(QStringLiteral("ProfilesItm"))->trigger();
+  ASSERT_TRUE(shown);
+  ASSERT_EQ(errors->size(), 1);
+  EXPECT_TRUE(errors->first().contains(QStringLiteral("Error reading"))) << errors->first().toStdString();
+  EXPECT_TRUE(errors->first().contains(QStringLiteral("missing.pel"))) << errors->first().toStdString();
+  // The readable one opens in a view window of its own; the open batch stays as it was.
+  ASSERT_EQ(window->ViewWindows().size(), 1);
+  EXPECT_EQ(p.CurrentFileName, path);
+  EXPECT_EQ(p.FileKind, kFileBatch);
+  EXPECT_FALSE(p.Modified);
 }
 
 TEST_F(MainWndTest, AFileThatCannotBeReadLeavesOnlyTheFileCommands) {

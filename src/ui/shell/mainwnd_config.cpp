@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "engine/reports/showreport.h"
 #include "platform/applications.h"
 #include "settings/parameters.h"
 #include "platform/mounts.h"
@@ -52,7 +53,11 @@ bool TMainWnd::EditSettings(eTreeSection section, int page) {
       viewed.Env = m_p.Env;
       viewed.OptionsFile = m_p.OptionsFile;
       viewed.BatchRunning = true;  // reading it must not touch the open file's names
-      if (!ReadFile(viewed, path)) return;
+      cError failure;
+      if (!ReadFile(viewed, path, &failure)) {
+        ReportFileFailure(*m_ui, QStringLiteral("Error reading"), path, failure);
+        return;
+      }
       cSettingsTree tree;
       FillTree(viewed, tree);
       auto *window = new TViewWnd(path, tree, false, nullptr);
