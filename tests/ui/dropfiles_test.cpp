@@ -76,6 +76,23 @@ TEST(DropFiles, OnABatchFileOnlyProfilesCount) {
   EXPECT_TRUE(p.Modified);
 }
 
+// A long path is taken whole; one the system cannot use is left out, never cut into the name of
+// another folder (which the search would take as an empty one).
+TEST(DropFiles, PathsAreNeverCut) {
+  const QString deep = QStringLiteral("/home/anna/") + QString(300, u'd') + QStringLiteral("/Photos");
+  const QString tooLong = QStringLiteral("/home/anna/") + QString(4090, u'x');
+  cParameters p = Profile();
+  ApplyDrop(p, {{deep, true}, {tooLong, true}, {tooLong + QStringLiteral("/a.txt"), false}}, false, false, DriveOf);
+  EXPECT_EQ(p.SearchDirectories.ToStringList(), QStringList{deep + QStringLiteral("/*")});
+  EXPECT_TRUE(p.CompareFiles.ToStringList().isEmpty());
+
+  cParameters batch;
+  batch.SetBatchDefaults();
+  ApplyDrop(batch, {{deep + QStringLiteral("/daily.pel"), false}}, false, false, DriveOf);
+  ASSERT_EQ(batch.BatchParameters.Profiles.Count(), 1);
+  EXPECT_EQ(batch.BatchParameters.Profiles.Directories[0], deep + QStringLiteral("/"));
+}
+
 TEST(DropFiles, WithoutAFileNothingIsAdded) {
   cParameters p;  // FileKind 0: a failed read
   p.FileKind = kFileUnknown;

@@ -1,7 +1,9 @@
 #include "ui/shell/dropfiles.h"
 
+#include <QFile>
 #include <QFileInfo>
 
+#include "engine/search/conflictchecks.h"
 #include "platform/dirsep.h"
 #include "settings/parameters.h"
 
@@ -9,7 +11,6 @@ namespace pelmar {
 
 namespace {
 
-constexpr int kMostPathCharacters = 260;
 const QChar kSep(kDirSep);
 
 void DropOnProfile(cParameters &p, const cDroppedPath &dropped, bool shift, bool ctrl,
@@ -43,7 +44,7 @@ void DropOnBatch(cParameters &p, const cDroppedPath &dropped,
   const QString drive = driveOf(dropped.Path);
   cBatchProfiles &profiles = p.BatchParameters.Profiles;
   profiles.Drives.Add(drive);
-  profiles.Directories.Add(RelativeDirectory(info.path(), drive).left(kMostPathCharacters));
+  profiles.Directories.Add(RelativeDirectory(info.path(), drive));
   profiles.FileNames.Add(name, 0);
 }
 
@@ -60,8 +61,9 @@ QString RelativeDirectory(const QString &path, const QString &drive) {
 eDropTarget ApplyDrop(cParameters &p, const QList<cDroppedPath> &paths, bool shift, bool ctrl,
                       const std::function<QString(const QString &)> &driveOf) {
   eDropTarget target = eDropTarget::Nothing;
-  for (cDroppedPath dropped : paths) {
-    dropped.Path = dropped.Path.left(kMostPathCharacters);
+  for (const cDroppedPath &dropped : paths) {
+    // A path the system cannot use is left out: cut short, it would name another folder.
+    if (QFile::encodeName(dropped.Path).size() > kMaxPathLength) continue;
     if (p.FileKind == kFileProfile) {
       DropOnProfile(p, dropped, shift, ctrl, driveOf);
       target = eDropTarget::Source;

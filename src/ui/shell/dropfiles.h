@@ -26,7 +26,7 @@ enum class eDropTarget { Nothing, Source, Profiles };
 // - a batch file: every file whose extension is exactly ".pel" becomes a new entry of Profiles
 //   (drive, folder with a trailing separator, file name) with the continue condition 0;
 // - no file: nothing.
-// Paths longer than 260 characters are cut to 260, as the desktop's drop list delivered them.
+// A path longer than the system's limit (kMaxPathLength) is left out, never cut to another name.
 // Modified is set whatever was dropped. Returns the section whose tree is to be rebuilt.
 eDropTarget ApplyDrop(cParameters &p, const QList<cDroppedPath> &paths, bool shift, bool ctrl,
                       const std::function<QString(const QString &)> &driveOf);
