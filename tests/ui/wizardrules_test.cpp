@@ -9,6 +9,7 @@
 
 #include "platform/environment.h"
 #include "platform/mounts.h"
+#include "settings/optionsfile.h"
 #include "settings/parameters.h"
 #include "settings/settingsfile.h"
 #include "support/tempdir.h"
@@ -228,6 +229,45 @@ TEST(WizardRules, ProfileOfTheSynchronizationWizard) {
   EXPECT_FALSE(p.DoubleModificationsWarn);
   EXPECT_TRUE(p.DeleteEmptySrcDirs);
   EXPECT_TRUE(p.DeleteEmptyDestDirs);
+}
+
+// The user's defaults for new profiles may delete orphans; the wizard's unticked deletion box
+// must still give a profile that deletes nothing, and a ticked one what the box says.
+TEST(WizardRules, DeletionBoxDecidesOverTheUsersDefaults) {
+  const struct {
+    const char *name;
+    eWizardKind kind;
+    int defaultD2, defaultB;
+    bool ticked;
+    int orphanModeD2, orphanModeB;
+  } cases[] = {
+      {"backup, defaults delete, box off", eWizardKind::Backup, 2, 4, false, 1, 4},
+      {"backup, defaults skip, box on", eWizardKind::Backup, 1, 4, true, 2, 4},
+      {"backup, defaults skip, box off", eWizardKind::Backup, 1, 4, false, 1, 4},
+      {"sync, defaults delete every orphan, box off", eWizardKind::Synchronization, 1, 2, false, 1, 4},
+      {"sync, defaults use the snapshot, box off", eWizardKind::Synchronization, 1, 5, false, 1, 4},
+      {"sync, defaults only orphans, box off", eWizardKind::Synchronization, 1, 6, false, 1, 6},
+      {"sync, defaults delete every orphan, box on", eWizardKind::Synchronization, 1, 2, true, 1, 5},
+  };
+  for (const auto &c : cases) {
+    test::cTestDir dir;
+    {
+      cParameters defaults;
+      defaults.OptionsFile = dir.file(QStringLiteral("Pelmar6.ini"));
+      defaults.OrphanModeD2 = std::uint8_t(c.defaultD2);
+      defaults.OrphanModeB = std::uint8_t(c.defaultB);
+      ASSERT_FALSE(SaveOptionsSection(defaults, kOptionsOptions)) << c.name;
+    }
+    cParameters p;
+    p.OptionsFile = dir.file(QStringLiteral("Pelmar6.ini"));
+    cWizardAnswers a = DefaultWizardAnswers(c.kind, QStringLiteral("/home/anna/Documents"));
+    a.Destination = QStringLiteral("/media/anna/USB");
+    a.Options[0] = c.ticked;
+    BuildWizardProfile(p, c.kind, a, MountOf);
+    EXPECT_EQ(p.OrphanModeD2, c.orphanModeD2) << c.name;
+    EXPECT_EQ(p.OrphanModeB, c.orphanModeB) << c.name;
+    EXPECT_EQ(!BothSidesDeletionWarning(p).isEmpty(), c.kind == eWizardKind::Synchronization && c.ticked) << c.name;
+  }
 }
 
 TEST(WizardRules, DeletionWarning) {

@@ -144,7 +144,10 @@ void BuildWizardProfile(cParameters &p, eWizardKind kind, const cWizardAnswers &
   if (kind == eWizardKind::Backup) {
     p.TouchSrc = false;
     p.TouchDest = true;
+    // The box alone decides whether orphans are deleted: user defaults that delete them do not
+    // overrule an unticked box.
     if (a.Options[0]) p.OrphanModeD2 = 2;
+    else if (p.OrphanModeD2 == 2) p.OrphanModeD2 = 1;
     if (a.Options[1]) {
       p.DestType = kDestZip;
       p.DestZipName = QStringLiteral("My Backup.zip");
@@ -154,6 +157,7 @@ void BuildWizardProfile(cParameters &p, eWizardKind kind, const cWizardAnswers &
     p.TouchSrc = true;
     p.TouchDest = true;
     if (a.Options[0]) p.OrphanModeB = 5;
+    else if (p.OrphanModeB == 2 || p.OrphanModeB == 5) p.OrphanModeB = 4;
     p.DoubleModificationsWarn = a.Options[1];
     p.DeleteEmptySrcDirs = a.Options[2];
     p.DeleteEmptyDestDirs = a.Options[2];
