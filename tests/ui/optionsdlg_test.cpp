@@ -215,6 +215,36 @@ TEST(OptionsDlg, FieldsWithoutANumberAreRedAndStopOk) {
   EXPECT_EQ(s.p.FtpPort, 65535);
 }
 
+// A profile may hold numbers longer than a field lets the user type (written by the console or
+// an older version). Opening the dialog and pressing OK must not cut them to the field's length.
+TEST(OptionsDlg, OkKeepsStoredNumbersLongerThanTheirField) {
+  const struct {
+    const char *name;
+    std::int32_t cParameters::*member;
+    std::int32_t value;
+  } cases[] = {
+      {"RelativeAge", &cParameters::RelativeAge, 5000},        {"Size2Value", &cParameters::Size2Value, 2048},
+      {"PercentageCount", &cParameters::PercentageCount, 1500}, {"SlowDown", &cParameters::SlowDown, 120000},
+      {"TimeDifference", &cParameters::TimeDifference, 3600},   {"FtpTimeOut", &cParameters::FtpTimeOut, 1200},
+      {"Retry", &cParameters::Retry, 250},
+  };
+  cSample s;
+  s.p.SizeMode = true;
+  for (const auto &c : cases) s.p.*c.member = c.value;
+  s.p.Modified = false;
+  TOptionsDlg dlg(s.p);
+  for (const auto &c : cases) {
+    auto *edit = dlg.Control<QLineEdit>(QString::fromLatin1(c.name));
+    ASSERT_NE(edit, nullptr) << c.name;
+    EXPECT_TRUE(edit->styleSheet().isEmpty()) << c.name;
+  }
+  ASSERT_TRUE(dlg.OkBtn()->isEnabled());
+  dlg.accept();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  for (const auto &c : cases) EXPECT_EQ(s.p.*c.member, c.value) << c.name;
+  EXPECT_FALSE(s.p.Modified);
+}
+
 TEST(OptionsDlg, MdtmQuestionForAnFtpDestination) {
   for (const bool yes : {true, false}) {
     cSample s;

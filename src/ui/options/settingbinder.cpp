@@ -1,5 +1,7 @@
 #include "ui/options/settingbinder.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +14,10 @@
 #include "ui/options/optionsrules.h"
 
 namespace pelmar {
+
+namespace {
+constexpr const char *kMaxDigits = "maxDigits";  // the field's own length, kept beside the shown one
+}  // namespace
 
 void MarkInvalid(QWidget *field, bool invalid) {
   field->setStyleSheet(invalid ? QStringLiteral("background-color: #ffb0b0; color: #000000;") : QString());
@@ -42,6 +48,14 @@ const cSettingInfo &cSettingBinder::Info(const char *setting) {
 
 void cSettingBinder::Notify() {
   if (!m_loading && Changed) Changed();
+}
+
+void cSettingBinder::ShowNumber(QLineEdit *edit, qlonglong value) {
+  // The field's length limits what is typed, not what is stored: a longer stored number is shown
+  // whole, or setText would cut it and the cut number would be written back on OK.
+  const QString text = m_locale.toString(value);
+  edit->setMaxLength(std::max(edit->property(kMaxDigits).toInt(), int(text.size())));
+  edit->setText(text);
 }
 
 void cSettingBinder::Load() {
@@ -102,13 +116,12 @@ QLineEdit *cSettingBinder::Number(const char *setting, const cNumberField &field
   auto *edit = new QLineEdit(parent);
   edit->setObjectName(QString::fromLatin1(setting));
   edit->setMaxLength(field.MaxDigits);
+  edit->setProperty(kMaxDigits, field.MaxDigits);
   edit->setAlignment(Qt::AlignRight);
   m_numberEdits << edit;
   // Wide enough for the field's digits, never the width of a text field.
   edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QString(field.MaxDigits + 2, u'0')) + 12);
-  m_loaders.push_back([this, edit, &info] {
-    edit->setText(m_locale.toString(SettingValue(m_s, info).toLongLong()));
-  });
+  m_loaders.push_back([this, edit, &info] { ShowNumber(edit, SettingValue(m_s, info).toLongLong()); });
   QObject::connect(edit, &QLineEdit::textChanged, edit, [this, edit, &info, field](const QString &text) {
     const std::optional<std::int32_t> value = ReadNumberField(field, text, m_locale);
     MarkInvalid(edit, !value);
@@ -128,7 +141,8 @@ void cSettingBinder::ReloadNumber(const char *setting) {
   const cSettingInfo *info = FindSetting(QString::fromLatin1(setting), eSettingGroup(m_group));
   if (!info) return;
   for (QLineEdit *edit : std::as_const(m_numberEdits))
-    if (edit->objectName() == QLatin1String(setting)) edit->setText(m_locale.toString(SettingValue(m_s, *info).toLongLong()));
+    if (edit->objectName() == QLatin1String(setting))
+      ShowNumber(edit, SettingValue(m_s, *info).toLongLong());
 }
 
 QComboBox *cSettingBinder::Choice(const char *setting, QWidget *parent) {

@@ -78,6 +78,7 @@ class cSettingBinder {
  private:
   const cSettingInfo &Info(const char *setting);
   void Notify();
+  void ShowNumber(QLineEdit *edit, qlonglong value);
 
   cParameters &m_s;
   QLocale m_locale;
