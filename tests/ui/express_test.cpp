@@ -232,6 +232,33 @@ TEST_F(ExpressSetupTest, RemembersWhatItCannotShowAndCancelKeepsTheProfile) {
   EXPECT_EQ(p.SearchDirectories.Count(), 2);
 }
 
+// A profile's mask lists may be longer than a person types into the field (255 characters);
+// confirming the dialog without touching them keeps every mask whole.
+TEST_F(ExpressSetupTest, LongMaskListsSurviveTheDialog) {
+  QStringList compare, exclude;
+  for (int i = 0; i < 40; ++i) {
+    compare << QStringLiteral("*.type%1").arg(i, 2, 10, QLatin1Char('0'));
+    exclude << QStringLiteral("temp file %1.*").arg(i, 2, 10, QLatin1Char('0'));
+  }
+  p.CompareFiles.Clear();
+  p.CompareFiles.AddStrings(compare);
+  p.ExcludeFiles.AddStrings(exclude);
+  p.SearchDirectories.Add(QStringLiteral("/Data/*"));
+  TExpressSetupDlg dlg(p, ui, nullptr, &mounts);
+  dlg.Questions.ConfirmPreset = [](const std::vector<cPresetChange> &) { return true; };
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  QTest::mouseClick(dlg.Button(QStringLiteral("BackupBtn")), Qt::LeftButton);
+  ASSERT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(p.CompareFiles.ToStringList().join(u'|').toStdString(), compare.join(u'|').toStdString());
+  EXPECT_EQ(p.ExcludeFiles.ToStringList().join(u'|').toStdString(), exclude.join(u'|').toStdString());
+  // What a person types is still held to the field's length.
+  TExpressSetupDlg again(p, ui, nullptr, &mounts);
+  again.CompareEdt()->clear();
+  QTest::keyClicks(again.CompareEdt(), QString(300, u'a'));
+  EXPECT_EQ(again.CompareEdt()->text().size(), 255);
+}
+
 // An empty selection and empty masks are asked about; "Yes, with subdirectories" ticks the
 // selected directory and "Yes" fills in "*.*". Zip archive: the archive list shows the *.zip
 // files of the directory and the name is brought into its form.
