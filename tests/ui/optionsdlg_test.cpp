@@ -215,9 +215,9 @@ TEST(OptionsDlg, FieldsWithoutANumberAreRedAndStopOk) {
   EXPECT_EQ(s.p.FtpPort, 65535);
 }
 
-// A profile may hold numbers longer than a field lets the user type (written by the console or
+// A profile may hold values longer than a field lets the user type (written by the console or
 // an older version). Opening the dialog and pressing OK must not cut them to the field's length.
-TEST(OptionsDlg, OkKeepsStoredNumbersLongerThanTheirField) {
+TEST(OptionsDlg, OkKeepsStoredValuesLongerThanTheirField) {
   const struct {
     const char *name;
     std::int32_t cParameters::*member;
@@ -231,6 +231,10 @@ TEST(OptionsDlg, OkKeepsStoredNumbersLongerThanTheirField) {
   cSample s;
   s.p.SizeMode = true;
   for (const auto &c : cases) s.p.*c.member = c.value;
+  const QString key = QStringLiteral("0123456789abcdef").repeated(10);  // 160 characters
+  s.p.DirAes = true;
+  s.p.DirAesStorage = 0;
+  s.p.DirAesKey = key;
   s.p.Modified = false;
   TOptionsDlg dlg(s.p);
   for (const auto &c : cases) {
@@ -242,6 +246,7 @@ TEST(OptionsDlg, OkKeepsStoredNumbersLongerThanTheirField) {
   dlg.accept();
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   for (const auto &c : cases) EXPECT_EQ(s.p.*c.member, c.value) << c.name;
+  EXPECT_EQ(s.p.DirAesKey, key);
   EXPECT_FALSE(s.p.Modified);
 }
 

@@ -510,7 +510,7 @@ QWidget *TOptionsDlg::KeyPage() {
   auto *layout = new QGridLayout;
   int row = 0;
   QLineEdit *key = b.Text("DirAesKey", true);
-  key->setMaxLength(124);
+  SetTypedLength(key, 124);
   layout->addWidget(Label(QStringLiteral("Key:"), nullptr), row, 0);
   auto *keyRow = new QHBoxLayout;
   keyRow->addWidget(key, 1);

@@ -16,8 +16,29 @@
 namespace pelmar {
 
 namespace {
-constexpr const char *kMaxDigits = "maxDigits";  // the field's own length, kept beside the shown one
+
+constexpr const char *kTypedLength = "typedLength";  // the field's own length, kept beside the shown one
+
+// Shows a stored text whole: the field's length limits what is typed, not what is stored (setText
+// would cut a longer text, and the cut text would be written back on OK).
+void ShowWhole(QLineEdit *edit, const QString &text) {
+  const QVariant typed = edit->property(kTypedLength);
+  if (typed.isValid()) edit->setMaxLength(std::max(typed.toInt(), int(text.size())));
+  edit->setText(text);
+}
+
 }  // namespace
+
+void SetTypedLength(QLineEdit *edit, int length) {
+  const bool first = !edit->property(kTypedLength).isValid();
+  edit->setProperty(kTypedLength, length);
+  edit->setMaxLength(std::max(length, int(edit->text().size())));
+  // Typing may shorten a longer stored text, never lengthen it.
+  if (first)
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+      edit->setMaxLength(std::max(edit->property(kTypedLength).toInt(), int(text.size())));
+    });
+}
 
 void MarkInvalid(QWidget *field, bool invalid) {
   field->setStyleSheet(invalid ? QStringLiteral("background-color: #ffb0b0; color: #000000;") : QString());
@@ -48,14 +69,6 @@ const cSettingInfo &cSettingBinder::Info(const char *setting) {
 
 void cSettingBinder::Notify() {
   if (!m_loading && Changed) Changed();
-}
-
-void cSettingBinder::ShowNumber(QLineEdit *edit, qlonglong value) {
-  // The field's length limits what is typed, not what is stored: a longer stored number is shown
-  // whole, or setText would cut it and the cut number would be written back on OK.
-  const QString text = m_locale.toString(value);
-  edit->setMaxLength(std::max(edit->property(kMaxDigits).toInt(), int(text.size())));
-  edit->setText(text);
 }
 
 void cSettingBinder::Load() {
@@ -96,7 +109,7 @@ QLineEdit *cSettingBinder::Text(const char *setting, bool secret, QWidget *paren
   auto *edit = new QLineEdit(parent);
   edit->setObjectName(QString::fromLatin1(setting));
   if (secret) edit->setEchoMode(QLineEdit::Password);
-  m_loaders.push_back([this, edit, &info] { edit->setText(SettingValue(m_s, info).toString()); });
+  m_loaders.push_back([this, edit, &info] { ShowWhole(edit, SettingValue(m_s, info).toString()); });
   QObject::connect(edit, &QLineEdit::textChanged, edit, [this, &info](const QString &text) {
     SetSettingValue(m_s, info, text);
     Notify();
@@ -115,13 +128,12 @@ QLineEdit *cSettingBinder::Number(const char *setting, const cNumberField &field
   const cSettingInfo &info = Info(setting);
   auto *edit = new QLineEdit(parent);
   edit->setObjectName(QString::fromLatin1(setting));
-  edit->setMaxLength(field.MaxDigits);
-  edit->setProperty(kMaxDigits, field.MaxDigits);
+  SetTypedLength(edit, field.MaxDigits);
   edit->setAlignment(Qt::AlignRight);
   m_numberEdits << edit;
   // Wide enough for the field's digits, never the width of a text field.
   edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QString(field.MaxDigits + 2, u'0')) + 12);
-  m_loaders.push_back([this, edit, &info] { ShowNumber(edit, SettingValue(m_s, info).toLongLong()); });
+  m_loaders.push_back([this, edit, &info] { ShowWhole(edit, m_locale.toString(SettingValue(m_s, info).toLongLong())); });
   QObject::connect(edit, &QLineEdit::textChanged, edit, [this, edit, &info, field](const QString &text) {
     const std::optional<std::int32_t> value = ReadNumberField(field, text, m_locale);
     MarkInvalid(edit, !value);
@@ -141,8 +153,7 @@ void cSettingBinder::ReloadNumber(const char *setting) {
   const cSettingInfo *info = FindSetting(QString::fromLatin1(setting), eSettingGroup(m_group));
   if (!info) return;
   for (QLineEdit *edit : std::as_const(m_numberEdits))
-    if (edit->objectName() == QLatin1String(setting))
-      ShowNumber(edit, SettingValue(m_s, *info).toLongLong());
+    if (edit->objectName() == QLatin1String(setting)) ShowWhole(edit, m_locale.toString(SettingValue(m_s, *info).toLongLong()));
 }
 
 QComboBox *cSettingBinder::Choice(const char *setting, QWidget *parent) {

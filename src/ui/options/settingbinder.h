@@ -78,7 +78,6 @@ class cSettingBinder {
  private:
   const cSettingInfo &Info(const char *setting);
   void Notify();
-  void ShowNumber(QLineEdit *edit, qlonglong value);
 
   cParameters &m_s;
   QLocale m_locale;
@@ -96,5 +95,9 @@ bool CopySettingsOfGroup(const cParameters &from, cParameters &to, int group);
 
 // Marks a field as holding no valid value (red) or clears the mark.
 void MarkInvalid(QWidget *field, bool invalid);
+
+// Limits what is typed into a field to `length` characters. A longer text the binder shows from
+// the settings is shown whole and may be shortened by typing, but not lengthened.
+void SetTypedLength(QLineEdit *edit, int length);
 
 }  // namespace pelmar
