@@ -259,6 +259,23 @@ TEST_F(ExpressSetupTest, LongMaskListsSurviveTheDialog) {
   EXPECT_EQ(again.CompareEdt()->text().size(), 255);
 }
 
+// A source drive held as a variable that names no drive now (no ninth optical drive) shows an
+// empty drive list; confirming keeps the variable rather than storing an empty drive.
+TEST_F(ExpressSetupTest, SourceDriveThatNamesNoDriveNowIsKept) {
+  p.SrcDrive = QStringLiteral("%CD_DRIVE_9%");
+  ASSERT_TRUE(ExpandVariables(p.SrcDrive, p).isEmpty());
+  p.SearchDirectories.Add(QStringLiteral("/Data/*"));
+  ui.AnswerFor.insert(QStringLiteral("CANNOTSHOW"), kAnswerYes);
+  TExpressSetupDlg dlg(p, ui, nullptr, &mounts);
+  dlg.Questions.ConfirmPreset = [](const std::vector<cPresetChange> &) { return true; };
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  QTest::mouseClick(dlg.Button(QStringLiteral("BackupBtn")), Qt::LeftButton);
+  ASSERT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(p.SrcDrive, QStringLiteral("%CD_DRIVE_9%"));
+  EXPECT_EQ(p.SearchDirectories.ToStringList(), QStringList{QStringLiteral("/Data/*")});
+}
+
 // An empty selection and empty masks are asked about; "Yes, with subdirectories" ticks the
 // selected directory and "Yes" fills in "*.*". Zip archive: the archive list shows the *.zip
 // files of the directory and the name is brought into its form.

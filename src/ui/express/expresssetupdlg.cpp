@@ -560,7 +560,9 @@ void TExpressSetupDlg::ReadServer() {
 // ----- the direction buttons -----
 
 void TExpressSetupDlg::ReadFields() {
-  m_form.SrcDrive = m_shownDrive;
+  // A stored drive whose variables name no drive now leaves the list empty: it is kept as stored,
+  // not replaced by an empty drive.
+  m_form.SrcDrive = m_shownDrive.isEmpty() ? m_p.SrcDrive : m_shownDrive;
   m_form.SelectedDirectory = m_srcTree->SelectedDirectory();
   m_form.DestType = m_type;
   m_form.DestDrive = m_destDriveEdt->text();
