@@ -350,6 +350,13 @@ TEST_F(WizardDlgTest, ShowContentsStartsTheFileManagerWithTheFolderAsOneArgument
   Find<QPushButton>(dlg, "PathShowBtn")->click();
   ASSERT_EQ(started.size(), 1);
   EXPECT_EQ(started[0], (QStringList{QStringLiteral("xdg-open"), odd + u'/'}));
+  // A text that is no absolute folder (an option for the opener, a relative name) starts nothing.
+  for (const char *typed : {"--help", "-rf", "Documents", "/home/../etc"}) {
+    Find<QLineEdit>(dlg, "PathEdt")->setText(QString::fromLatin1(typed));
+    Find<QPushButton>(dlg, "PathShowBtn")->click();
+    EXPECT_EQ(started.size(), 1) << typed;
+  }
+  EXPECT_EQ(ui.CountCalls(QStringLiteral("MessageDialog BADPATH")), 4);
 }
 
 TEST_F(WizardDlgTest, BrowsingAndTheCdWizard) {

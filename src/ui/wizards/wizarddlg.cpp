@@ -20,6 +20,7 @@
 #include "settings/parameters.h"
 #include "settings/settingsfile.h"
 #include "settings/variables.h"
+#include "ui/options/optionsrules.h"
 #include "ui/wizards/wizardwidgets.h"
 
 namespace pelmar {
@@ -417,7 +418,14 @@ void TWizardDlg::Browse(QLineEdit *field, const QString &title) {
 }
 
 void TWizardDlg::ShowContents(QLineEdit *field) {
-  const cProgramCall call = ShowContentsCall(Expand(WithTrailingSeparator(field->text())));
+  const QString folder = Expand(WithTrailingSeparator(field->text()));
+  // Only an absolute folder reaches the opener: a text like "--help" would be read as its option,
+  // a relative name against the program's working folder.
+  if (!IsWellFormedDirectoryPath(folder)) {
+    ShowReport(ReportContextFor(m_ui, m_p), eReportKey::BADPATH, folder);
+    return;
+  }
+  const cProgramCall call = ShowContentsCall(folder);
   if (RunProgram) RunProgram(call.program, call.arguments);
 }
 
