@@ -98,6 +98,13 @@ TEST(WizardRules, LeavingAPage) {
        "%HOMEDIR%/My Backup Profile.pel", "/home/anna/My Backup Profile.pel"},
       {"save to a new file", kPageSave, "", "", "/home/anna/New.pel", eLeaveVerdict::Go, "/home/anna/New.pel",
        "/home/anna/New.pel"},
+      // The profile is written where the path says: a relative name would land in the working
+      // folder, an empty name or a folder cannot be written at all.
+      {"save relative", kPageSave, "", "", "New.pel", eLeaveVerdict::BadPath, "New.pel", "New.pel"},
+      {"save empty", kPageSave, "", "", "", eLeaveVerdict::BadPath, "", ""},
+      {"save to a folder", kPageSave, "", "", "/home/anna/", eLeaveVerdict::BadPath, "/home/anna/", "/home/anna/"},
+      {"save with ..", kPageSave, "", "", "/home/../New.pel", eLeaveVerdict::BadPath, "/home/../New.pel",
+       "/home/../New.pel"},
       {"files page never stops", kPageFiles, "", "", "", eLeaveVerdict::Go, "", ""},
       {"options page never stops", kPageOptions, "relative", "relative", "", eLeaveVerdict::Go, "", ""},
   };

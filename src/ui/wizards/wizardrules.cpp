@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "platform/dirsep.h"
+#include "settings/commandline.h"
 #include "settings/parameters.h"
 #include "settings/variables.h"
 #include "ui/options/optionsrules.h"
@@ -100,7 +101,9 @@ cLeaveCheck CheckLeavingPage(int page, const cWizardAnswers &answers, const cExp
   if (page == kPageSave) {
     check.Field = answers.SavePath;
     check.Expanded = expand(answers.SavePath);
-    if (exists(check.Expanded)) check.Verdict = eLeaveVerdict::AskOverwrite;
+    // The profile is written where the path says, never against the working folder.
+    if (!IsWellFormedAbsoluteFilePath(check.Expanded)) check.Verdict = eLeaveVerdict::BadPath;
+    else if (exists(check.Expanded)) check.Verdict = eLeaveVerdict::AskOverwrite;
   }
   return check;
 }

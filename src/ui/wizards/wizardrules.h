@@ -89,8 +89,8 @@ struct cLeaveCheck {
 using cExpander = std::function<QString(const QString &)>;
 using cFileExists = std::function<bool(const QString &)>;
 // The check of leaving `page` with the answers given: "Source" and "Destination" need a
-// well-formed absolute directory path without "*" or "?" after expansion, "Save" asks before overwriting an
-// existing file. Every other page always goes on.
+// well-formed absolute directory path without "*" or "?" after expansion, "Save" a well-formed
+// absolute file path and asks before overwriting an existing file. Every other page always goes on.
 cLeaveCheck CheckLeavingPage(int page, const cWizardAnswers &answers, const cExpander &expand,
                              const cFileExists &exists);
 
