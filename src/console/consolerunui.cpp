@@ -45,6 +45,19 @@ QString AsLines(const QString &text) {
   return lines;
 }
 
+// Text from outside (file names, a server's replies) must not steer the terminal: every control
+// character (C0 but the line break and the tab, DEL, C1) becomes '?', so no escape sequence or
+// carriage return reaches it. Line breaks are kept only where the text is printed as lines.
+QString Printable(const QString &text, bool keepLineBreaks) {
+  QString shown = text;
+  for (QChar &c : shown) {
+    const char16_t u = c.unicode();
+    if ((keepLineBreaks && u == u'\n') || u == u'\t') continue;
+    if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) c = u'?';
+  }
+  return shown;
+}
+
 }  // namespace
 
 int ConsoleAnswer(const cDialogRequest &request, bool answerYes) {
@@ -84,7 +97,9 @@ std::unique_ptr<cConsoleRunUi> cConsoleRunUi::ForStderr(bool answerYes) {
 
 void cConsoleRunUi::Line(const QString &text) {
   EndBar();
-  m_out.write((text + QLatin1Char('\n')).toUtf8());
+  QString lines = text;
+  lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  m_out.write((Printable(AsLines(lines), true) + QLatin1Char('\n')).toUtf8());
 }
 
 void cConsoleRunUi::Bar(std::int64_t position, std::int64_t maximum) {
@@ -93,7 +108,7 @@ void cConsoleRunUi::Bar(std::int64_t position, std::int64_t maximum) {
   if (m_barShown && percent == m_lastPercent) return;
   m_lastPercent = percent;
   const int filled = percent * kBarWidth / 100;
-  QString name = m_current + m_currentName;
+  QString name = Printable(m_current + m_currentName, false);
   if (name.size() > kBarNameWidth) name = QStringLiteral("...") + name.right(kBarNameWidth - 3);
   const QString bar = QStringLiteral("\r[%1%2] %3% %4\x1b[K")
                           .arg(QString(filled, QLatin1Char('#')), QString(kBarWidth - filled, QLatin1Char(' ')))

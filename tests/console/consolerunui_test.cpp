@@ -150,6 +150,43 @@ TEST(ConsoleRunUi, FtpConversationIsPrinted) {
   EXPECT_EQ(out.data(), "FTP> PASS *****\nFTP< 230 Login successful.\n");
 }
 
+// File names and a server's replies come from outside: their control characters (an escape
+// sequence that retitles or clears the terminal, the one-character CSI of C1, a backspace) are
+// printed as '?', in the report lines and in the bar alike; a carriage return only breaks the
+// line, as it does in every report. The bar's own "\r" and "\x1b[K" stay.
+TEST(ConsoleRunUi, ControlCharactersOfOutsideTextDoNotReachTheTerminal) {
+  const QString hostile = QStringLiteral("a\x1b]0;owned\x07" "b\bc\u009b2J\rd.txt");
+  QBuffer out;
+  out.open(QIODevice::WriteOnly);
+  cConsoleRunUi ui(out, true, false);
+  cDialogRequest request = Request("BADFILE", kBtnOk | kBtnHelp, kAnswerOk);
+  request.text = QStringLiteral("\"") + hostile + QStringLiteral("\" is not a valid file name.\r\rA file name ...");
+  ui.MessageDialog(request);
+  ui.FtpLogLine(eCommLine::Reply, QStringLiteral("550 ") + hostile);
+  ui.InfoOpen(QStringLiteral("Searching ..."), true);
+  ui.InfoExtra(QStringLiteral("/src/") + hostile);
+  ui.InfoProgress(1, 2);
+  ui.InfoClose();
+  cTimedErrorRequest timed;
+  timed.what = QStringLiteral("Error sending ...");
+  timed.failure = QStringLiteral("Error zipping:\r\n") + hostile;
+  ui.TimedError(timed);
+
+  QString text = QString::fromUtf8(out.data());
+  text.remove(QStringLiteral("\x1b[K")).replace(QStringLiteral("\r["), QStringLiteral("["));
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    const bool control = (u < 0x20 && u != u'\n') || (u >= 0x7F && u <= 0x9F);
+    EXPECT_FALSE(control) << "U+" << QString::number(u, 16).toStdString() << " in " << text.toStdString();
+  }
+  const QString inLines = QStringLiteral("a?]0;owned?b?c?2J\nd.txt");
+  EXPECT_TRUE(text.contains(QStringLiteral("\"") + inLines + QStringLiteral("\" is not a valid file name.\n\nA file name")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("FTP< 550 ") + inLines + u'\n')) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Error zipping:\n") + inLines + u'\n')) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("% /src/a?]0;owned?b?c?2J?d.txt\n"))) << text.toStdString();
+}
+
 TEST(ConsoleRunUi, ProgressIsOneLineOnATerminalAndNothingOtherwise) {
   const QLocale saved;
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
