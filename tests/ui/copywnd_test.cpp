@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "settings/parameters.h"
+#include "support/qtprinters.h"
 #include "ui/run/copywnd.h"
 #include "ui/run/copywndrules.h"
 #include "ui/run/guirunui.h"
@@ -125,6 +126,30 @@ TEST_F(CopyWndTest, LabelsBarAndClock) {
   EXPECT_EQ(window.Label("Left2Lbl")->text(), QStringLiteral("00:00:20"));
   window.SetRedText(QStringLiteral("Verifying error ..."));
   EXPECT_EQ(window.Label("RedLbl")->text(), QStringLiteral("Verifying error ..."));
+}
+
+// The names come from the disks: one that looks like markup is shown as it is, not formatted.
+TEST_F(CopyWndTest, NamesAreShownAsTheyAre) {
+  TCopyWnd window(QStringLiteral("/profiles/daily.pel"), false, nullptr, clock);
+  window.resize(600, window.height());
+  window.show();
+  cFilePairView pair;
+  pair.givingDirectory = QStringLiteral("/home/<i>anna</i>/");
+  pair.givingName = QStringLiteral("<b>Q3</b> report.txt");
+  pair.takingDirectory = QStringLiteral("/backup/<u>x</u>/");
+  window.ShowPair(pair);
+  EXPECT_EQ(test::ShownText(window.Label("FromDirLbl")), pair.givingDirectory);
+  EXPECT_EQ(test::ShownText(window.Label("FromFileLbl")), pair.givingName);
+  EXPECT_EQ(test::ShownText(window.Label("ToDirLbl")), pair.takingDirectory);
+  EXPECT_EQ(test::ShownText(window.Label("ToFileLbl")), pair.givingName);
+
+  TInfoWnd info(QStringLiteral("/profiles/daily.pel"), true);
+  info.resize(600, info.height());
+  info.show();
+  info.SetPhase(QStringLiteral("Sending log to <b>Anna</b> <anna@example.org>"), false);
+  info.SetExtra(QStringLiteral("/home/<i>anna</i>/a.txt"));
+  EXPECT_EQ(test::ShownText(info.TextLabel()), QStringLiteral("Sending log to <b>Anna</b> <anna@example.org>"));
+  EXPECT_EQ(test::ShownText(info.ExtraLabel()), QStringLiteral("/home/<i>anna</i>/a.txt"));
 }
 
 TEST_F(CopyWndTest, ComparingModeReadsItsOwnTexts) {

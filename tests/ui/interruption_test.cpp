@@ -16,6 +16,7 @@
 #include "platform/environment.h"
 #include "quietshell.h"
 #include "settings/parameters.h"
+#include "support/qtprinters.h"
 #include "support/tempdir.h"
 #include "ui/run/guirunui.h"
 #include "ui/run/interruptiondlg.h"
@@ -154,6 +155,18 @@ TEST_F(InterruptionDlgTest, NothingAnswersInTheFirstSecondThenEnterIsRetry) {
   QTest::keyClick(&dialog, Qt::Key_Return);
   EXPECT_EQ(dialog.Decision(), kDecisionRetry);
   EXPECT_FALSE(dialog.isVisible());
+}
+
+// The pair's names come from the disks: one that looks like markup is shown as it is.
+TEST_F(InterruptionDlgTest, NamesAreShownAsTheyAre) {
+  cInterruptionRequest request = Request(eProgressMode::Copying);
+  request.pair.givingDirectory = QStringLiteral("/home/<i>anna</i>/");
+  request.pair.givingName = QStringLiteral("<b>Q3</b> report.txt");
+  TInterruptionDlg dialog(request, p);
+  dialog.show();
+  EXPECT_EQ(test::ShownText(dialog.findChild<QLabel *>(QStringLiteral("GivingDirLbl"))), request.pair.givingDirectory);
+  EXPECT_EQ(test::ShownText(dialog.findChild<QLabel *>(QStringLiteral("GivingNameLbl"))), request.pair.givingName);
+  EXPECT_EQ(test::ShownText(dialog.findChild<QLabel *>(QStringLiteral("TakingNameLbl"))), request.pair.givingName);
 }
 
 TEST_F(InterruptionDlgTest, EscapeQuitsDeleteAsksAndDirectoriesStaysOpen) {

@@ -111,6 +111,27 @@ TEST(MessageDlg, CtrlCCopiesTheTextDump) {
   EXPECT_TRUE(dialog.isVisible());  // copying does not answer
 }
 
+// Texts from outside (a file name that was checked, a failure that quotes one) are shown as they
+// are: a name that looks like markup is neither formatted nor cut short.
+TEST(MessageDlg, OutsideTextIsShownAsItIs) {
+  App();
+  const QString name = QStringLiteral("<b>Q3</b> report.txt");
+  cDialogRequest request = Request(kBtnOk);
+  request.text = u'"' + name + QStringLiteral("\" is not a valid file name.\r\rA file name must not ...");
+  TMessageDlg message(request, {});
+  auto *text = message.findChild<QLabel *>(QStringLiteral("TextLbl"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(test::ShownText(text), u'"' + name + QStringLiteral("\" is not a valid file name.\n\nA file name must not ..."));
+
+  TTimedDlg timed(QString(), QStringLiteral("Error reading"), QStringLiteral("/p/<i>draft</i>.pel"),
+                  QStringLiteral("<b>x</b>: no such file"));
+  auto *file = timed.findChild<QLabel *>(QStringLiteral("FileLbl"));
+  auto *failure = timed.findChild<QLabel *>(QStringLiteral("FailureLbl"));
+  ASSERT_TRUE(file && failure);
+  EXPECT_EQ(test::ShownText(file), QStringLiteral("/p/<i>draft</i>.pel"));
+  EXPECT_EQ(test::ShownText(failure), QStringLiteral("<b>x</b>: no such file"));
+}
+
 TEST(TimedDlg, CountsDownAndCloses) {
   App();
   TTimedDlg dialog(QString(), QStringLiteral("Error reading"), QStringLiteral("/p/daily.pel"),

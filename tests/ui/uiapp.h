@@ -2,6 +2,7 @@
 // names (offscreen under ctest, xcb under Xvfb for screenshots).
 #pragma once
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QString>
@@ -18,6 +19,14 @@ inline QApplication &UiApp() {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static QApplication *app = new QApplication(argc, argv);
   return *app;
+}
+
+// What a label presents as its text: its accessible name, which holds the text as the label
+// renders it (markup that the label took as rich text is gone from it; accelerator ampersands
+// are removed as well).
+inline QString ShownText(QWidget *label) {
+  QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(label);
+  return accessible ? accessible->text(QAccessible::Name) : QString();
 }
 
 // With PELMAR_SCREENSHOTS set to a folder, saves a picture of the widget there as NAME.png

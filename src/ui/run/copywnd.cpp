@@ -172,6 +172,7 @@ TCopyWnd::TCopyWnd(const QString &profileName, bool compareMode, QWidget *parent
 QLabel *TCopyWnd::NewLabel(const char *name, const QString &text) {
   auto *label = new QLabel(text, this);
   label->setObjectName(QString::fromLatin1(name));
+  label->setTextFormat(Qt::PlainText);  // names from the disks are shown as they are, never as markup
   return label;
 }
 
@@ -258,12 +259,14 @@ TInfoWnd::TInfoWnd(const QString &profileName, bool showExtra, QWidget *parent) 
   auto *layout = new QVBoxLayout(this);
   m_text = new QLabel(this);
   m_text->setObjectName(QStringLiteral("TextLbl"));
+  m_text->setTextFormat(Qt::PlainText);  // the phase may name a recipient, the detail a file
   QFont bold = m_text->font();
   bold.setBold(true);
   m_text->setFont(bold);
   layout->addWidget(m_text);
   m_extra = new QLabel(this);
   m_extra->setObjectName(QStringLiteral("ExtraLbl"));
+  m_extra->setTextFormat(Qt::PlainText);
   m_extra->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   m_extra->setVisible(showExtra);
   if (showExtra) layout->addWidget(m_extra);

@@ -22,6 +22,7 @@ namespace {
 QLabel *Label(const QString &text, const QString &name, QWidget *parent) {
   auto *label = new QLabel(text, parent);
   label->setObjectName(name);
+  label->setTextFormat(Qt::PlainText);  // names from the disks are shown as they are, never as markup
   return label;
 }
 

@@ -56,6 +56,7 @@ TMessageDlg::TMessageDlg(const cDialogRequest &request, std::function<void(const
   top->addWidget(icon);
   auto *text = new QLabel(QString(request.text).replace(QLatin1Char('\r'), QLatin1Char('\n')), this);
   text->setObjectName(QStringLiteral("TextLbl"));
+  text->setTextFormat(Qt::PlainText);  // names and failures are shown as they are, never as markup
   text->setWordWrap(true);
   text->setTextInteractionFlags(Qt::TextSelectableByMouse);
   text->setMinimumWidth(280);

@@ -40,7 +40,9 @@ void TTimedDlg::Build(const QString &caption, const QStringList &lines, const QS
   setObjectName(QStringLiteral("TimedDlg"));
   auto *layout = new QVBoxLayout(this);
   auto *head = new QHBoxLayout;
+  // The lines quote names and failures: shown as they are, never as markup.
   auto *first = new QLabel(lines.value(0), this);
+  first->setTextFormat(Qt::PlainText);
   QFont bold = first->font();
   bold.setBold(true);
   first->setFont(bold);
@@ -52,6 +54,7 @@ void TTimedDlg::Build(const QString &caption, const QStringList &lines, const QS
   if (!fileLine.isNull()) {
     auto *file = new QLabel(this);
     file->setObjectName(QStringLiteral("FileLbl"));
+    file->setTextFormat(Qt::PlainText);
     file->setFixedWidth(420);
     file->setText(FitToLabel(*file, fileLine));
     file->setToolTip(fileLine);
@@ -59,6 +62,7 @@ void TTimedDlg::Build(const QString &caption, const QStringList &lines, const QS
   }
   auto *failure = new QLabel(lines.value(1), this);
   failure->setObjectName(QStringLiteral("FailureLbl"));
+  failure->setTextFormat(Qt::PlainText);
   failure->setWordWrap(true);
   failure->setMinimumWidth(420);
   layout->addWidget(failure);
