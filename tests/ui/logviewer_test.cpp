@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include "settings/parameters.h"
@@ -245,6 +246,40 @@ TEST_F(ViewLogDlgTest, ReadsACutLogAndWritesACopy) {
   EXPECT_FALSE(viewer.ReadFile(dir.path()));
   EXPECT_EQ(failures, QStringList{QStringLiteral("Error reading")});
   EXPECT_EQ(viewer.LineCount(), 0);
+}
+
+// A file name may hold characters that the text view takes as a paragraph break (U+2029, and
+// the frame marks U+FDD0 and U+FDD1). The view must still show one line per line of the log, or
+// every search would mark a line other than the one it found.
+TEST_F(ViewLogDlgTest, LinesStayLinesWhateverTheFileNamesHold) {
+  QStringList lines = kLog;
+  lines[2] = QStringLiteral("File copied forward: a\u2029b");
+  lines[7] = QStringLiteral("File copied forward: c\ufdd0d\ufdd1e");
+  const QString path = dir.file(QStringLiteral("odd.log"));
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(EncodeLines(lines));
+  }
+  TViewLogDlg viewer(p);
+  viewer.Ask = [](const QString &) { return true; };
+  viewer.Open(path);
+  auto *view = viewer.findChild<QPlainTextEdit *>(QStringLiteral("LogView"));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->document()->blockCount(), lines.size());
+  EXPECT_EQ(viewer.CurrentLine(), lines.size() - 1);
+  EXPECT_EQ(view->textCursor().selectedText(), lines.last());
+  for (const int expected : {3, 8}) {
+    viewer.SearchError(true);
+    EXPECT_EQ(viewer.CurrentLine(), expected);
+    EXPECT_EQ(view->textCursor().selectedText(), lines[expected]);
+  }
+  // Written back, the copy holds the lines as they were read.
+  const QString copy = dir.file(QStringLiteral("odd copy.log"));
+  ASSERT_TRUE(viewer.WriteFile(copy));
+  cResult<QStringList> written = ReadTextFile(copy);
+  ASSERT_TRUE(written.ok());
+  EXPECT_EQ(written.value(), lines);
 }
 
 TEST_F(ViewLogDlgTest, Screenshot) {

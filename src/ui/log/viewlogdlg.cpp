@@ -50,6 +50,16 @@ QString Lines(const QString &text) {
   return shown;
 }
 
+// The view's text: one block per line of the file. The text control also breaks a block at the
+// paragraph separator and at its two frame marks, which a file name may hold; shown as U+FFFD
+// they keep the view's line numbers those of the file, which the searches rely on.
+QString ViewText(const QStringList &lines) {
+  QString text = lines.join(u'\n');
+  for (QChar &c : text)
+    if (c == QChar::ParagraphSeparator || c.unicode() == 0xFDD0 || c.unicode() == 0xFDD1) c = QChar::ReplacementCharacter;
+  return text;
+}
+
 QToolButton *ArrowButton(Qt::ArrowType arrow, const QString &tip, QWidget *parent) {
   auto *button = new QToolButton(parent);
   button->setArrowType(arrow);
@@ -187,7 +197,7 @@ bool TViewLogDlg::Open(const QString &path) {
       ShowFailure(QStringLiteral("Error reading"), path, lines.error().detail);
     }
   }
-  m_view->setPlainText(m_lines.join(u'\n'));
+  m_view->setPlainText(ViewText(m_lines));
   UpdateCaption();
   GoToLine(int(m_lines.size()) - 1);
   m_view->setFocus();
@@ -248,7 +258,7 @@ bool TViewLogDlg::ReadFile(const QString &path) {
     m_lines.clear();
     ShowFailure(QStringLiteral("Error reading"), path, lines.error().detail);
   }
-  m_view->setPlainText(m_lines.join(u'\n'));
+  m_view->setPlainText(ViewText(m_lines));
   UpdateCaption();
   GoToLine(int(m_lines.size()) - 1);
   return lines.ok();
