@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -96,6 +97,25 @@ TEST(LogViewRules, SearchWithItsQuestionAndMessages) {
                               : "Beginning of file reached.\r\rDo you want to continue searching from the end?");
     }
   }
+}
+
+// The viewer program gets the log as its first argument and the switches after it, each one
+// argument whatever it holds. A relative log name is made absolute, so that a name such as
+// "-v.log" or "--help" cannot be read as one of the program's options.
+TEST(LogViewRules, ViewerProgramArguments) {
+  const QString here = QDir::currentPath();
+  const struct {
+    QString log;
+    QString switches;
+    QStringList expected;
+  } cases[] = {
+      {"/var/log/p.log", "", {"/var/log/p.log"}},
+      {"/tmp/a b; rm x.log", "-n \"--title=a b\"", {"/tmp/a b; rm x.log", "-n", "--title=a b"}},
+      {"-v.log", "", {here + "/-v.log"}},
+      {"--help", "-n", {here + "/--help", "-n"}},
+      {"logs/-x.log", "", {here + "/logs/-x.log"}},
+  };
+  for (const auto &c : cases) EXPECT_EQ(LogViewerArguments(c.log, c.switches), c.expected) << c.log.toStdString();
 }
 
 TEST(LogViewRules, Caption) {

@@ -396,6 +396,12 @@ TEST_F(MainWndTest, ProgramsStartWithAnArgumentList) {
   // The log's path is one argument, whatever it holds; nothing passes through a shell.
   EXPECT_EQ(started, QStringList{QStringLiteral("Start /opt/My Viewer/view|/tmp/a b; rm -rf x.log|-n|--title=a b")});
   started.clear();
+  // A relative log name that looks like an option reaches the viewer as an absolute path.
+  log.CurrentLogFile = QStringLiteral("-v.log");
+  window->Action(QStringLiteral("ViewLogItm"))->trigger();
+  EXPECT_EQ(started, QStringList{QStringLiteral("Start /opt/My Viewer/view|") + QDir::current().absoluteFilePath("-v.log") +
+                                 QStringLiteral("|-n|--title=a b")});
+  started.clear();
   log.ViewerProgram.clear();
   QString text;
   test::AnswerMessage(kBtnOk, &text);

@@ -4,23 +4,22 @@
 #include <QProcess>
 #include <QUrl>
 
-#include "platform/process.h"
 #include "settings/parameters.h"
 #include "settings/variables.h"
 #include "ui/log/logprinting.h"
 #include "ui/log/builtinlogviewer.h"
+#include "ui/log/logviewrules.h"
 
 namespace pelmar {
 
 void cDesktopLogPresenter::ShowLog(const QString &logFile) {
   const cLogParameters &log = m_p.LogParameters;
   if (log.ViewerKind == 4 && !log.ViewerProgram.isEmpty()) {
-    QStringList arguments = SplitCommandLine(ExpandVariables(log.ViewerSwitches, m_p));
-    arguments << logFile;
+    const QStringList arguments = LogViewerArguments(logFile, ExpandVariables(log.ViewerSwitches, m_p));
     if (QProcess::startDetached(ExpandVariables(log.ViewerProgram, m_p), arguments)) return;
   }
   if (log.ViewerKind == 1 || log.ViewerKind == 3) {
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(logFile))) return;
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(LogPathForViewer(logFile)))) return;
   }
   std::function<void()> help;
   if (ShowManual) help = [this] { ShowManual(QStringLiteral("ViewLog")); };

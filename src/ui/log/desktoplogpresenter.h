@@ -3,8 +3,9 @@
 // command may use ShowLog directly.
 //
 // ShowLog follows ViewerKind: the built-in viewer TViewLogDlg (modal) for 0 and 2; the
-// program ViewerProgram with the arguments of ViewerSwitches and the log for 4; the desktop's
-// handler for text files for 1 and 3 (there is no Notepad or WordPad here).
+// program ViewerProgram with the log's absolute path and then the arguments of ViewerSwitches
+// for 4, as the main window's "View Log ..." starts it; the desktop's handler for text files
+// for 1 and 3 (there is no Notepad or WordPad here).
 #pragma once
 
 #include <functional>

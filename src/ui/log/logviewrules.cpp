@@ -1,9 +1,11 @@
 #include "ui/log/logviewrules.h"
 
+#include <QFileInfo>
 #include <cmath>
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/process.h"
 #include "settings/variables.h"
 
 namespace pelmar {
@@ -65,6 +67,15 @@ cLogSearchOutcome SearchLog(const QStringList &lines, const QString &text, eLogS
   outcome.Line = FindLogLine(lines, text, forward ? 0 : int(lines.size()) - 1, direction);
   if (outcome.Line < 0) outcome.NotFoundMessage = LogSearchNotFound(kind, text);
   return outcome;
+}
+
+QString LogPathForViewer(const QString &logFile) {
+  if (logFile.isEmpty()) return logFile;
+  return QFileInfo(logFile).absoluteFilePath();
+}
+
+QStringList LogViewerArguments(const QString &logFile, const QString &switches) {
+  return QStringList{LogPathForViewer(logFile)} + SplitCommandLine(switches);
 }
 
 QString LogViewCaption(const QString &path, bool exists, qint64 size, const QDateTime &lastModified,

@@ -43,6 +43,13 @@ struct cLogSearchOutcome {
 cLogSearchOutcome SearchLog(const QStringList &lines, const QString &text, eLogSearchKind kind, int current,
                             eLogSearchDirection direction, const std::function<bool(const QString &)> &askWrap);
 
+// The log's path as a viewer program gets it: absolute, so that a relative name that begins
+// with "-" is not taken for one of the program's options.
+QString LogPathForViewer(const QString &logFile);
+// The arguments of the viewer program (ViewerKind 4) for `logFile`: the log's path as one
+// argument (LogPathForViewer), then `switches` split into arguments (quotes group blanks).
+QStringList LogViewerArguments(const QString &logFile, const QString &switches);
+
 // The caption: "View Log -   File: PATH   Size: N kB   Last Modified: DATE TIME - TITLE" when
 // the file exists, "View Log -   File PATH not found - TITLE" otherwise. Sizes are whole kB
 // (bytes / 1024, rounded) with thousands separators; the date is the short date and the time the

@@ -28,6 +28,7 @@
 #include "settings/settingsfile.h"
 #include "settings/variables.h"
 #include "ui/log/builtinlogviewer.h"
+#include "ui/log/logviewrules.h"
 #include "ui/log/viewlogdlg.h"
 #include "ui/profile/destinationdlg.h"
 #include "ui/profile/sourcedlg.h"
@@ -255,8 +256,7 @@ void TMainWnd::ViewLogItmClick(bool anew) {
   if (log.CurrentLogFile.isEmpty() || anew)
     log.CurrentLogFile = LogFileName(log, QDate::currentDate(), m_p.Locale, m_p.LongDateFormat,
                                      [this](const QString &text) { return ExpandVariables(text, m_p); });
-  QStringList arguments = SplitCommandLine(log.ViewerSwitches);
-  arguments.prepend(log.CurrentLogFile);  // the log's path is one argument
+  const QStringList arguments = LogViewerArguments(log.CurrentLogFile, log.ViewerSwitches);
   if (log.ViewerKind == 4) {
     if (log.ViewerProgram.isEmpty()) {
       MessageDialog(*m_ui, kApplicationCaption, QStringLiteral("No viewer specified."), eDialogKind::Error,
@@ -268,7 +268,7 @@ void TMainWnd::ViewLogItmClick(bool anew) {
   }
   if (log.ViewerKind == 1 || log.ViewerKind == 3) {
     // The desktop's own viewer for text files stands for the system's editors.
-    RunProgram(kApplicationCaption, QStringLiteral("Viewer"), QStringLiteral("xdg-open"), {log.CurrentLogFile});
+    RunProgram(kApplicationCaption, QStringLiteral("Viewer"), QStringLiteral("xdg-open"), {LogPathForViewer(log.CurrentLogFile)});
     return;
   }
   ShowBuiltInLogViewer(
