@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "console/printable.h"
 #include "console/progressline.h"
 #include "engine/reports/reporttable.h"
 #include "engine/reports/showreport.h"
@@ -43,19 +44,6 @@ QString AsLines(const QString &text) {
   QString lines = text;
   lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return lines;
-}
-
-// Text from outside (file names, a server's replies) must not steer the terminal: every control
-// character (C0 but the line break and the tab, DEL, C1) becomes '?', so no escape sequence or
-// carriage return reaches it. Line breaks are kept only where the text is printed as lines.
-QString Printable(const QString &text, bool keepLineBreaks) {
-  QString shown = text;
-  for (QChar &c : shown) {
-    const char16_t u = c.unicode();
-    if ((keepLineBreaks && u == u'\n') || u == u'\t') continue;
-    if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) c = u'?';
-  }
-  return shown;
 }
 
 }  // namespace
@@ -99,7 +87,8 @@ void cConsoleRunUi::Line(const QString &text) {
   EndBar();
   QString lines = text;
   lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  m_out.write((Printable(AsLines(lines), true) + QLatin1Char('\n')).toUtf8());
+  // Text from outside must not steer the terminal: no escape sequence or carriage return reaches it.
+  m_out.write((PrintableText(AsLines(lines), true) + QLatin1Char('\n')).toUtf8());
 }
 
 void cConsoleRunUi::Bar(std::int64_t position, std::int64_t maximum) {
@@ -108,7 +97,7 @@ void cConsoleRunUi::Bar(std::int64_t position, std::int64_t maximum) {
   if (m_barShown && percent == m_lastPercent) return;
   m_lastPercent = percent;
   const int filled = percent * kBarWidth / 100;
-  QString name = Printable(m_current + m_currentName, false);
+  QString name = PrintableText(m_current + m_currentName);
   if (name.size() > kBarNameWidth) name = QStringLiteral("...") + name.right(kBarNameWidth - 3);
   const QString bar = QStringLiteral("\r[%1%2] %3% %4\x1b[K")
                           .arg(QString(filled, QLatin1Char('#')), QString(kBarWidth - filled, QLatin1Char(' ')))

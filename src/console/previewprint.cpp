@@ -1,8 +1,8 @@
 #include "console/previewprint.h"
 
-#include "platform/dirsep.h"
-
 #include <QJsonArray>
+
+#include "console/printable.h"
 
 #include "engine/checks/checkfailure.h"
 #include "engine/preview/categories.h"
@@ -53,7 +53,8 @@ QString DestinationDrive(const cParameters &p) {
 QString SideText(const cRun &run, const cCandidate &c, ePreviewSide side) {
   const cFileInfo &info = side == ePreviewSide::Source ? c.SrcInfo : c.DestInfo;
   const QLocale &locale = run.P.Locale;
-  QString text = SidePath(run, c, side);
+  // The plain form is read at a terminal: a name's control characters are shown as '?'.
+  QString text = PrintableText(SidePath(run, c, side));
   if (info.exists())
     text += QStringLiteral(" (") + PreviewSize(info.Size, locale) + QStringLiteral(" bytes, ") +
             PreviewDate(info, locale) + u' ' + PreviewTime(info, locale) + u')';
@@ -99,18 +100,18 @@ QString PreviewText(const cPreviewModel &model, const QString &profilePath, cons
   const cRun &run = model.Run();
   const cParameters &p = run.P;
   const QLocale &locale = p.Locale;
-  QString out = QStringLiteral("Preview of ") + profilePath + u'\n';
+  QString out = QStringLiteral("Preview of ") + PrintableText(profilePath) + u'\n';
   auto drive = [&](const char *label, const QString &name, std::int64_t freeSpace, std::int64_t left) {
     const QString space = SpaceLeftText(left, freeSpace, locale);
-    out += QString::fromLatin1(label) + name + (space.isEmpty() ? QString() : QStringLiteral("  ") + space) + u'\n';
+    out += QString::fromLatin1(label) + PrintableText(name) + (space.isEmpty() ? QString() : QStringLiteral("  ") + space) + u'\n';
   };
   drive("Source: ", p.RunSrcDrive, p.SrcFreeSpace, p.SrcSpaceLeft);
   drive("Destination: ", DestinationDrive(p), (p.DestType == kDestFtp) ? -1 : p.DestFreeSpace, p.DestSpaceLeft);
-  if (p.DestType == kDestZip) out += QStringLiteral("Archive: ") + joinDrive(p.RunDestDrive, p.EffectiveDestDir) + p.EffectiveZipName + u'\n';
+  if (p.DestType == kDestZip) out += QStringLiteral("Archive: ") + PrintableText(joinDrive(p.RunDestDrive, p.EffectiveDestDir) + p.EffectiveZipName) + u'\n';
   if (generation.Rotates)
     out += generation.Now.isEmpty()
                ? QStringLiteral("Generation: the run rotates the generations and writes a new Grandson\n")
-               : QStringLiteral("Generation: the run rotates the generations and writes Grandson, now %1\n").arg(generation.Now);
+               : QStringLiteral("Generation: the run rotates the generations and writes Grandson, now %1\n").arg(PrintableText(generation.Now));
   out += QStringLiteral("Forward %1, Skip %2, Delete %3, Backward %4; %5\n")
              .arg(CountText(p.TotalForward, locale), CountText(p.TotalSkip, locale), CountText(p.TotalDelete, locale),
                   CountText(p.TotalBackward, locale), TransferText(p.BytesToProcess, locale));

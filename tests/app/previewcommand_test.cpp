@@ -182,6 +182,33 @@ TEST_F(CliPreviewTest, ThePreviewAnnouncesWhatTheRunDoesAndChangesNothing) {
   }
 }
 
+// The plain form is for people at a terminal: a name's control characters (an escape sequence,
+// a line break that would fake a candidate of its own) are printed as '?', so each candidate
+// keeps its three lines and nothing steers the terminal. The JSON form keeps the names as they are.
+TEST_F(CliPreviewTest, ControlCharactersOfNamesDoNotReachThePlainForm) {
+  const QString odd = QStringLiteral("a\x1b[2J\nDelete\rb.txt");
+  WriteFileAt(QStringLiteral("src/Data/") + odd, "new", 1);
+  const QString profile = WriteSyncProfile();
+
+  const cCliOutcome plain = Cli({QStringLiteral("preview"), profile});
+  ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+  for (const QChar c : plain.out) {
+    const char16_t u = c.unicode();
+    EXPECT_FALSE((u < 0x20 && u != u'\n') || (u >= 0x7F && u <= 0x9F))
+        << "U+" << QString::number(u, 16).toStdString() << " in " << plain.out.toStdString();
+  }
+  const QString shown = QStringLiteral("a?[2J?Delete?b.txt");
+  EXPECT_TRUE(plain.out.contains(QStringLiteral("Forward\n  ") + dir.file(QStringLiteral("src/Data/")) + shown))
+      << plain.out.toStdString();
+  EXPECT_FALSE(plain.out.contains(QStringLiteral("\nDelete"))) << plain.out.toStdString();
+
+  const cCliOutcome json = Cli({QStringLiteral("preview"), profile, QStringLiteral("--json")});
+  ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+  const QJsonArray actions = QJsonDocument::fromJson(json.outBytes).object()["actions"].toArray();
+  ASSERT_EQ(actions.size(), 1);
+  EXPECT_EQ(actions[0].toObject()["source"].toObject()["path"].toString(), dir.file(QStringLiteral("src/Data/")) + odd);
+}
+
 TEST_F(CliPreviewTest, RefusedInputsExitThree) {
   const QString profile = WriteSyncProfile();
   cParameters zip;
