@@ -89,12 +89,14 @@ cClearResult ClearSplitDisk(const cSplitMergeSettings &s, const std::vector<cWri
   }
   if (items.isEmpty()) return {true, false};
   if (!host.MayErase(directory)) {
-    // Not an erasable disk: only parts of this very set name are replaced, the rest stays.
+    // Not an erasable disk: only parts of this very set name are replaced, the rest stays. A
+    // link of such a name goes too (the link, not what it points to): the part written in its
+    // place would otherwise be written through it into some other file.
     const QString base = QFileInfo(s.DiskPath).fileName();
     const QRegularExpression own(QStringLiteral("^") + QRegularExpression::escape(base) + QStringLiteral("\\.([0-9]+|end)$"));
     bool removed = false;
     for (const QFileInfo &item : items) {
-      if (item.isFile() && !item.isSymLink() && own.match(item.fileName()).hasMatch())
+      if ((item.isSymLink() || item.isFile()) && own.match(item.fileName()).hasMatch())
         removed = QFile::remove(item.absoluteFilePath()) || removed;
     }
     return {true, removed};

@@ -305,6 +305,34 @@ TEST_F(cSplitMergeTest, ForeignFilesAreErasedOnlyOnAnErasableDisk) {
   }
 }
 
+// Links named like a part or the end marker, on either kind of disk: the split replaces the
+// links themselves and never writes through them into the files they point to.
+TEST_F(cSplitMergeTest, LinksNamedLikePartsAreReplacedNotWrittenThrough) {
+  MakeArchive(archive, 20, 1);
+  const QString one = dir.file(QStringLiteral("elsewhere/one.txt"));
+  const QString two = dir.file(QStringLiteral("elsewhere/two.txt"));
+  const QString part1 = SplitPartName(settings.DiskPath, 1);
+  const QString marker = SplitEndMarker(settings.DiskPath);
+  for (const bool erasable : {false, true}) {
+    SCOPED_TRACE(testing::Message() << "erasable " << erasable);
+    WriteTestFile(one, "someone's first file");
+    WriteTestFile(two, "someone's second file");
+    QFile::remove(part1);
+    QFile::remove(marker);
+    ASSERT_TRUE(QFile::link(one, part1));
+    ASSERT_TRUE(QFile::link(two, marker));
+    cShelfHost host(drive, mountPoint, shelf);
+    host.Erasable = erasable;
+    ASSERT_TRUE(SplitArchiveToDisks(archive, settings, host)) << host.LogLines.join(u'\n').toStdString();
+    EXPECT_EQ(ReadTestFile(one), QByteArray("someone's first file"));
+    EXPECT_EQ(ReadTestFile(two), QByteArray("someone's second file"));
+    EXPECT_FALSE(QFileInfo(part1).isSymLink());
+    EXPECT_EQ(ReadTestFile(part1), ReadTestFile(archive));
+    EXPECT_FALSE(QFileInfo(marker).isSymLink());
+    EXPECT_TRUE(QFileInfo(marker).isFile());
+  }
+}
+
 TEST_F(cSplitMergeTest, DiskHoldingTheJobsDataIsNeverUsed) {
   MakeArchive(archive, 20, 1);
   WriteTestFile(mountPoint + QStringLiteral("/source-file"), "data of the job");
