@@ -11,6 +11,8 @@
 #include "log/errordescription.h"
 #include "platform/errorcodes.h"
 #include "platform/tempdir.h"
+#include "support/fakedriveservices.h"
+#include "support/qtprinters.h"
 #include "support/treerun.h"
 #include "ziptesttools.h"
 
@@ -501,6 +503,31 @@ TEST_F(cZipRunTest, DestinationOperationsWorkOnSingleEntries) {
   EXPECT_EQ(ArchiveTree(), (QStringList{"/ro.txt=read-only", "/sub/b.txt=beta", "/sub/n.txt=new entry"}));
   EXPECT_EQ(RunTool(QStringLiteral("unzip"), {QStringLiteral("-t"), Archive()}).exitCode, 0);
   QFile::setPermissions(Src() + QStringLiteral("/ro.txt"), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// The destination's disk is ejected after the run with nothing of the run still open on it: a
+// file system that holds an open file cannot be unmounted, so the disk would stay.
+TEST_F(cZipRunTest, DestinationIsEjectedWithTheArchiveClosed) {
+  WriteAged(Src() + QStringLiteral("/a.txt"), "alpha");
+  p.DiskEject = true;
+  struct cOpenFilesAtEject : test::cFakeDriveServices {
+    QString root;
+    QStringList openAtEject;
+    bool EjectDrive(const QString &path, const cEjectFailure &onFailure) override {
+      const QDir fds(QStringLiteral("/proc/self/fd"));
+      for (const QFileInfo &fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = fd.symLinkTarget();
+        if (target.startsWith(root + u'/')) openAtEject << target;
+      }
+      return cFakeDriveServices::EjectDrive(path, onFailure);
+    }
+  } drives;
+  drives.root = QFileInfo(Dest()).canonicalFilePath();
+  prepareZipRun = [&drives](cRun &run) { run.Drives = &drives; };
+  ASSERT_EQ(RunZip(), kRunSuccess) << Log().toStdString();
+  EXPECT_TRUE(drives.Calls.contains(QStringLiteral("EjectDrive ") + Dest())) << drives.Calls.join(u'\n').toStdString();
+  EXPECT_EQ(drives.openAtEject, QStringList());
+  EXPECT_EQ(ArchiveTree(), Tree(Src()));
 }
 
 // The run splits its archive to a disk after the backup and merges it back before the next

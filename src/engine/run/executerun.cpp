@@ -128,6 +128,10 @@ class cRunDriver {
     if (Go()) RunSteps::AfterRun(m_run);
     Step(30);
     m_run.Ui.InfoClose();
+    // The destination lets go of its files (an archive stays open until then) before its disk
+    // is ejected: a file system that holds an open file cannot be unmounted.
+    RunSteps::FinishDestination(m_run);
+    m_destinationFinished = true;
     if (m_p.DiskEject) RunSteps::EjectDestination(m_run);
     Step(31);
     Result();
@@ -162,7 +166,6 @@ class cRunDriver {
 
   // Step 31.
   void Result() {
-    RunSteps::FinishDestination(m_run);
     m_run.RunResult = kRunSuccess;
     if (m_run.CancelRun) {
       RunSteps::LogCanceled(m_run);
@@ -174,7 +177,7 @@ class cRunDriver {
 
   // Step 32: an unexpected failure ends the steps at once.
   void Fail(const QString &message) {
-    if (m_run.Destination) m_run.Destination->Abandon();
+    if (m_run.Destination && !m_destinationFinished) m_run.Destination->Abandon();
     m_run.Ui.InfoClose();
     RunSteps::ReportGeneralError(m_run, message);
     m_run.CountError();
@@ -186,6 +189,7 @@ class cRunDriver {
   std::uint8_t m_continueCondition;
   std::uint8_t m_startKind;
   bool m_askSave;
+  bool m_destinationFinished = false;
 };
 
 }  // namespace
