@@ -565,6 +565,50 @@ TEST_F(cZipRunTest, SplitAfterTheRunAndMergeBeforeTheNext) {
   EXPECT_EQ(ArchiveTree(), Tree(Src()));
 }
 
+// A merge that could not be finished, after which the run went on (MERGECONTINUE): the run's
+// archive lacks what only the set on the disks holds, so the run must not split it over that
+// set; it keeps its archive and says why the disks were left alone.
+TEST_F(cZipRunTest, RunGoingOnAfterAFailedMergeLeavesTheSetOnTheDisks) {
+  const QString disk = dir.file(QStringLiteral("disk"));
+  QDir().mkpath(disk);
+  if (RunTool(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                        QStringLiteral("size=1m"), QStringLiteral("tmpfs"), disk})
+          .exitCode != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+  struct cUnmount {
+    QString path;
+    ~cUnmount() { RunTool(QStringLiteral("umount"), {path}); }
+  } unmount{disk};
+  WriteAged(Src() + QStringLiteral("/a.txt"), "alpha");
+  WriteAged(Src() + QStringLiteral("/b.txt"), "beta");
+  p.ZipSplitMergeDrive = disk;
+  p.ZipSplit = true;
+  p.ZipSplitDelete = true;
+  p.ZipSplitEject = p.ZipMergeEject = false;
+  p.ZipSplitWarn = false;
+  ASSERT_EQ(RunZip(), kRunSuccess) << Log().toStdString();
+  const QString part1 = disk + QStringLiteral("/backup.zip.1");
+  const QByteArray set = Read(part1);
+  ASSERT_FALSE(QFileInfo::exists(Archive()));
+
+  // The disk now stands for the first of two disks; the second is not at hand (the disk
+  // request is cancelled), and the run goes on without the merged archive.
+  ASSERT_TRUE(QFile::remove(disk + QStringLiteral("/backup.zip.end")));
+  QFile::remove(Src() + QStringLiteral("/a.txt"));
+  QFile::remove(p.LogParameters.FileName);
+  p.ZipMerge = true;
+  p.ZipMergeTouch = false;
+  test::cScriptedRunUi ui;
+  ui.AnswersFor[QStringLiteral("MERGECONTINUE")] = {kAnswerYes};
+  EXPECT_EQ(RunZip(ui), kRunErrors) << Log().toStdString();
+  EXPECT_EQ(ui.DiskRequests.size(), 1u);
+  EXPECT_EQ(Read(part1), set);
+  EXPECT_FALSE(QFileInfo::exists(disk + QStringLiteral("/backup.zip.2")));
+  EXPECT_EQ(ArchiveTree(), Tree(Src()));  // the run's own archive stays on the hard disk
+  EXPECT_FALSE(Log().contains(QStringLiteral("disk written"))) << Log().toStdString();
+  EXPECT_TRUE(Log().contains(QStringLiteral("was not split to disks"))) << Log().toStdString();
+}
+
 // An archive larger than the disk needs a second one: the run asks for it with the disk
 // request, which can read the drive; Cancel stops the split with the first part kept.
 TEST_F(cZipRunTest, SplitAsksForTheNextDiskWithTheDriveToWatch) {

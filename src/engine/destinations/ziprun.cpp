@@ -213,6 +213,7 @@ void cZipRun::MergeStep() {
   cRunSplitHost own(m_run, m_password, {});
   cSplitMergeHost &host = m_splitHost ? *m_splitHost : own;
   if (!MergeArchiveFromDisks(s, archive, host)) {
+    m_mergeFailed = true;
     if (RunReport(m_run, eReportKey::MERGECONTINUE) != kAnswerNo) m_run.CancelRun = false;
   }
 }
@@ -222,6 +223,16 @@ void cZipRun::SplitStep() {
   if (!p.ZipSplit || !(p.RunTouchDest || !p.ZipSplitTouch) || !(!m_run.NothingToProcess || !p.ZipSplitDifferences))
     return;
   const QString archive = ArchivePath();
+  if (m_mergeFailed) {
+    // The disks still hold the set the merge could not read, perhaps the only copy of what the
+    // run's archive lacks: a split would replace it.
+    RunLog(m_run, u"GENERALERROR",
+           QStringLiteral("The Zip archive \"%1\" was not split to disks: they hold the set that could not be "
+                          "merged before the run")
+               .arg(archive));
+    m_run.CountError();
+    return;
+  }
   m_run.Ui.InfoOpen(QStringLiteral("Splitting Zip archive to disks ..."), true);
   cSplitMergeSettings s;
   s.Drive = p.ZipSplitMergeDrive;

@@ -105,6 +105,7 @@ class cZipRun {
   cSplitMergeHost *m_splitHost = nullptr;
   bool m_archiveExisted = false;
   bool m_removedEmpty = false;
+  bool m_mergeFailed = false;  // the merge before this run did not end, and the run went on
 };
 
 }  // namespace pelmar
