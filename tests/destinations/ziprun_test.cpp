@@ -565,6 +565,28 @@ TEST_F(cZipRunTest, SplitAfterTheRunAndMergeBeforeTheNext) {
   EXPECT_EQ(ArchiveTree(), Tree(Src()));
 }
 
+// Parts kept on a disk that also holds the job's data (here the destination's own disk): the
+// merge reads them, but never ejects that disk, which the run still needs.
+TEST_F(cZipRunTest, MergeNeverEjectsADiskThatHoldsTheJobsData) {
+  WriteAged(Src() + QStringLiteral("/a.txt"), "alpha");
+  ASSERT_EQ(RunZip(), kRunSuccess) << Log().toStdString();
+  const QString parts = dir.file(QStringLiteral("parts"));
+  QDir().mkpath(parts);
+  ASSERT_TRUE(QFile::rename(Archive(), parts + QStringLiteral("/backup.zip.1")));
+  test::WriteTestFile(parts + QStringLiteral("/backup.zip.end"), {});
+  p.ZipSplitMergeDrive = parts;
+  p.ZipMerge = true;
+  p.ZipMergeTouch = false;
+  p.ZipMergeEject = true;
+  p.ZipMergeNotLast = false;
+  test::cFakeDriveServices drives;
+  prepareZipRun = [&drives](cRun &run) { run.Drives = &drives; };
+  ASSERT_EQ(RunZip(), kRunSuccess) << Log().toStdString();
+  EXPECT_TRUE(Log().contains(QStringLiteral("1 disk read"))) << Log().toStdString();
+  EXPECT_EQ(ArchiveTree(), Tree(Src()));
+  EXPECT_FALSE(drives.Calls.contains(QStringLiteral("EjectDrive ") + parts)) << drives.Calls.join(u'\n').toStdString();
+}
+
 // A merge that could not be finished, after which the run went on (MERGECONTINUE): the run's
 // archive lacks what only the set on the disks holds, so the run must not split it over that
 // set; it keeps its archive and says why the disks were left alone.

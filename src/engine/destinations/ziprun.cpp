@@ -90,7 +90,11 @@ class cRunSplitHost final : public cSplitMergeHost {
     const cParameters &p = m_run.P;
     PlayReportSound(m_run.Ui, p.Problem3Sound, p.Problem3Beep, p.Problem3File, p.SyncSounds);
   }
-  void Eject(const QString &drive) override { RunDrives(m_run).EjectDrive(drive, {}); }
+  // Never a disk that holds the job's data (the run still needs it): the parts may have been kept
+  // there, or the split drive is not mounted and its path now lies on another disk.
+  void Eject(const QString &drive) override {
+    if (!HoldsJobData(drive)) RunDrives(m_run).EjectDrive(drive, {});
+  }
   std::int64_t FreeSpace(const QString &drive) override { return RunDrives(m_run).GetFreeSpace(drive).Bytes; }
   bool MayErase(const QString &directory) override {
     const QList<cMount> mounts = cSystemMountTable().MountsWithoutLabels();
@@ -197,6 +201,11 @@ void cZipRun::Prepare() {
   if (p.CreateDestDirs && p.RunTouchDest) CreateLocalDirectory(m_run, joinDrive(p.RunDestDrive, p.EffectiveDestDir));
 }
 
+QStringList cZipRun::JobPaths() const {
+  return {m_run.P.RunSrcDrive, DirectoryPartOf(ArchivePath()), m_run.P.ProfileFileName, QDir::homePath(),
+          QStringLiteral("/")};
+}
+
 void cZipRun::MergeStep() {
   cParameters &p = m_run.P;
   const QString archive = ArchivePath();
@@ -210,7 +219,7 @@ void cZipRun::MergeStep() {
   s.MergeNotLast = p.ZipMergeNotLast;
   s.Problem3Message = p.Problem3Message;
   s.Retry = p.Retry;
-  cRunSplitHost own(m_run, m_password, {});
+  cRunSplitHost own(m_run, m_password, JobPaths());
   cSplitMergeHost &host = m_splitHost ? *m_splitHost : own;
   if (!MergeArchiveFromDisks(s, archive, host)) {
     m_mergeFailed = true;
@@ -242,8 +251,7 @@ void cZipRun::SplitStep() {
   s.SplitNotLast = p.ZipSplitNotLast;
   s.Problem3Message = p.Problem3Message;
   s.Retry = p.Retry;
-  cRunSplitHost own(m_run, m_password,
-                    {p.RunSrcDrive, DirectoryPartOf(archive), p.ProfileFileName, QDir::homePath(), QStringLiteral("/")});
+  cRunSplitHost own(m_run, m_password, JobPaths());
   cSplitMergeHost &host = m_splitHost ? *m_splitHost : own;
   if (SplitArchiveToDisks(archive, s, host) && p.ZipSplitDelete && QFile::remove(archive))
     RunLog(m_run, u"SPLITDELETE", archive);

@@ -37,6 +37,9 @@ class cZipRun {
   // The pre-run preparation of the work directory, the password and the archive's path
   // (logs ZIPNAME). A failure stops the run.
   void Prepare();
+  // The paths whose disks hold the job's data: a split never writes there, and neither a split
+  // nor a merge ejects such a disk.
+  QStringList JobPaths() const;
   // Merges the archive from disks when the profile asks for it (before the search).
   void MergeStep();
   // Opens the archive and makes the lister for the search; a failure stops the run (false).
