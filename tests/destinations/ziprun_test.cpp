@@ -587,6 +587,27 @@ TEST_F(cZipRunTest, MergeNeverEjectsADiskThatHoldsTheJobsData) {
   EXPECT_FALSE(drives.Calls.contains(QStringLiteral("EjectDrive ") + parts)) << drives.Calls.join(u'\n').toStdString();
 }
 
+// The drive of the parts may be given by a variable (the settings dialog takes one): it is
+// expanded, not taken as a name relative to wherever the program was started.
+TEST_F(cZipRunTest, MergeDriveGivenByAVariableIsExpanded) {
+  WriteAged(Src() + QStringLiteral("/a.txt"), "alpha");
+  ASSERT_EQ(RunZip(), kRunSuccess) << Log().toStdString();
+  const QString parts = dir.file(QStringLiteral("parts"));
+  QDir().mkpath(parts);
+  ASSERT_TRUE(QFile::rename(Archive(), parts + QStringLiteral("/backup.zip.1")));
+  test::WriteTestFile(parts + QStringLiteral("/backup.zip.end"), {});
+  env.Set(QStringLiteral("PARTS_DISK"), parts);
+  p.ZipSplitMergeDrive = QStringLiteral("%PARTS_DISK%");
+  p.ZipMerge = true;
+  p.ZipMergeTouch = false;
+  p.ZipMergeEject = false;
+  test::cScriptedRunUi ui;
+  ASSERT_EQ(RunZip(ui), kRunSuccess) << Log().toStdString();
+  EXPECT_TRUE(Log().contains(QStringLiteral("1 disk read"))) << Log().toStdString();
+  EXPECT_TRUE(ui.DiskRequests.empty());
+  EXPECT_EQ(ArchiveTree(), Tree(Src()));
+}
+
 // A merge that could not be finished, after which the run went on (MERGECONTINUE): the run's
 // archive lacks what only the set on the disks holds, so the run must not split it over that
 // set; it keeps its archive and says why the disks were left alone.

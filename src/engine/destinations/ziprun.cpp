@@ -27,6 +27,7 @@
 #include "platform/mounts.h"
 #include "platform/tempdir.h"
 #include "settings/parameters.h"
+#include "settings/variables.h"
 
 namespace pelmar {
 
@@ -201,6 +202,8 @@ void cZipRun::Prepare() {
   if (p.CreateDestDirs && p.RunTouchDest) CreateLocalDirectory(m_run, joinDrive(p.RunDestDrive, p.EffectiveDestDir));
 }
 
+QString cZipRun::SplitMergeDrive() const { return DriveForm(ExpandForRun(m_run, m_run.P.ZipSplitMergeDrive)); }
+
 QStringList cZipRun::JobPaths() const {
   return {m_run.P.RunSrcDrive, DirectoryPartOf(ArchivePath()), m_run.P.ProfileFileName, QDir::homePath(),
           QStringLiteral("/")};
@@ -213,8 +216,8 @@ void cZipRun::MergeStep() {
     return;
   m_run.Ui.InfoOpen(QStringLiteral("Merging Zip archive from disks ..."), false);
   cSplitMergeSettings s;
-  s.Drive = p.ZipSplitMergeDrive;
-  s.DiskPath = SplitDiskPath(p.ZipSplitMergeDrive, p.EffectiveZipName);
+  s.Drive = SplitMergeDrive();
+  s.DiskPath = SplitDiskPath(s.Drive, p.EffectiveZipName);
   s.MergeEject = p.ZipMergeEject;
   s.MergeNotLast = p.ZipMergeNotLast;
   s.Problem3Message = p.Problem3Message;
@@ -244,8 +247,8 @@ void cZipRun::SplitStep() {
   }
   m_run.Ui.InfoOpen(QStringLiteral("Splitting Zip archive to disks ..."), true);
   cSplitMergeSettings s;
-  s.Drive = p.ZipSplitMergeDrive;
-  s.DiskPath = SplitDiskPath(p.ZipSplitMergeDrive, p.EffectiveZipName);
+  s.Drive = SplitMergeDrive();
+  s.DiskPath = SplitDiskPath(s.Drive, p.EffectiveZipName);
   s.SplitWarn = p.ZipSplitWarn;
   s.SplitEject = p.ZipSplitEject;
   s.SplitNotLast = p.ZipSplitNotLast;

@@ -40,6 +40,8 @@ class cZipRun {
   // The paths whose disks hold the job's data: a split never writes there, and neither a split
   // nor a merge ejects such a disk.
   QStringList JobPaths() const;
+  // The drive of the split and the merge, its variables expanded.
+  QString SplitMergeDrive() const;
   // Merges the archive from disks when the profile asks for it (before the search).
   void MergeStep();
   // Opens the archive and makes the lister for the search; a failure stops the run (false).
