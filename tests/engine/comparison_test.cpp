@@ -347,6 +347,10 @@ TEST(Decide, SnapshotDeletionOfAFileChangedSinceTheLastRun) {
     cCandidateList list{candidate};
     ResolveDefaults(list, o, false);
     EXPECT_EQ(list[0].action(), c.action);
+    // A copy of a pair the comparison meant to delete carries its content: without it only the
+    // properties would go, onto a side that has no file.
+    const bool copies = c.action == kForward || c.action == kBackward;
+    EXPECT_EQ((list[0].Flags & kCopyContent) != 0, copies);
   }
 }
 
@@ -433,10 +437,12 @@ TEST(ResolveDefaults, ReplacesTheActionsOfConflicts) {
     cCompareOptions o = Options(c.touch);
     o.RunSizeDifferencesDefault = c.sizeDefault;
     o.RunDoubleModificationsDefault = c.doubleDefault;
-    cCandidateList list{Candidate(c.flags, c.srcAge, c.destAge)};
+    // Compare pairs whose stamps differ copy their content, as the comparison marks them.
+    const std::uint16_t flags = c.flags | kCopyContent;
+    cCandidateList list{Candidate(flags, c.srcAge, c.destAge)};
     ResolveDefaults(list, o, false);
     EXPECT_EQ(list[0].action(), c.action) << c.what;
-    EXPECT_EQ(list[0].Flags & ~kActionMask, c.flags & ~kActionMask) << c.what;
+    EXPECT_EQ(list[0].Flags & ~kActionMask, flags & ~kActionMask) << c.what;
   }
   cCompareOptions o = Options(kSync);
   o.RunSizeDifferencesDefault = kDefaultSkip;

@@ -199,6 +199,51 @@ TEST_F(PreviewTest, SpaceLeftFollowsTheChangesOnBothSides) {
   EXPECT_EQ(p.SrcFreeSpace, 1024 * 1024);
 }
 
+// The comparison gives pairs it means to delete no CopyContent. Sent forward or backward in the
+// preview they must copy their content (and count it in the transfer), or the run would only set
+// the properties: of an older file it leaves in place, or of a file that does not exist. Only a
+// pair whose two files are alike (equal stamps and sizes) transfers its properties alone.
+TEST_F(PreviewTest, APairSentForwardOrBackwardCopiesItsContentUnlessItsFilesAreAlike) {
+  struct Row {
+    const char *name;
+    bool cycle;  // a click in the margin instead of a button
+    std::uint16_t category;
+    bool content;
+    std::int64_t bytes;
+  } rows[] = {
+      {"both.tmp", false, kForward, true, 100},
+      {"both.tmp", false, kBackward, true, 5000},
+      {"both.tmp", true, kBackward, true, 5000},  // Delete cycles to Backward
+      {"source.tmp", false, kForward, true, 300},
+      {"destination.tmp", false, kBackward, true, 700},
+      {"found.txt", false, kForward, true, 40},  // a pair a rename found on disk: listed as Skip
+      {"alike.txt", false, kBackward, false, 0},
+  };
+  for (const Row &row : rows) {
+    SCOPED_TRACE(std::string(row.name) + (row.cycle ? " cycled" : ""));
+    cCandidate alike = Pair(0, "alike", ".txt", "SD", kForward | kPropertiesDiffer, 20, 20);
+    alike.DestInfo.WriteTime = alike.SrcInfo.WriteTime;
+    run.Candidates = {
+        Pair(0, "both", ".tmp", "SD", kDelete | kSizeDifference, 100, 5000),
+        Pair(0, "source", ".tmp", "S", kDelete, 300),
+        Pair(0, "destination", ".tmp", "D", kDelete, 0, 700),
+        Pair(0, "found", ".txt", "S", kSkip, 40),
+        alike,
+    };
+    Regroup();
+    cPreviewModel model(run, false);
+    const int index = Index(row.name);
+    if (row.cycle)
+      EXPECT_TRUE(model.Cycle(model.PositionOf(index)));
+    else
+      EXPECT_EQ(model.SetCategory({index}, row.category), 1);
+    const cCandidate &c = run.Candidates[std::size_t(index)];
+    EXPECT_EQ(c.action(), row.category);
+    EXPECT_EQ((c.Flags & kCopyContent) != 0, row.content);
+    EXPECT_EQ(p.BytesToProcess, row.bytes);
+  }
+}
+
 TEST_F(PreviewTest, CyclingAFolderRowOpensAndClosesOnlyItsRows) {
   Fill();
   cPreviewModel model(run, false);

@@ -186,6 +186,30 @@ TEST_F(ListDlgTest, OkProcessesTheListAsChanged) {
   EXPECT_EQ(Read(Dest() + "/Data/junk.tmp"), "junk");
 }
 
+// Pairs of the delete mask are listed as Delete; sent forward in the preview, the run copies
+// them as the rows say: a newer source over the destination, a source-only file into it.
+TEST_F(ListDlgTest, PairsMeantForDeletionAreCopiedWhenSentForward) {
+  WriteAged(Src() + "/Data/junk.tmp", "junk2", 60);
+  WriteAged(Src() + "/Data/keep.tmp", "keep me", 600);
+  cWindowRunUi ui;
+  // Attributes set on a file that is not there would be retried for as long as Yes is answered.
+  ui.AnswerFor[QStringLiteral("ATTRIBUTESNOTCOPIED")] = kAnswerNo;
+  ui.Script = [](TListDlg &dialog) {
+    const std::int64_t before = dialog.Model().Run().P.BytesToProcess;
+    for (const char *name : {"junk.tmp", "keep.tmp"}) {
+      ClickRow(dialog, PositionOfName(dialog, name), 200);
+      ASSERT_EQ(Category(dialog, name), kDelete) << name;
+      QTest::keyClick(dialog.List(), Qt::Key_Insert, Qt::ShiftModifier);
+      EXPECT_EQ(Category(dialog, name), kForward) << name;
+    }
+    EXPECT_EQ(dialog.Model().Run().P.BytesToProcess, before + 5 + 7) << "the transfer counts both copies";
+  };
+  EXPECT_EQ(RunOnce(ui), kRunSuccess) << Log().toStdString();
+  EXPECT_EQ(Read(Dest() + "/Data/junk.tmp"), "junk2");
+  EXPECT_EQ(Read(Dest() + "/Data/keep.tmp"), "keep me");
+  EXPECT_EQ(Read(Src() + "/Data/keep.tmp"), "keep me");
+}
+
 TEST_F(ListDlgTest, CopiesOfStoredFilesLiveInAPrivateFolderThatGoesWithTheWindow) {
   p.DirZlib = true;
   p.TouchSrc = false;

@@ -10,6 +10,7 @@
 #include "engine/preview/previewsort.h"
 #include "engine/preview/previewtexts.h"
 #include "engine/run/run.h"
+#include "engine/search/comparison.h"
 #include "engine/search/sortgroup.h"
 #include "settings/parameters.h"
 
@@ -139,10 +140,13 @@ std::vector<int> cPreviewModel::PairsOf(const cPreviewRowList &selection, bool f
 
 int cPreviewModel::SetCategoryOf(const std::vector<int> &candidates,
                                  const std::function<std::uint16_t(const cCandidate &)> &rule) {
+  const cCompareOptions o = CompareOptionsFrom(P(), RunDestinationFeatures(m_run));
   int changed = 0;
   for (const int index : candidates) {
     cCandidate &c = m_run.Candidates[std::size_t(index)];
-    if (pelmar::SetCategory(c, rule(c))) ++changed;
+    if (!pelmar::SetCategory(c, rule(c))) continue;
+    CopyContentUnlessAlike(c, o);
+    ++changed;
   }
   if (changed > 0) Recount();
   return changed;
@@ -175,6 +179,7 @@ bool cPreviewModel::Cycle(int position) {
   const std::uint16_t next = NextCategory(c);
   if (next == c.action()) return false;
   c.setAction(next);
+  CopyContentUnlessAlike(c, CompareOptionsFrom(P(), RunDestinationFeatures(m_run)));
   Recount();
   return true;
 }

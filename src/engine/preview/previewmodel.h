@@ -63,7 +63,9 @@ class cPreviewModel {
   // ---- Categories ----
   // Sets `category` on every selected file row's candidate and on all candidates of a selected
   // folder row's group (listed or not); refused changes (previewcategories.h) leave a pair as
-  // it was. Returns the number of candidates changed; the counts and totals are recomputed.
+  // it was. A pair sent forward or backward copies its content unless its two files are alike
+  // (CopyContentUnlessAlike, comparison.h). Returns the number of candidates changed; the
+  // counts and totals are recomputed.
   int SetCategory(const cPreviewRowList &selection, std::uint16_t category);
   // Sets a category on the candidates given by index: `rule` returns the category for each.
   int SetCategoryOf(const std::vector<int> &candidates, const std::function<std::uint16_t(const cCandidate &)> &rule);

@@ -179,11 +179,21 @@ std::uint16_t DefaultAction(std::int32_t def, const cCandidate &c, const cCompar
 
 void ApplyDefault(cCandidateList &candidates, std::uint16_t flag, std::int32_t def, const cCompareOptions &o) {
   if (def == kNoDefault) return;
-  for (cCandidate &c : candidates)
-    if (c.Flags & flag) c.setAction(DefaultAction(def, c, o));
+  for (cCandidate &c : candidates) {
+    if (!(c.Flags & flag)) continue;
+    c.setAction(DefaultAction(def, c, o));
+    CopyContentUnlessAlike(c, o);
+  }
 }
 
 }  // namespace
+
+void CopyContentUnlessAlike(cCandidate &c, const cCompareOptions &o) {
+  if ((c.action() != kForward && c.action() != kBackward) || (c.Flags & kCopyContent)) return;
+  const bool alike = c.SrcInfo.exists() && c.DestInfo.exists() && c.SrcInfo.Size == c.DestInfo.Size &&
+                     CompareStamps(c.SrcInfo.WriteTime, c.DestInfo.WriteTime, o) == 0;
+  if (!alike) c.Flags |= kCopyContent;
+}
 
 void ResolveDefaults(cCandidateList &candidates, const cCompareOptions &o, bool cancelRun) {
   if (cancelRun || candidates.empty()) return;

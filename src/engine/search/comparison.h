@@ -65,6 +65,13 @@ cDecision DecideEnforceMissing(const cCompareOptions &o, const cFileInfo &src);
 // A delete pair: always a candidate for deletion.
 cDecision DecideDelete(const cCompareOptions &o, int cmp, const cFileInfo &src, const cFileInfo &dest);
 
+// After a pair's action was changed (a default action, the preview): a pair sent forward or
+// backward copies its content unless its two files are alike (both there, equal sizes, stamps
+// equal within the tolerance), the only pairs the comparison lets transfer properties alone. A
+// pair meant for deletion carries no CopyContent, and would otherwise only have its properties
+// set: on an older file left in place, or on a file that does not exist.
+void CopyContentUnlessAlike(cCandidate &c, const cCompareOptions &o);
+
 // The default actions for size differences and double modifications, then Skip for every
 // candidate whose path is too long. Does nothing when `cancelRun` is set.
 void ResolveDefaults(cCandidateList &candidates, const cCompareOptions &o, bool cancelRun);
