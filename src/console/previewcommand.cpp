@@ -162,10 +162,14 @@ int PreviewCommand(const QStringList &arguments, QTextStream &out, QTextStream &
   cRun run(p, *ui, clock, env);
   run.CommandLine = a.switches;
   run.TempDirs = &startup.TempDirs();
+  bool stopped = false;
   run.OnStep = [&](int step) {
     // Step 9 computes the destination and step 10 rotates the generations: the dry run fixes
     // the destination first.
     if (step == 9) generation = FixGeneration(run);
+    // The dry run ends after the preview, also when there was none to show (nothing to copy):
+    // the processing would still make, remove and stamp directories, and write the snapshot.
+    if (step == 23 && !run.CancelRun) stopped = run.CancelRun = true;
   };
   ClearRunLists(p);
   // The run copies ShowPreview into RunShowPreview; nothing else of StartRun (commands, events,
@@ -174,7 +178,7 @@ int PreviewCommand(const QStringList &arguments, QTextStream &out, QTextStream &
   ClearRunLists(p);
   startup.Finish(clock.Now());
   if (shown) return 0;
-  if (result == kRunSuccess) {
+  if (result == kRunSuccess || (stopped && result == kRunCanceled)) {
     // Nothing to process: the run ended before the preview without an error.
     if (a.json) out << QJsonDocument(PreviewJson(cPreviewModel(run, false), path, generation)).toJson(QJsonDocument::Indented);
     else out << QStringLiteral("Nothing to preview: the run found no file to process.\n");

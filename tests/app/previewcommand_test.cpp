@@ -209,6 +209,41 @@ TEST_F(CliPreviewTest, ControlCharactersOfNamesDoNotReachThePlainForm) {
   EXPECT_EQ(actions[0].toObject()["source"].toObject()["path"].toString(), dir.file(QStringLiteral("src/Data/")) + odd);
 }
 
+// With nothing to copy the dry run ends before the processing all the same: no directory is
+// made or removed, no directory stamp set and no snapshot written.
+TEST_F(CliPreviewTest, NothingToPreviewChangesNothingEither) {
+  WriteFileAt("src/Data/same.txt", "same", 3);
+  WriteFileAt("dest/Data/same.txt", "same", 3);
+  QDir().mkpath(dir.file(QStringLiteral("src/Empty/Inner")));
+  QDir().mkpath(dir.file(QStringLiteral("dest/Hollow")));
+  cParameters p;
+  p.SetProfileDefaults();
+  p.AddDefaultCompareMask();
+  test::MakeRunnableProfile(p, dir.path());
+  p.TouchSrc = true;
+  p.TouchDest = true;
+  p.OrphanModeB = 5;  // the synchronisation keeps a snapshot beside the profile
+  p.CreateAllDestDirs = p.CreateAllSrcDirs = true;
+  p.DeleteEmptyDestDirs = p.DeleteEmptySrcDirs = true;
+  p.TransferDirProperties = true;
+  p.ShowPreview = true;
+  p.Event1Sound = p.Event2Sound = false;
+  const QString profile = dir.file(QStringLiteral("jobs/empty.pel"));
+  ASSERT_TRUE(WriteFile(p, profile, nullptr));
+  const QMap<QString, QString> before = Trees();
+
+  const cCliOutcome preview = Cli({QStringLiteral("preview"), profile});
+  ASSERT_EQ(preview.exitCode, 0) << preview.err.toStdString();
+  EXPECT_TRUE(preview.out.contains(QStringLiteral("Nothing to preview"))) << preview.out.toStdString();
+  auto text = [](const QMap<QString, QString> &tree) {
+    QStringList lines;
+    for (auto it = tree.begin(); it != tree.end(); ++it) lines << it.key() + u' ' + it.value();
+    return lines.join(u'\n').toStdString();
+  };
+  EXPECT_EQ(text(Trees()), text(before)) << "the preview changed a directory";
+  EXPECT_FALSE(QFile::exists(profile + QStringLiteral(".lst"))) << "the preview wrote a snapshot";
+}
+
 TEST_F(CliPreviewTest, RefusedInputsExitThree) {
   const QString profile = WriteSyncProfile();
   cParameters zip;
