@@ -64,9 +64,32 @@ class cZipRunTest : public test::cTreeRunTest {
     return out;
   }
 
+  // Mounts a tmpfs of `size` at `disk` (made here) until the test ends; false where this machine
+  // does not allow it (it needs root), and the test is then skipped.
+  bool MountSmallDisk(const QString &disk, const QString &size) {
+    QDir().mkpath(disk);
+    if (RunTool(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                          QStringLiteral("size=") + size, QStringLiteral("tmpfs"), disk})
+            .exitCode != 0)
+      return false;
+    mounted << disk;
+    return true;
+  }
+  void TearDown() override {
+    for (const QString &disk : std::as_const(mounted)) RunTool(QStringLiteral("umount"), {disk});
+  }
+  // Moves the run's archive to `parts` as the one part of a finished set (part 1 and the end
+  // marker), as a split to that folder leaves it.
+  void KeepArchiveAsPartsIn(const QString &parts) {
+    QDir().mkpath(parts);
+    ASSERT_TRUE(QFile::rename(Archive(), parts + QStringLiteral("/backup.zip.1")));
+    test::WriteTestFile(parts + QStringLiteral("/backup.zip.end"), {});
+  }
+
   cTempDirs temps{dir.file(QStringLiteral("tmp"))};
   // Called with each run of RunZip before it starts.
   std::function<void(cRun &)> prepareZipRun;
+  QStringList mounted;
 };
 
 TEST_F(cZipRunTest, BackupWritesAnArchiveThatOtherToolsAcceptAndASecondRunFindsNothing) {
@@ -534,15 +557,7 @@ TEST_F(cZipRunTest, DestinationIsEjectedWithTheArchiveClosed) {
 // run; the disk is a small tmpfs the test mounts (the test is skipped where it cannot).
 TEST_F(cZipRunTest, SplitAfterTheRunAndMergeBeforeTheNext) {
   const QString disk = dir.file(QStringLiteral("disk"));
-  QDir().mkpath(disk);
-  if (RunTool(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                        QStringLiteral("size=1m"), QStringLiteral("tmpfs"), disk})
-          .exitCode != 0)
-    GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
-  struct cUnmount {
-    QString path;
-    ~cUnmount() { RunTool(QStringLiteral("umount"), {path}); }
-  } unmount{disk};
+  if (!MountSmallDisk(disk, QStringLiteral("1m"))) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
   WriteAged(Src() + QStringLiteral("/a.txt"), "alpha");
   WriteAged(Src() + QStringLiteral("/sub/b.txt"), "beta");
   p.ZipSplitMergeDrive = disk;
@@ -571,9 +586,7 @@ TEST_F(cZipRunTest, MergeNeverEjectsADiskThatHoldsTheJobsData) {
   WriteAged(Src() + QStringLiteral("/a.txt"), "alpha");
   ASSERT_EQ(RunZip(), kRunSuccess) << Log().toStdString();
   const QString parts = dir.file(QStringLiteral("parts"));
-  QDir().mkpath(parts);
-  ASSERT_TRUE(QFile::rename(Archive(), parts + QStringLiteral("/backup.zip.1")));
-  test::WriteTestFile(parts + QStringLiteral("/backup.zip.end"), {});
+  ASSERT_NO_FATAL_FAILURE(KeepArchiveAsPartsIn(parts));
   p.ZipSplitMergeDrive = parts;
   p.ZipMerge = true;
   p.ZipMergeTouch = false;
@@ -593,9 +606,7 @@ TEST_F(cZipRunTest, MergeDriveGivenByAVariableIsExpanded) {
   WriteAged(Src() + QStringLiteral("/a.txt"), "alpha");
   ASSERT_EQ(RunZip(), kRunSuccess) << Log().toStdString();
   const QString parts = dir.file(QStringLiteral("parts"));
-  QDir().mkpath(parts);
-  ASSERT_TRUE(QFile::rename(Archive(), parts + QStringLiteral("/backup.zip.1")));
-  test::WriteTestFile(parts + QStringLiteral("/backup.zip.end"), {});
+  ASSERT_NO_FATAL_FAILURE(KeepArchiveAsPartsIn(parts));
   env.Set(QStringLiteral("PARTS_DISK"), parts);
   p.ZipSplitMergeDrive = QStringLiteral("%PARTS_DISK%");
   p.ZipMerge = true;
@@ -613,15 +624,7 @@ TEST_F(cZipRunTest, MergeDriveGivenByAVariableIsExpanded) {
 // set; it keeps its archive and says why the disks were left alone.
 TEST_F(cZipRunTest, RunGoingOnAfterAFailedMergeLeavesTheSetOnTheDisks) {
   const QString disk = dir.file(QStringLiteral("disk"));
-  QDir().mkpath(disk);
-  if (RunTool(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                        QStringLiteral("size=1m"), QStringLiteral("tmpfs"), disk})
-          .exitCode != 0)
-    GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
-  struct cUnmount {
-    QString path;
-    ~cUnmount() { RunTool(QStringLiteral("umount"), {path}); }
-  } unmount{disk};
+  if (!MountSmallDisk(disk, QStringLiteral("1m"))) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
   WriteAged(Src() + QStringLiteral("/a.txt"), "alpha");
   WriteAged(Src() + QStringLiteral("/b.txt"), "beta");
   p.ZipSplitMergeDrive = disk;
@@ -656,15 +659,7 @@ TEST_F(cZipRunTest, RunGoingOnAfterAFailedMergeLeavesTheSetOnTheDisks) {
 // request, which can read the drive; Cancel stops the split with the first part kept.
 TEST_F(cZipRunTest, SplitAsksForTheNextDiskWithTheDriveToWatch) {
   const QString disk = dir.file(QStringLiteral("disk"));
-  QDir().mkpath(disk);
-  if (RunTool(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                        QStringLiteral("size=64k"), QStringLiteral("tmpfs"), disk})
-          .exitCode != 0)
-    GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
-  struct cUnmount {
-    QString path;
-    ~cUnmount() { RunTool(QStringLiteral("umount"), {path}); }
-  } unmount{disk};
+  if (!MountSmallDisk(disk, QStringLiteral("64k"))) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
   QByteArray noise(200 * 1024, Qt::Uninitialized);
   for (qsizetype i = 0; i < noise.size(); ++i) noise[i] = char((i * 2654435761u) >> 13);
   WriteAged(Src() + QStringLiteral("/noise.bin"), noise);

@@ -113,6 +113,16 @@ class ExpressSetupTest : public ::testing::Test, protected test::cShellFakes {
     dlg.ShowPreviewChk()->setChecked(false);
   }
 
+  // Opens the dialog on `p` as it stands, accepts the preset and confirms with "Backup" at once.
+  void ConfirmWithBackup() {
+    TExpressSetupDlg dlg(p, ui, nullptr, &mounts);
+    dlg.Questions.ConfirmPreset = [](const std::vector<cPresetChange> &) { return true; };
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QTest::mouseClick(dlg.Button(QStringLiteral("BackupBtn")), Qt::LeftButton);
+    ASSERT_EQ(dlg.result(), QDialog::Accepted);
+  }
+
   std::unique_ptr<TMainWnd> Window() {
     auto window = MainWindow(p);
     window->ChooseOpenFile = [] { return QString(); };
@@ -244,12 +254,7 @@ TEST_F(ExpressSetupTest, LongMaskListsSurviveTheDialog) {
   p.CompareFiles.AddStrings(compare);
   p.ExcludeFiles.AddStrings(exclude);
   p.SearchDirectories.Add(QStringLiteral("/Data/*"));
-  TExpressSetupDlg dlg(p, ui, nullptr, &mounts);
-  dlg.Questions.ConfirmPreset = [](const std::vector<cPresetChange> &) { return true; };
-  dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-  QTest::mouseClick(dlg.Button(QStringLiteral("BackupBtn")), Qt::LeftButton);
-  ASSERT_EQ(dlg.result(), QDialog::Accepted);
+  ASSERT_NO_FATAL_FAILURE(ConfirmWithBackup());
   EXPECT_EQ(p.CompareFiles.ToStringList().join(u'|').toStdString(), compare.join(u'|').toStdString());
   EXPECT_EQ(p.ExcludeFiles.ToStringList().join(u'|').toStdString(), exclude.join(u'|').toStdString());
   // What a person types is still held to the field's length.
@@ -266,12 +271,7 @@ TEST_F(ExpressSetupTest, SourceDriveThatNamesNoDriveNowIsKept) {
   ASSERT_TRUE(ExpandVariables(p.SrcDrive, p).isEmpty());
   p.SearchDirectories.Add(QStringLiteral("/Data/*"));
   ui.AnswerFor.insert(QStringLiteral("CANNOTSHOW"), kAnswerYes);
-  TExpressSetupDlg dlg(p, ui, nullptr, &mounts);
-  dlg.Questions.ConfirmPreset = [](const std::vector<cPresetChange> &) { return true; };
-  dlg.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-  QTest::mouseClick(dlg.Button(QStringLiteral("BackupBtn")), Qt::LeftButton);
-  ASSERT_EQ(dlg.result(), QDialog::Accepted);
+  ASSERT_NO_FATAL_FAILURE(ConfirmWithBackup());
   EXPECT_EQ(p.SrcDrive, QStringLiteral("%CD_DRIVE_9%"));
   EXPECT_EQ(p.SearchDirectories.ToStringList(), QStringList{QStringLiteral("/Data/*")});
 }
