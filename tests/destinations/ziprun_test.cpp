@@ -78,6 +78,15 @@ class cZipRunTest : public test::cTreeRunTest {
   void TearDown() override {
     for (const QString &disk : std::as_const(mounted)) RunTool(QStringLiteral("umount"), {disk});
   }
+  // The archive is split to `disk` after each run and then deleted; no disk is ejected and no
+  // question asked about a disk that is not empty.
+  void SplitAfterEachRunTo(const QString &disk) {
+    p.ZipSplitMergeDrive = disk;
+    p.ZipSplit = true;
+    p.ZipSplitDelete = true;
+    p.ZipSplitEject = p.ZipMergeEject = false;
+    p.ZipSplitWarn = false;
+  }
   // Moves the run's archive to `parts` as the one part of a finished set (part 1 and the end
   // marker), as a split to that folder leaves it.
   void KeepArchiveAsPartsIn(const QString &parts) {
@@ -560,11 +569,7 @@ TEST_F(cZipRunTest, SplitAfterTheRunAndMergeBeforeTheNext) {
   if (!MountSmallDisk(disk, QStringLiteral("1m"))) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
   WriteAged(Src() + QStringLiteral("/a.txt"), "alpha");
   WriteAged(Src() + QStringLiteral("/sub/b.txt"), "beta");
-  p.ZipSplitMergeDrive = disk;
-  p.ZipSplit = true;
-  p.ZipSplitDelete = true;
-  p.ZipSplitEject = p.ZipMergeEject = false;
-  p.ZipSplitWarn = false;
+  SplitAfterEachRunTo(disk);
   ASSERT_EQ(RunZip(), kRunSuccess) << Log().toStdString();
   EXPECT_FALSE(QFileInfo::exists(Archive()));
   EXPECT_TRUE(QFileInfo(disk + QStringLiteral("/backup.zip.1")).isFile());
@@ -627,11 +632,7 @@ TEST_F(cZipRunTest, RunGoingOnAfterAFailedMergeLeavesTheSetOnTheDisks) {
   if (!MountSmallDisk(disk, QStringLiteral("1m"))) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
   WriteAged(Src() + QStringLiteral("/a.txt"), "alpha");
   WriteAged(Src() + QStringLiteral("/b.txt"), "beta");
-  p.ZipSplitMergeDrive = disk;
-  p.ZipSplit = true;
-  p.ZipSplitDelete = true;
-  p.ZipSplitEject = p.ZipMergeEject = false;
-  p.ZipSplitWarn = false;
+  SplitAfterEachRunTo(disk);
   ASSERT_EQ(RunZip(), kRunSuccess) << Log().toStdString();
   const QString part1 = disk + QStringLiteral("/backup.zip.1");
   const QByteArray set = Read(part1);
