@@ -72,7 +72,9 @@ class CliPreviewTest : public ::testing::Test {
     return state;
   }
 
-  QString WriteSyncProfile() {
+  // A synchronisation of src/ and dest/ that deletes *.tmp and shows its preview; `adjust` may
+  // change it before it is written.
+  QString WriteSyncProfile(const std::function<void(cParameters &)> &adjust = {}) {
     cParameters p;
     p.SetProfileDefaults();
     p.AddDefaultCompareMask();
@@ -85,6 +87,7 @@ class CliPreviewTest : public ::testing::Test {
     p.Event1Sound = p.Event2Sound = false;
     p.LogParameters.Abridge = 1000;
     p.LogParameters.Append = true;
+    if (adjust) adjust(p);
     const QString path = dir.file(QStringLiteral("jobs/sync.pel"));
     EXPECT_TRUE(WriteFile(p, path, nullptr));
     return path;
@@ -216,20 +219,12 @@ TEST_F(CliPreviewTest, NothingToPreviewChangesNothingEither) {
   WriteFileAt("dest/Data/same.txt", "same", 3);
   QDir().mkpath(dir.file(QStringLiteral("src/Empty/Inner")));
   QDir().mkpath(dir.file(QStringLiteral("dest/Hollow")));
-  cParameters p;
-  p.SetProfileDefaults();
-  p.AddDefaultCompareMask();
-  test::MakeRunnableProfile(p, dir.path());
-  p.TouchSrc = true;
-  p.TouchDest = true;
-  p.OrphanModeB = 5;  // the synchronisation keeps a snapshot beside the profile
-  p.CreateAllDestDirs = p.CreateAllSrcDirs = true;
-  p.DeleteEmptyDestDirs = p.DeleteEmptySrcDirs = true;
-  p.TransferDirProperties = true;
-  p.ShowPreview = true;
-  p.Event1Sound = p.Event2Sound = false;
-  const QString profile = dir.file(QStringLiteral("jobs/empty.pel"));
-  ASSERT_TRUE(WriteFile(p, profile, nullptr));
+  const QString profile = WriteSyncProfile([](cParameters &p) {
+    p.OrphanModeB = 5;  // the synchronisation keeps a snapshot beside the profile
+    p.CreateAllDestDirs = p.CreateAllSrcDirs = true;
+    p.DeleteEmptyDestDirs = p.DeleteEmptySrcDirs = true;
+    p.TransferDirProperties = true;
+  });
   const QMap<QString, QString> before = Trees();
 
   const cCliOutcome preview = Cli({QStringLiteral("preview"), profile});
