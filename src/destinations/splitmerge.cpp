@@ -12,6 +12,7 @@
 #include "platform/dirsep.h"
 #include "platform/errorcodes.h"
 #include "platform/filecopy.h"
+#include "platform/fsidentity.h"
 
 namespace pelmar {
 
@@ -63,11 +64,25 @@ bool IsOwnPart(const QFileInfo &item, const std::vector<cWrittenPart> &written) 
   return false;
 }
 
-// Removes `items`, the entries of a disk's directory (links are removed, never followed).
-void EraseItems(const QFileInfoList &items) {
+// Removes the tree at `path` without leaving the disk's file system: another file system mounted
+// on a directory below is none of the split's business, and it stays with what lies above it.
+void EraseTree(const QString &path, const QString &disk) {
+  const QFileInfoList entries =
+      QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+  for (const QFileInfo &entry : entries) {
+    if (!entry.isDir() || entry.isSymLink()) QFile::remove(entry.absoluteFilePath());
+    else if (FileSystemIdentity(entry.absoluteFilePath()) == disk) EraseTree(entry.absoluteFilePath(), disk);
+  }
+  QDir().rmdir(path);
+}
+
+// Removes `items`, the entries of the disk's directory `directory` (links are removed, never
+// followed; no other file system mounted below is entered).
+void EraseItems(const QString &directory, const QFileInfoList &items) {
+  const QString disk = FileSystemIdentity(directory);
   for (const QFileInfo &item : items) {
-    if (item.isDir() && !item.isSymLink()) QDir(item.absoluteFilePath()).removeRecursively();
-    else QFile::remove(item.absoluteFilePath());
+    if (!item.isDir() || item.isSymLink()) QFile::remove(item.absoluteFilePath());
+    else if (FileSystemIdentity(item.absoluteFilePath()) == disk) EraseTree(item.absoluteFilePath(), disk);
   }
 }
 
@@ -107,7 +122,7 @@ cClearResult ClearSplitDisk(const cSplitMergeSettings &s, const std::vector<cWri
     if (answer == kCancel) host.Cancel();
     if (answer != kYes) return {false, false};
   }
-  EraseItems(items);
+  EraseItems(directory, items);
   return {true, true};
 }
 

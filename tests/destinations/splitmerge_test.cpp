@@ -305,6 +305,24 @@ TEST_F(cSplitMergeTest, ForeignFilesAreErasedOnlyOnAnErasableDisk) {
   }
 }
 
+// Erasing a disk stays on its own file system: another one mounted in a folder of the disk keeps
+// its files (and the folder it is mounted on stays), while the disk's own folders go.
+TEST_F(cSplitMergeTest, ErasingADiskNeverEntersAnotherFileSystemMountedOnIt) {
+  MakeArchive(archive, 20, 1);
+  cDiskDrive nested(mountPoint + QStringLiteral("/photos/mounted"), 64);
+  ASSERT_TRUE(nested.Mount());
+  WriteTestFile(mountPoint + QStringLiteral("/photos/mounted/only-copy.jpg"), "another disk's file");
+  WriteTestFile(mountPoint + QStringLiteral("/photos/old.jpg"), "the disk's own file");
+  WriteTestFile(mountPoint + QStringLiteral("/notes/a.txt"), "the disk's own file");
+  cShelfHost host(drive, mountPoint, shelf);
+  host.Erasable = true;
+  ASSERT_TRUE(SplitArchiveToDisks(archive, settings, host)) << host.LogLines.join(u'\n').toStdString();
+  EXPECT_EQ(ReadTestFile(mountPoint + QStringLiteral("/photos/mounted/only-copy.jpg")), QByteArray("another disk's file"));
+  EXPECT_FALSE(QFileInfo::exists(mountPoint + QStringLiteral("/photos/old.jpg")));
+  EXPECT_FALSE(QFileInfo::exists(mountPoint + QStringLiteral("/notes")));
+  EXPECT_EQ(ReadTestFile(settings.DiskPath + QStringLiteral(".1")), ReadTestFile(archive));
+}
+
 // Links named like a part or the end marker, on either kind of disk: the split replaces the
 // links themselves and never writes through them into the files they point to.
 TEST_F(cSplitMergeTest, LinksNamedLikePartsAreReplacedNotWrittenThrough) {
