@@ -9,6 +9,7 @@
 
 #include "platform/dirsep.h"
 #include "platform/filecopy.h"
+#include "platform/safefile.h"
 
 namespace pelmar {
 namespace {
@@ -34,6 +35,8 @@ bool PutInPlace(cWorkSource &s) {
     auto flushed = cFileHandle::OpenForReading(s.outPath);
     if (!flushed || flushed->Flush()) return false;
   }
+  // The rewritten archive keeps the old one's permission bits.
+  KeepPermissionsOf(s.archivePath, s.outPath);
   if (!RenameReplacing(s.outPath, s.archivePath)) return true;
   // Another file system: copy beside the archive first, so the archive is replaced at once.
   QString besidePath;
@@ -52,6 +55,7 @@ bool PutInPlace(cWorkSource &s) {
       ok = w.ok() && *w == *n;
     }
   }
+  KeepPermissionsOf(s.archivePath, besidePath);
   ok = ok && !beside->Flush();
   ok = !beside->Close() && ok;
   if (ok) ok = !RenameReplacing(besidePath, s.archivePath);

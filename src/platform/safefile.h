@@ -28,6 +28,11 @@ enum class eFileMode {
 // system's text); on failure the old file is untouched and no temporary file is left behind.
 cError WriteFileSafely(const QString &path, const QByteArray &data, eFileMode mode);
 
+// Gives `file`, which is about to replace `replaced`, the permission bits of `replaced`, as a
+// safe write keeps them (a backup someone made private stays private); nothing when `replaced`
+// is not a regular file or the bits cannot be set (the file keeps what it was created with).
+void KeepPermissionsOf(const QString &replaced, const QString &file);
+
 // The first half of a safe write, for writers that put the file in place themselves (launchers,
 // which must never replace a name that is taken): a new file with a unique hidden name in the
 // directory of `target` (an encoded path), created with `permissions` less the umask, holding

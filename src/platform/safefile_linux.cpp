@@ -95,6 +95,11 @@ void SyncDirectory(const QByteArray &dir) {
 
 }  // namespace
 
+void KeepPermissionsOf(const QString &replaced, const QString &file) {
+  if (const std::optional<unsigned> mode = ExactModeFor(QFile::encodeName(replaced), eFileMode::Normal))
+    ::chmod(QFile::encodeName(file).constData(), mode_t(*mode));
+}
+
 cResult<QByteArray> WriteTemporaryBeside(const QString &path, const QByteArray &target, const QByteArray &data,
                                          unsigned permissions, std::optional<unsigned> exactMode) {
   QByteArray tempName;

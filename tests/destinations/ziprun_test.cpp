@@ -562,6 +562,20 @@ TEST_F(cZipRunTest, DestinationIsEjectedWithTheArchiveClosed) {
   EXPECT_EQ(ArchiveTree(), Tree(Src()));
 }
 
+// A run that rewrites the archive keeps its permission bits: a backup made private stays private.
+TEST_F(cZipRunTest, ARewrittenArchiveKeepsItsPermissions) {
+  WriteAged(Src() + QStringLiteral("/a.txt"), "alpha");
+  ASSERT_EQ(RunZip(), kRunSuccess) << Log().toStdString();
+  ASSERT_TRUE(QFile::setPermissions(Archive(), QFile::ReadOwner | QFile::WriteOwner));
+  WriteAged(Src() + QStringLiteral("/b.txt"), "beta");
+  ASSERT_EQ(RunZip(), kRunSuccess) << Log().toStdString();
+  EXPECT_EQ(counters.FilesCopiedForward, 1);
+  EXPECT_EQ(ArchiveTree(), Tree(Src()));
+  const QFile::Permissions kept = QFileInfo(Archive()).permissions();
+  EXPECT_TRUE(kept & QFile::ReadOwner);
+  EXPECT_FALSE(kept & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther));
+}
+
 // The run splits its archive to a disk after the backup and merges it back before the next
 // run; the disk is a small tmpfs the test mounts (the test is skipped where it cannot).
 TEST_F(cZipRunTest, SplitAfterTheRunAndMergeBeforeTheNext) {
