@@ -64,26 +64,26 @@ bool IsOwnPart(const QFileInfo &item, const std::vector<cWrittenPart> &written) 
   return false;
 }
 
-// Removes the tree at `path` without leaving the disk's file system: another file system mounted
-// on a directory below is none of the split's business, and it stays with what lies above it.
-void EraseTree(const QString &path, const QString &disk) {
-  const QFileInfoList entries =
-      QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-  for (const QFileInfo &entry : entries) {
-    if (!entry.isDir() || entry.isSymLink()) QFile::remove(entry.absoluteFilePath());
-    else if (FileSystemIdentity(entry.absoluteFilePath()) == disk) EraseTree(entry.absoluteFilePath(), disk);
+// Removes `entry` (a link itself, never what it points to) without leaving the disk's file
+// system `disk`: another file system mounted on a folder below is none of the split's business,
+// and it stays with the folders above it.
+void EraseEntry(const QFileInfo &entry, const QString &disk) {
+  const QString path = entry.absoluteFilePath();
+  if (!entry.isDir() || entry.isSymLink()) {
+    QFile::remove(path);
+    return;
   }
+  if (FileSystemIdentity(path) != disk) return;
+  const QFileInfoList below =
+      QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+  for (const QFileInfo &inner : below) EraseEntry(inner, disk);
   QDir().rmdir(path);
 }
 
-// Removes `items`, the entries of the disk's directory `directory` (links are removed, never
-// followed; no other file system mounted below is entered).
+// Removes `items`, the entries of the disk's directory `directory`.
 void EraseItems(const QString &directory, const QFileInfoList &items) {
   const QString disk = FileSystemIdentity(directory);
-  for (const QFileInfo &item : items) {
-    if (!item.isDir() || item.isSymLink()) QFile::remove(item.absoluteFilePath());
-    else if (FileSystemIdentity(item.absoluteFilePath()) == disk) EraseTree(item.absoluteFilePath(), disk);
-  }
+  for (const QFileInfo &item : items) EraseEntry(item, disk);
 }
 
 struct cClearResult {

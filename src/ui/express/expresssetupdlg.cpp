@@ -27,6 +27,7 @@
 #include "ui/express/expresspresetdlg.h"
 #include "ui/express/selectabledirectorytree.h"
 #include "ui/log/manualtopic.h"
+#include "ui/options/settingbinder.h"
 #include "ui/profile/fieldmenus.h"
 #include "ui/profile/logindlg.h"
 #include "ui/profile/serverreading.h"
@@ -72,14 +73,6 @@ QLabel *Heading(const QString &text, QWidget *parent) {
   return label;
 }
 
-// The mask fields take 255 characters as typed; the masks a profile already holds are shown
-// whole, or setText would cut them and a confirmed dialog would store the cut list.
-constexpr int kMaskFieldLength = 255;
-void ShowMasks(QLineEdit *edit, const QString &text) {
-  edit->setMaxLength(std::max<int>(kMaskFieldLength, int(text.size())));
-  edit->setText(text);
-}
-
 void MarkRed(QLineEdit *edit, bool red) {
   edit->setStyleSheet(red ? QStringLiteral("QLineEdit { background: #ff0000; color: white; }") : QString());
 }
@@ -117,8 +110,8 @@ TExpressSetupDlg::TExpressSetupDlg(cParameters &parameters, cRunUi &ui, QWidget 
   m_destDirectoryEdt->setText(m_form.DestDirectory);
   m_destArchiveEdt->setText(m_form.DestArchive);
   m_destServerEdt->setText(m_form.DestServer);
-  ShowMasks(m_compareEdt, m_form.Compare);
-  ShowMasks(m_excludeEdt, m_form.Exclude);
+  ShowWholeText(m_compareEdt, m_form.Compare);
+  ShowWholeText(m_excludeEdt, m_form.Exclude);
   m_showPreview->setChecked(m_form.ShowPreview);
   m_setDefaults->setChecked(true);
 
@@ -353,12 +346,9 @@ QWidget *TExpressSetupDlg::BuildBottom() {
   auto *masks = new QGridLayout;
   m_compareEdt = MakeEdit(bottom, QStringLiteral("CompareEdt"));
   m_excludeEdt = MakeEdit(bottom, QStringLiteral("ExcludeEdt"));
-  for (QLineEdit *edit : {m_compareEdt, m_excludeEdt}) {
-    edit->setMaxLength(kMaskFieldLength);
-    // A longer text shown from the profile may be shortened by typing, not lengthened.
-    connect(edit, &QLineEdit::textEdited, edit,
-            [edit](const QString &text) { edit->setMaxLength(std::max<int>(kMaskFieldLength, int(text.size()))); });
-  }
+  // 255 characters as typed; the masks a profile already holds are shown whole (ShowWholeText),
+  // or a confirmed dialog would store the cut list.
+  for (QLineEdit *edit : {m_compareEdt, m_excludeEdt}) SetTypedLength(edit, 255);
   auto *compareLbl = new QLabel(QStringLiteral("Compare these files:"), bottom);
   compareLbl->setBuddy(m_compareEdt);
   auto *excludeLbl = new QLabel(QStringLiteral("Exclude these files:"), bottom);
@@ -586,7 +576,7 @@ void TExpressSetupDlg::Press(eExpressDirection direction) {
   const cExpressOutcome outcome = m_form.Press(direction, m_p, Questions);
   // The answers and the checks may have changed the tick, the mask field and the destination fields.
   m_srcTree->Redraw();
-  ShowMasks(m_compareEdt, m_form.Compare);
+  ShowWholeText(m_compareEdt, m_form.Compare);
   m_destDriveEdt->setText(m_form.DestDrive);
   m_destDirectoryEdt->setText(m_form.DestDirectory);
   m_destArchiveEdt->setText(m_form.DestArchive);

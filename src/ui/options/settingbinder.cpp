@@ -19,15 +19,14 @@ namespace {
 
 constexpr const char *kTypedLength = "typedLength";  // the field's own length, kept beside the shown one
 
-// Shows a stored text whole: the field's length limits what is typed, not what is stored (setText
-// would cut a longer text, and the cut text would be written back on OK).
-void ShowWhole(QLineEdit *edit, const QString &text) {
+}  // namespace
+
+void ShowWholeText(QLineEdit *edit, const QString &text) {
+  // setText would cut a longer text, and the cut text would be written back on OK.
   const QVariant typed = edit->property(kTypedLength);
   if (typed.isValid()) edit->setMaxLength(std::max(typed.toInt(), int(text.size())));
   edit->setText(text);
 }
-
-}  // namespace
 
 void SetTypedLength(QLineEdit *edit, int length) {
   const bool first = !edit->property(kTypedLength).isValid();
@@ -109,7 +108,7 @@ QLineEdit *cSettingBinder::Text(const char *setting, bool secret, QWidget *paren
   auto *edit = new QLineEdit(parent);
   edit->setObjectName(QString::fromLatin1(setting));
   if (secret) edit->setEchoMode(QLineEdit::Password);
-  m_loaders.push_back([this, edit, &info] { ShowWhole(edit, SettingValue(m_s, info).toString()); });
+  m_loaders.push_back([this, edit, &info] { ShowWholeText(edit, SettingValue(m_s, info).toString()); });
   QObject::connect(edit, &QLineEdit::textChanged, edit, [this, &info](const QString &text) {
     SetSettingValue(m_s, info, text);
     Notify();
@@ -133,7 +132,7 @@ QLineEdit *cSettingBinder::Number(const char *setting, const cNumberField &field
   m_numberEdits << edit;
   // Wide enough for the field's digits, never the width of a text field.
   edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QString(field.MaxDigits + 2, u'0')) + 12);
-  m_loaders.push_back([this, edit, &info] { ShowWhole(edit, m_locale.toString(SettingValue(m_s, info).toLongLong())); });
+  m_loaders.push_back([this, edit, &info] { ShowWholeText(edit, m_locale.toString(SettingValue(m_s, info).toLongLong())); });
   QObject::connect(edit, &QLineEdit::textChanged, edit, [this, edit, &info, field](const QString &text) {
     const std::optional<std::int32_t> value = ReadNumberField(field, text, m_locale);
     MarkInvalid(edit, !value);
@@ -153,7 +152,7 @@ void cSettingBinder::ReloadNumber(const char *setting) {
   const cSettingInfo *info = FindSetting(QString::fromLatin1(setting), eSettingGroup(m_group));
   if (!info) return;
   for (QLineEdit *edit : std::as_const(m_numberEdits))
-    if (edit->objectName() == QLatin1String(setting)) ShowWhole(edit, m_locale.toString(SettingValue(m_s, *info).toLongLong()));
+    if (edit->objectName() == QLatin1String(setting)) ShowWholeText(edit, m_locale.toString(SettingValue(m_s, *info).toLongLong()));
 }
 
 QComboBox *cSettingBinder::Choice(const char *setting, QWidget *parent) {

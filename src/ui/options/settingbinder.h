@@ -99,5 +99,8 @@ void MarkInvalid(QWidget *field, bool invalid);
 // Limits what is typed into a field to `length` characters. A longer text the binder shows from
 // the settings is shown whole and may be shortened by typing, but not lengthened.
 void SetTypedLength(QLineEdit *edit, int length);
+// Shows `text` in a field limited by SetTypedLength whole, however long: the length limits what is
+// typed, not what is stored.
+void ShowWholeText(QLineEdit *edit, const QString &text);
 
 }  // namespace pelmar
