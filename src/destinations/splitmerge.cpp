@@ -13,6 +13,7 @@
 #include "platform/errorcodes.h"
 #include "platform/filecopy.h"
 #include "platform/fsidentity.h"
+#include "platform/safefile.h"
 
 namespace pelmar {
 
@@ -488,6 +489,8 @@ bool MergeArchiveFromDisks(const cSplitMergeSettings &s, const QString &archive,
       if (!host.Cancelled() && complete) {
         std::uint32_t code = flushed.code;
         if (code == 0) code = host.CheckArchive(tempPath);
+        // An archive someone made private stays private when the merged one replaces it.
+        if (code == 0) KeepPermissionsOf(archive, tempPath);
         if (code == 0) code = RenameReplacing(tempPath, archive).code;
         if (code != 0) {
           host.Log(QStringLiteral("SPLITCANNOTREAD"), {archive, Num(code)});

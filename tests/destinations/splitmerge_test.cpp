@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <sys/stat.h>
 
 #include "destinations/splitmerge.h"
 #include "destinations/ziparchive.h"
@@ -219,6 +220,7 @@ TEST_F(cSplitMergeTest, SplitCarriesTheFullDiskOverAndMergeRestoresTheArchive) {
 
   // Merge over an existing (older) archive: replaced only after the check.
   WriteTestFile(archive, "old archive");
+  ASSERT_EQ(::chmod(QFile::encodeName(archive).constData(), 0600), 0);
   drive.Unmount();
   ASSERT_TRUE(drive.Mount());
   host.RestoreDisk(1);
@@ -227,6 +229,9 @@ TEST_F(cSplitMergeTest, SplitCarriesTheFullDiskOverAndMergeRestoresTheArchive) {
   ASSERT_TRUE(MergeArchiveFromDisks(settings, archive, host, &read)) << host.LogLines.join(u'\n').toStdString();
   EXPECT_EQ(read, parts);
   EXPECT_EQ(ReadTestFile(archive), original);
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(archive).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "the merged archive did not keep the bits of the one it replaced";
   EXPECT_TRUE(host.Logged(QStringLiteral("MERGEEND %1").arg(parts)));
   EXPECT_EQ(QDir(QFileInfo(archive).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"backup.zip"});
 }
