@@ -202,7 +202,15 @@ void cZipRun::Prepare() {
   if (p.CreateDestDirs && p.RunTouchDest) CreateLocalDirectory(m_run, joinDrive(p.RunDestDrive, p.EffectiveDestDir));
 }
 
-QString cZipRun::SplitMergeDrive() const { return DriveForm(ExpandForRun(m_run, m_run.P.ZipSplitMergeDrive)); }
+cSplitMergeSettings cZipRun::SplitMergeSettings() const {
+  const cParameters &p = m_run.P;
+  cSplitMergeSettings s;
+  s.Drive = DriveForm(ExpandForRun(m_run, p.ZipSplitMergeDrive));
+  s.DiskPath = SplitDiskPath(s.Drive, p.EffectiveZipName);
+  s.Problem3Message = p.Problem3Message;
+  s.Retry = p.Retry;
+  return s;
+}
 
 QStringList cZipRun::JobPaths() const {
   return {m_run.P.RunSrcDrive, DirectoryPartOf(ArchivePath()), m_run.P.ProfileFileName, QDir::homePath(),
@@ -215,13 +223,9 @@ void cZipRun::MergeStep() {
   if (!p.ZipMerge || !(p.RunTouchSrc || !p.ZipMergeTouch) || !(!QFileInfo(archive).isFile() || !p.ZipMergeNotExist))
     return;
   m_run.Ui.InfoOpen(QStringLiteral("Merging Zip archive from disks ..."), false);
-  cSplitMergeSettings s;
-  s.Drive = SplitMergeDrive();
-  s.DiskPath = SplitDiskPath(s.Drive, p.EffectiveZipName);
+  cSplitMergeSettings s = SplitMergeSettings();
   s.MergeEject = p.ZipMergeEject;
   s.MergeNotLast = p.ZipMergeNotLast;
-  s.Problem3Message = p.Problem3Message;
-  s.Retry = p.Retry;
   cRunSplitHost own(m_run, m_password, JobPaths());
   cSplitMergeHost &host = m_splitHost ? *m_splitHost : own;
   if (!MergeArchiveFromDisks(s, archive, host)) {
@@ -246,14 +250,10 @@ void cZipRun::SplitStep() {
     return;
   }
   m_run.Ui.InfoOpen(QStringLiteral("Splitting Zip archive to disks ..."), true);
-  cSplitMergeSettings s;
-  s.Drive = SplitMergeDrive();
-  s.DiskPath = SplitDiskPath(s.Drive, p.EffectiveZipName);
+  cSplitMergeSettings s = SplitMergeSettings();
   s.SplitWarn = p.ZipSplitWarn;
   s.SplitEject = p.ZipSplitEject;
   s.SplitNotLast = p.ZipSplitNotLast;
-  s.Problem3Message = p.Problem3Message;
-  s.Retry = p.Retry;
   cRunSplitHost own(m_run, m_password, JobPaths());
   cSplitMergeHost &host = m_splitHost ? *m_splitHost : own;
   if (SplitArchiveToDisks(archive, s, host) && p.ZipSplitDelete && QFile::remove(archive))

@@ -22,6 +22,7 @@ namespace pelmar {
 
 class cRun;
 class cSplitMergeHost;
+struct cSplitMergeSettings;
 struct cCandidate;
 
 class cZipRun {
@@ -40,8 +41,9 @@ class cZipRun {
   // The paths whose disks hold the job's data: a split never writes there, and neither a split
   // nor a merge ejects such a disk.
   QStringList JobPaths() const;
-  // The drive of the split and the merge, its variables expanded.
-  QString SplitMergeDrive() const;
+  // What the split and the merge share: the drive (its variables expanded), the parts' path on
+  // it, the problem message switch and the retries.
+  cSplitMergeSettings SplitMergeSettings() const;
   // Merges the archive from disks when the profile asks for it (before the search).
   void MergeStep();
   // Opens the archive and makes the lister for the search; a failure stops the run (false).
